@@ -1,0 +1,61 @@
+// The component kinds of the library, one row per ComponentKind: everything that
+// differs from one switch to another, so that each operation reads its column here
+// instead of switching on the kind.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace kovask {
+
+struct ConnectionPointXY {
+    std::int16_t x;
+    std::int16_t y;
+};
+
+// How a value the user typed is checked; the row's fallback replaces a value that fails.
+enum class ValueRule : std::uint8_t {
+    ZeroOrOne,        // exactly "0" or "1"
+    NonNegativeTime,  // a decimal number >= 0, with the user's decimal separator
+    TrueOrFalse,      // exactly "true" or "false"
+    Position,         // an integer from 1 to the kind's number of positions
+    ElectricalValue,  // read and rewritten by the value-text library
+};
+
+// One parameter: its schema entry (label, type and default, unit) and its check.
+struct ParameterRow {
+    std::uint16_t labelText;
+    std::u16string_view typeAndDefault;
+    std::uint16_t unitText;
+    ValueRule rule;
+    std::u16string_view fallback;
+};
+
+enum class ExpansionFamily : std::uint8_t { Changeover, Dil, Rotary };
+
+struct ComponentKindRow {
+    std::uint16_t itemText;  // the palette item's localised text
+    std::int16_t width;
+    std::int16_t height;
+    std::span<const ConnectionPointXY> points;
+    std::span<const ParameterRow> parameters;
+    ExpansionFamily family;
+    std::uint8_t poles;      // changeover switches
+    std::uint8_t circuits;   // rotary switches
+    std::uint8_t positions;  // rotary switches: positions per circuit, the control's N
+    std::int32_t controlType;  // 0 none, 1 changeover position, 3 rotary position
+};
+
+inline constexpr std::uint32_t kKindCount = 8;
+
+// The row of `kind`, or nothing for a kind the library does not have.
+std::optional<ComponentKindRow> componentKind(std::uint32_t kind);
+
+// The palette page's own entry, before the items.
+inline constexpr std::uint16_t kPageText = 0;
+// The label of the position control.
+inline constexpr std::uint16_t kPositionControlLabelText = 81;
+
+}  // namespace kovask

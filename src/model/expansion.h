@@ -1,0 +1,64 @@
+// Expanding one placed component into elements for the host's solver.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "base/counted_array.h"
+#include "model/element_record.h"
+
+namespace kovask {
+
+// PTPa: the numeric parameter vector, either built by the call or the host's own
+// counted array of double. Entries are handed out as bits (see float_bits.h).
+class ParameterVector {
+public:
+    static constexpr std::size_t kBuiltEntries = 21;
+
+    explicit ParameterVector(const std::array<std::uint64_t, kBuiltEntries>& built) : built_(&built), host_(nullptr, 8) {}
+    explicit ParameterVector(CountedArray host) : host_(host) {}
+
+    // Entry `index`; past the end of a host vector is a range error.
+    [[nodiscard]] std::uint64_t bits(std::uint32_t index) const;
+
+private:
+    const std::array<std::uint64_t, kBuiltEntries>* built_ = nullptr;
+    CountedArray host_;
+};
+
+// The state of one InitParCompo call that the family expansions work on.
+class ExpansionContext {
+public:
+    ExpansionContext(CountedArray elements, std::uint16_t slot, void* counter,
+                     std::uint16_t componentIndex, const ParameterVector& parameters)
+        : elements_(elements), slot_(slot), counter_(counter), componentIndex_(componentIndex), parameters_(parameters) {}
+
+    // The first element: clear the host's slot and advance the host's counter.
+    void startFirstElement();
+    // The step between two elements of one component: the next slot, the next number,
+    // the new slot's Values cleared.
+    void NextElement();
+
+    // The element in the current slot with its common fields written.
+    [[nodiscard]] ElementView writeElement(std::uint16_t type) const;
+
+    [[nodiscard]] std::uint16_t counter() const;
+    [[nodiscard]] std::uint16_t slot() const { return slot_; }
+    [[nodiscard]] const ParameterVector& parameters() const { return parameters_; }
+
+private:
+    void setCounter(std::uint16_t value) const;
+    void clearCurrent() const;
+
+    CountedArray elements_;
+    std::uint16_t slot_;
+    void* counter_;  // the host's unsigned 16-bit element counter, changed in place
+    std::uint16_t componentIndex_;
+    const ParameterVector& parameters_;
+};
+
+void ExpandChangeoverSwitch(ExpansionContext& context, std::uint8_t poles);
+void ExpandDilSwitch(ExpansionContext& context);
+void ExpandRotarySwitch(ExpansionContext& context, std::uint8_t circuits, std::uint8_t positions);
+
+}  // namespace kovask

@@ -1,0 +1,85 @@
+// The three switch families: which elements each kind becomes.
+#include "model/element_record.h"
+#include "model/expansion.h"
+#include "model/float_bits.h"
+
+namespace kovask {
+namespace {
+constexpr std::uint16_t kSwitchContact = 11;
+constexpr std::uint16_t kRotaryContact = 30000;
+// Until on the components that have no such parameter.
+constexpr std::uint64_t kNoUntil = bitsOf(1.0e37);
+}  // namespace
+
+// Two contacts per pole p: A joins the common point 3p to the first contact point 3p + 1,
+// B joins the common point, through A's pin 0, to the second contact point 3p + 2. Their
+// states are complementary.
+void ExpandChangeoverSwitch(ExpansionContext& context, std::uint8_t poles) {
+    const ParameterVector& ptpa = context.parameters();
+    for (std::uint8_t p = 0; p < poles; ++p) {
+        if (p > 0) context.NextElement();
+        const std::uint16_t a = context.counter();
+        const auto common = static_cast<std::int16_t>(3 * p);
+        const ElementView contactA = context.writeElement(kSwitchContact);
+        contactA.writePin(0, {a, 1}, common);
+        contactA.writePin(1, {a, 0}, static_cast<std::int16_t>(common + 1));
+        contactA.setValue(ElementValue::State, ptpa.bits(1));
+        contactA.setValue(ElementValue::Until, ptpa.bits(2));
+        contactA.setValue(ElementValue::MaxVoltage, ptpa.bits(3));
+        contactA.setValue(ElementValue::MaxCurrent, ptpa.bits(4));
+
+        context.NextElement();
+        const std::uint16_t b = context.counter();
+        const ElementView contactB = context.writeElement(kSwitchContact);
+        contactB.writePin(0, {static_cast<std::uint16_t>(b - 1), 1}, -1);
+        contactB.writePin(1, {b, 0}, static_cast<std::int16_t>(common + 2));
+        contactB.setValue(ElementValue::State, oneMinusBits(ptpa.bits(1)));
+        contactB.setValue(ElementValue::Until, ptpa.bits(2));
+        contactB.setValue(ElementValue::MaxVoltage, ptpa.bits(3));
+        contactB.setValue(ElementValue::MaxCurrent, ptpa.bits(4));
+    }
+}
+
+// Contact k (1-8) joins point k - 1 of the left column to point k + 7 of the right one.
+void ExpandDilSwitch(ExpansionContext& context) {
+    const ParameterVector& ptpa = context.parameters();
+    for (std::uint8_t k = 1; k <= 8; ++k) {
+        if (k > 1) context.NextElement();
+        const std::uint16_t n = context.counter();
+        const ElementView contact = context.writeElement(kSwitchContact);
+        contact.writePin(0, {n, 1}, static_cast<std::int16_t>(k - 1));
+        contact.writePin(1, {n, 0}, static_cast<std::int16_t>(k + 7));
+        contact.setValue(ElementValue::State, ptpa.bits(k));
+        contact.setValue(ElementValue::Until, kNoUntil);
+        contact.setValue(ElementValue::MaxVoltage, ptpa.bits(9));
+        contact.setValue(ElementValue::MaxCurrent, ptpa.bits(10));
+    }
+}
+
+// One element per circuit and position. A circuit's first element joins its common point
+// 12 + c to its first position point; each further position p ties its pin 0 to that
+// first element and its pin 1 to point c * N + p - 1. All carry the selected position.
+void ExpandRotarySwitch(ExpansionContext& context, std::uint8_t circuits, std::uint8_t positions) {
+    const ParameterVector& ptpa = context.parameters();
+    for (std::uint8_t c = 0; c < circuits; ++c) {
+        for (std::uint8_t p = 1; p <= positions; ++p) {
+            if (c > 0 || p > 1) context.NextElement();
+            const std::uint16_t n = context.counter();
+            const auto point = static_cast<std::int16_t>(c * positions + p - 1);
+            const ElementView contact = context.writeElement(kRotaryContact);
+            if (p == 1) {
+                contact.writePin(0, {n, 1}, static_cast<std::int16_t>(12 + c));
+            } else {
+                contact.writePin(0, {static_cast<std::uint16_t>(n - (p - 1)), 0}, -1);
+            }
+            contact.writePin(1, {n, 0}, point);
+            contact.setValue(ElementValue::State, ptpa.bits(1));
+            contact.setValue(ElementValue::Until, kNoUntil);
+            contact.setValue(ElementValue::MaxVoltage, ptpa.bits(2));
+            contact.setValue(ElementValue::MaxCurrent, ptpa.bits(3));
+            contact.setValue(ElementValue::PositionNumber, bitsOf(p));
+        }
+    }
+}
+
+}  // namespace kovask

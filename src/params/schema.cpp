@@ -1,0 +1,20 @@
+#include "params/schema.h"
+
+#include "base/host_text.h"
+#include "catalogue/kinds.h"
+#include "text/local_text.h"
+
+namespace kovask {
+
+void writeSchema(char16_t* buffer, std::int32_t capacity, std::uint32_t kind) {
+    const auto row = componentKind(kind);
+    if (!row) return;
+    HostTextWriter writer(buffer, capacity);
+    for (const ParameterRow& parameter : row->parameters) {
+        writer.append(LocalText(parameter.labelText));
+        writer.append(parameter.typeAndDefault);
+        writer.append(LocalText(parameter.unitText));
+    }
+}
+
+}  // namespace kovask

@@ -1,0 +1,68 @@
+// The one narrow interface between the plug-in and the operating system. win32.cpp
+// implements it over the Windows API, posix.cpp with stand-ins for the native build.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kovask::platform {
+
+// PluginLock: a process-wide recursive lock, created at load and destroyed at unload.
+void lockEnter();
+void lockLeave();
+
+// Sends a window message synchronously and returns its result.
+std::uintptr_t sendMessage(std::uintptr_t window, std::uint32_t message, std::uintptr_t wParam,
+                           std::intptr_t lParam);
+
+// The application window the host hands over at attach becomes the plug-in's own.
+void adoptApplicationWindow(std::uintptr_t window);
+
+// String resource `id` of the plug-in's own string table; empty when it holds none.
+std::u16string loadString(std::uint32_t id);
+
+// Bitmap resource `name` of the plug-in's own resources in its own size; 0 when missing.
+std::uintptr_t loadBitmap(const char* name);
+void deleteBitmap(std::uintptr_t handle);
+
+// An exported function of a loaded module, or nullptr.
+void* findProcedure(std::uintptr_t module, const char* name);
+
+// The decimal separator of the user's number format.
+char16_t decimalSeparator();
+
+// Raises the error `code` to the caller of the export. Called only after everything the
+// call built is gone and the lock is free.
+[[noreturn]] void raiseError(std::uint32_t code);
+
+// Adds one to / takes one from a host array's reference-count word, atomically: the
+// host's runtime shares such arrays between threads.
+void interlockedIncrement(std::int32_t* word);
+void interlockedDecrement(std::int32_t* word);
+
+// Registered on the stack for the length of one export call. When an exception that is
+// not the plug-in's own unwinds through the call (a structured exception raised by the
+// host's window procedure, by the value-text library, or a processor fault), C++
+// destructors do not run on Windows; the frame then gives back what the call holds.
+class UnwindFrame {
+public:
+    UnwindFrame();
+    ~UnwindFrame();
+    UnwindFrame(const UnwindFrame&) = delete;
+    UnwindFrame& operator=(const UnwindFrame&) = delete;
+
+    // How often this call has entered PluginLock and not yet left it.
+    std::uint32_t lockDepth = 0;
+    // The reference-count word of a host array that this call holds a reference on.
+    std::int32_t* heldReference = nullptr;
+
+    // Gives back what the call still holds: used by the unwind pass only.
+    void releaseAbandoned() noexcept;
+
+private:
+    // {next, handler, this}: the first two words are the Windows registration record,
+    // linked through fs:[0]; the third finds the frame again from the record.
+    void* registration_[3] = {nullptr, nullptr, nullptr};
+};
+
+}  // namespace kovask::platform

@@ -1,0 +1,90 @@
+// Entry points of the palette: catalogue, bitmaps and the listing.
+#include <memory>
+
+#include "base/checked.h"
+#include "base/host_memory.h"
+#include "base/host_text.h"
+#include "base/x87.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/component_record.h"
+#include "catalogue/geometry.h"
+#include "platform/abi.h"
+#include "plugin/boundary.h"
+#include "plugin/globals.h"
+#include "plugin/lock.h"
+#include "plugin/locked_steps.h"
+#include "plugin/slots.h"
+
+using namespace kovask;
+
+KOVASK_EXPORT void KOVASK_CALL GetCompo(Slot buffer, Slot capacity, Slot language, Slot) {
+    callBoundaryVoid([&](platform::UnwindFrame& frame) {
+        catalogueStep(frame, static_cast<char16_t*>(pointerSlot(buffer)), signed32(capacity), low16(language));
+    });
+}
+
+KOVASK_EXPORT void KOVASK_CALL ImagCompo(Slot entryIndex, Slot bitmapHandle, Slot) {
+    callBoundaryVoid([&](platform::UnwindFrame&) {
+        storeField<std::uintptr_t>(pointerSlot(bitmapHandle), 0, paletteBitmap(signed32(entryIndex)));
+    });
+}
+
+KOVASK_EXPORT void KOVASK_CALL DonneCompo(Slot bitmapHandle, Slot record, Slot withPoints) {
+    callBoundaryVoid([&](platform::UnwindFrame& frame) {
+        const PluginLockGuard lock(frame);
+        void* component = pointerSlot(record);
+        storeField<std::uintptr_t>(pointerSlot(bitmapHandle), 0, symbolBitmap(recordKind(component)));
+        if (lowByte(withPoints) != 0) writeGeometry(component);
+    });
+}
+
+KOVASK_EXPORT void KOVASK_CALL SupImage(Slot bitmapHandle) {
+    callBoundaryVoid([&](platform::UnwindFrame& frame) {
+        const PluginLockGuard lock(frame);
+        void* variable = pointerSlot(bitmapHandle);
+        platform::deleteBitmap(loadField<std::uintptr_t>(variable, 0));
+        storeField<std::uintptr_t>(variable, 0, 0);
+    });
+}
+
+namespace {
+
+constexpr std::int32_t kScratchUnits = 300000;
+
+// The catalogue as GetCompo writes it, through a scratch block of the call's own.
+std::u16string catalogueText(platform::UnwindFrame& frame) {
+    const auto scratch = std::make_unique_for_overwrite<char16_t[]>(kScratchUnits);
+    catalogueStep(frame, scratch.get(), kScratchUnits, CurrentLanguage.load(std::memory_order_relaxed));
+    return std::u16string(boundedText(scratch.get(), kScratchUnits));
+}
+
+}  // namespace
+
+// One line of the listing per call: the page and item lines, then the identity line, then
+// the end flag. Holds PluginLock only while the catalogue is written.
+KOVASK_EXPORT std::uint8_t KOVASK_CALL PrintCompo(Slot, Slot buffer, Slot capacity, Slot lineIndex, Slot language,
+                                                  Slot, Slot firstNumber, Slot secondNumber, Slot endFlag, Slot) {
+    CurrentLanguage.store(low16(language), std::memory_order_relaxed);
+    return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
+        const std::vector<std::u16string> lines = listingLines(catalogueText(frame));
+        const auto count = static_cast<std::int32_t>(lines.size());
+        const std::int32_t line = signed32(lineIndex);
+        auto* text = static_cast<char16_t*>(pointerSlot(buffer));
+        const auto writeLine = [&](std::u16string_view shown, const auto& first) {
+            HostTextWriter writer(text, signed32(capacity));
+            writer.append(shown);
+            writeExtended(pointerSlot(firstNumber), first);
+            writeExtended(pointerSlot(secondNumber), kExtendedMinusOne);
+            storeField<std::uint8_t>(pointerSlot(endFlag), 0, 0);
+        };
+        if (line <= count - 1) {
+            if (line < 0) throw ListIndexError();
+            writeLine(lines[static_cast<std::size_t>(line)], line == 0 ? kExtendedMinusOne : kExtendedZero);
+        } else if (line == count) {
+            writeLine(identityLine(), kExtendedZero);
+        } else {
+            storeField<std::uint8_t>(pointerSlot(endFlag), 0, 1);
+        }
+        return std::uint8_t{0};
+    });
+}

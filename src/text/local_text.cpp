@@ -1,0 +1,34 @@
+#include "text/local_text.h"
+
+#include <algorithm>
+#include <array>
+
+#include "base/checked.h"
+#include "platform/platform.h"
+#include "plugin/globals.h"
+
+namespace kovask {
+namespace {
+constexpr std::array<std::uint16_t, 13> kLanguages = {1, 4, 7, 9, 10, 12, 13, 16, 17, 22, 25, 33, 57};
+constexpr std::uint16_t kFallbackLanguage = 9;
+}  // namespace
+
+bool isKnownLanguage(std::uint16_t code) {
+    return std::find(kLanguages.begin(), kLanguages.end(), code) != kLanguages.end();
+}
+
+std::u16string LocalText(std::uint16_t n) {
+    std::uint16_t language = CurrentLanguage.load(std::memory_order_relaxed);
+    // Replace an unknown code by English, but never overwrite a language that another
+    // thread stored in the meantime: that one is then checked in its turn.
+    while (!isKnownLanguage(language)) {
+        if (CurrentLanguage.compare_exchange_weak(language, kFallbackLanguage,
+                                                  std::memory_order_relaxed)) {
+            language = kFallbackLanguage;
+        }
+    }
+    const std::int32_t id = checkedAdd(checkedMul(language, 1000), n);
+    return platform::loadString(static_cast<std::uint32_t>(id));
+}
+
+}  // namespace kovask
