@@ -1,0 +1,101 @@
+// The plug-in's eighteen exports as a host declares them, slot for slot, loaded at run
+// time from the real library. Under Wine every call goes through a helper that checks the
+// stack pointer and the callee-saved registers after the call.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace host {
+
+using Slot = std::uintptr_t;
+
+// A ComponentRecord passed by value: the host copies all 6680 bytes onto the stack.
+struct RecordByValue {
+    std::byte bytes[6680];
+};
+
+namespace detail {
+#ifdef _WIN32
+extern "C" std::uint32_t kovask_invoke_stdcall(const void* fn, const std::uint32_t* slots, std::uint32_t count,
+                                               std::uint32_t* problems);
+inline void pushSlots(std::vector<std::uint32_t>& slots, Slot value) { slots.push_back(value); }
+inline void pushSlots(std::vector<std::uint32_t>& slots, const RecordByValue& record) {
+    const std::size_t first = slots.size();
+    slots.resize(first + sizeof(record.bytes) / 4);
+    std::memcpy(slots.data() + first, record.bytes, sizeof(record.bytes));
+}
+// Reports a call that broke the calling convention and stops the test run.
+[[noreturn]] void conventionBroken(const char* name, std::uint32_t problems);
+#endif
+}  // namespace detail
+
+template <class Signature>
+class Export;
+
+template <class R, class... A>
+class Export<R(A...)> {
+public:
+    void bind(const char* name, void* fn) {
+        name_ = name;
+        fn_ = fn;
+    }
+    [[nodiscard]] bool bound() const { return fn_ != nullptr; }
+    [[nodiscard]] void* address() const { return fn_; }
+
+    R operator()(A... args) const {
+#ifdef _WIN32
+        std::vector<std::uint32_t> slots;
+        slots.reserve(sizeof...(A) + 4);
+        (detail::pushSlots(slots, args), ...);
+        std::uint32_t problems = 0;
+        const std::uint32_t eax =
+            detail::kovask_invoke_stdcall(fn_, slots.data(), static_cast<std::uint32_t>(slots.size()), &problems);
+        if (problems != 0) detail::conventionBroken(name_, problems);
+        if constexpr (!std::is_void_v<R>) return static_cast<R>(eax);
+#else
+        return reinterpret_cast<R (*)(A...)>(fn_)(args...);  // NOLINT
+#endif
+    }
+
+private:
+    const char* name_ = "";
+    void* fn_ = nullptr;
+};
+
+using S = Slot;
+
+// The exports, each with its slots in order and its result.
+struct Exports {
+    Export<void(S, S, S, S, S)> PElectro;
+    Export<std::uint8_t(S, S, S, S, S, S, S, S, S, S)> PrintCompo;
+    Export<std::uint16_t()> GetTypOp;
+    Export<std::uint8_t(S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S)>
+        CalCompo;
+    Export<void(S, S, S, S, S, S, S)> CtlValCompo;
+    Export<void(S, S, S, S)> GetValCompo;
+    Export<void(S, S, S)> ImagCompo;
+    Export<std::uint8_t(S, S, S, S, S, S, S, S, S)> NumChgCompo;
+    Export<std::uint8_t(S, S, S, S, S, S, S)> ChangeCompo;
+    Export<std::uint8_t(S, S, S, S, S, S, S)> MakeCompo;
+    Export<void(S)> PointCompo;
+    Export<void(S, S, S)> DonneCompo;
+    Export<void(S)> SupImage;
+    Export<void(S, S, S, S)> GetCompo;
+    Export<void(S, S, S, S, S, S, S, S, S, S)> Identity;
+    Export<std::uint8_t(S, S, S, S, S, S, S, S, S, S, S)> InitParCompo;
+    Export<std::int32_t(S, S, S, S)> RInCompo;
+    Export<std::int32_t(RecordByValue, S, S)> TypeCompoVisual;
+};
+
+// The export names in the order of the export directory's ordinals (1 to 18).
+inline constexpr const char* kExportNames[18] = {
+    "PElectro",  "PrintCompo", "GetTypOp",   "CalCompo",   "CtlValCompo", "GetValCompo",
+    "ImagCompo", "NumChgCompo", "ChangeCompo", "MakeCompo", "PointCompo",  "DonneCompo",
+    "SupImage",  "GetCompo",   "Identity",   "InitParCompo", "RInCompo",  "TypeCompoVisual",
+};
+
+}  // namespace host

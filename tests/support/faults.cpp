@@ -1,0 +1,77 @@
+#include "faults.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <exception>
+
+#include "platform/raised.h"
+#endif
+
+namespace host {
+
+#ifdef _WIN32
+namespace {
+
+// A registration record of our own: {next, handler} as Windows reads it, then what the
+// handler needs to come back.
+struct Catcher {
+    Catcher* next;
+    void* handler;
+    void* jump[5];
+    DWORD code;
+};
+
+void* currentRegistration() {
+    void* head = nullptr;
+    asm volatile("movl %%fs:0, %0" : "=r"(head));
+    return head;
+}
+void setCurrentRegistration(void* head) { asm volatile("movl %0, %%fs:0" : : "r"(head) : "memory"); }
+
+extern "C" EXCEPTION_DISPOSITION __cdecl catcherHandler(EXCEPTION_RECORD* record, void* establisher, CONTEXT*,
+                                                        void*) {
+    if ((record->ExceptionFlags & (0x2 | 0x4)) != 0) return ExceptionContinueSearch;  // unwinding
+    auto* catcher = static_cast<Catcher*>(establisher);
+    catcher->code = record->ExceptionCode;
+    // Run the unwind pass of every frame between the raise and us, then come back.
+    RtlUnwind(establisher, nullptr, record, nullptr);
+    __builtin_longjmp(catcher->jump, 1);
+}
+
+// Kept out of line so that the jump buffer's frame stays that of this function.
+__attribute__((noinline)) bool runCaught(Catcher& catcher, const std::function<void()>& body) {
+    catcher.next = static_cast<Catcher*>(currentRegistration());
+    catcher.handler = reinterpret_cast<void*>(&catcherHandler);
+    if (__builtin_setjmp(catcher.jump) == 0) {
+        setCurrentRegistration(&catcher);
+        body();
+        setCurrentRegistration(catcher.next);
+        return false;
+    }
+    setCurrentRegistration(catcher.next);
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> catchRaised(const std::function<void()>& body) {
+    Catcher catcher{};
+    if (runCaught(catcher, body)) return catcher.code;
+    return std::nullopt;
+}
+
+#else
+
+std::optional<std::uint32_t> catchRaised(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const kovask::platform::RaisedError& error) {
+        return error.code;
+    }
+    return std::nullopt;
+}
+
+#endif
+
+}  // namespace host

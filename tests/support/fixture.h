@@ -1,0 +1,40 @@
+// What most tests start from: the plug-in attached to a host window on its own thread,
+// with the stand-in value-text library in the host's table.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "faults.h"
+#include "host_memory.h"
+#include "host_window.h"
+#include "loader.h"
+
+namespace host {
+
+// Sets HostWindow to 0 (an attach with no table changes nothing else).
+inline void detachWindow() { plugin().api().PElectro(0, 0, 9, 0, 0); }
+
+class AttachedPlugin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<HostWindow>();
+        attach(u"pelmorad.dll", plugin().loadValueLibrary("pelmorad"), 9);
+    }
+
+    // The window dies with the test: the plug-in must not keep reporting to it.
+    void TearDown() override { detachWindow(); }
+
+    // Attaches with a table that holds only the value-text library `name` at `handle`.
+    void attach(const std::u16string& name, std::uint32_t handle, std::uint16_t language) {
+        const LibraryTable table({{name, handle}});
+        api().PElectro(0x1234, window->handle(), language, table.reference(), 0);
+    }
+
+    static const Exports& api() { return plugin().api(); }
+
+    std::unique_ptr<HostWindow> window;
+};
+
+}  // namespace host

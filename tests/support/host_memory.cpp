@@ -1,0 +1,166 @@
+#include "host_memory.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace host {
+namespace {
+
+std::size_t pageSize() {
+#ifdef _WIN32
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwPageSize;
+#else
+    return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+#endif
+}
+
+}  // namespace
+
+GuardedBlock::GuardedBlock(std::size_t size) : size_(size) {
+    const std::size_t page = pageSize();
+    const std::size_t usable = (size + page - 1) / page * page;
+    mappingSize_ = usable + page;
+#ifdef _WIN32
+    mapping_ = static_cast<std::byte*>(VirtualAlloc(nullptr, mappingSize_, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    DWORD previous = 0;
+    if (mapping_ == nullptr || !VirtualProtect(mapping_ + usable, page, PAGE_NOACCESS, &previous)) std::abort();
+#else
+    void* mapping = mmap(nullptr, mappingSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) std::abort();
+    mapping_ = static_cast<std::byte*>(mapping);
+    if (mprotect(mapping_ + usable, page, PROT_NONE) != 0) std::abort();
+#endif
+    data_ = mapping_ + usable - size;
+}
+
+GuardedBlock::~GuardedBlock() {
+#ifdef _WIN32
+    VirtualFree(mapping_, 0, MEM_RELEASE);
+#else
+    munmap(mapping_, mappingSize_);
+#endif
+}
+
+TextBuffer::TextBuffer(std::size_t capacity, std::u16string_view initial)
+    : block_(std::max<std::size_t>(capacity, 1) * 2), capacity_(capacity) {
+    set(initial);
+}
+
+void TextBuffer::set(std::u16string_view initial) {
+    const std::size_t units = block_.size() / 2;
+    std::fill(this->units(), this->units() + units, kMarker);
+    std::copy_n(initial.begin(), std::min(initial.size(), units), this->units());
+    if (initial.size() < units) this->units()[initial.size()] = u'\0';
+}
+
+std::u16string TextBuffer::text() const {
+    const char16_t* begin = units();
+    const char16_t* end = std::find(begin, begin + block_.size() / 2, u'\0');
+    return {begin, end};
+}
+
+HostArray::HostArray(std::size_t stride, std::uint32_t count)
+    : stride_(stride), block_(std::make_unique<GuardedBlock>(8 + stride * count)) {
+    block_->fill(std::byte{0});
+    first_ = block_->data() + 8;
+    variable_ = first_;
+    setCount(count);
+    setReferenceCount(1);
+}
+
+std::uint32_t HostArray::count() const { return first_ == nullptr ? 0 : read<std::uint32_t>(first_ - 4, 0); }
+void HostArray::setCount(std::uint32_t count) const { write<std::uint32_t>(first_ - 4, 0, count); }
+std::int32_t HostArray::referenceCount() const { return read<std::int32_t>(first_ - 8, 0); }
+void HostArray::setReferenceCount(std::int32_t value) const { write<std::int32_t>(first_ - 8, 0, value); }
+
+std::vector<std::byte> HostArray::snapshot() const {
+    return block_ == nullptr ? std::vector<std::byte>() : block_->snapshot();
+}
+
+LibraryTable::LibraryTable(const std::vector<Entry>& entries)
+    : array_(56, static_cast<std::uint32_t>(entries.size())) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::byte* entry = array_.entry(i);
+        // The host's own bytes hold something other than zero, so that reading them shows.
+        std::memset(entry, 0x5A, 56);
+        const std::u16string& name = entries[i].name;
+        for (std::size_t u = 0; u < 17; ++u) write<char16_t>(entry, u * 2, u < name.size() ? name[u] : u'\0');
+        write<std::uint32_t>(entry, 36, entries[i].handle);
+    }
+}
+
+namespace record {
+
+void setParamText(void* component, std::size_t index, std::u16string_view text) {
+    const std::size_t base = kParamTexts + index * 32;
+    for (std::size_t u = 0; u < 16; ++u) write<char16_t>(component, base + u * 2, u < text.size() ? text[u] : u'\0');
+}
+
+void setParamTexts(void* component, std::u16string_view valueList) {
+    std::size_t index = 0;
+    for (std::size_t end = valueList.find(u';'); end != std::u16string_view::npos && index < 20;
+         end = valueList.find(u';')) {
+        setParamText(component, index++, valueList.substr(0, end));
+        valueList.remove_prefix(end + 1);
+    }
+}
+
+}  // namespace record
+
+std::string utf8(std::u16string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::u16string utf16(std::string_view text) {
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::uint32_t c = lead;
+        std::size_t extra = 0;
+        if (lead >= 0xF0) { c = lead & 0x07; extra = 3; }
+        else if (lead >= 0xE0) { c = lead & 0x0F; extra = 2; }
+        else if (lead >= 0xC0) { c = lead & 0x1F; extra = 1; }
+        ++i;
+        for (; extra > 0 && i < text.size(); --extra, ++i) c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+}  // namespace host

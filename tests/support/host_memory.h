@@ -1,0 +1,164 @@
+// Host memory laid out byte for byte as a host has it: blocks that end against a guard
+// page (so that a read or write one byte past them faults), counted arrays with their
+// count and reference words, the library table, and component and element records.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exports.h"
+
+namespace host {
+
+// `size` bytes whose last byte lies right before a no-access page.
+class GuardedBlock {
+public:
+    explicit GuardedBlock(std::size_t size);
+    ~GuardedBlock();
+    GuardedBlock(const GuardedBlock&) = delete;
+    GuardedBlock& operator=(const GuardedBlock&) = delete;
+
+    [[nodiscard]] std::byte* data() const { return data_; }
+    [[nodiscard]] std::size_t size() const { return size_; }
+    [[nodiscard]] Slot address() const { return reinterpret_cast<Slot>(data_); }
+    // The bytes as they are now, to compare with later.
+    [[nodiscard]] std::vector<std::byte> snapshot() const { return {data_, data_ + size_}; }
+    void fill(std::byte value) const { std::memset(data_, static_cast<int>(value), size_); }
+
+private:
+    std::byte* mapping_ = nullptr;
+    std::size_t mappingSize_ = 0;
+    std::byte* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// A host text buffer of `capacity` UTF-16 units, filled with a marker unit so that what
+// the plug-in wrote, and what it did not, can be told apart.
+class TextBuffer {
+public:
+    static constexpr char16_t kMarker = u'\xA5A5';
+    explicit TextBuffer(std::size_t capacity, std::u16string_view initial = {});
+
+    [[nodiscard]] Slot address() const { return block_.address(); }
+    [[nodiscard]] char16_t* units() const { return reinterpret_cast<char16_t*>(block_.data()); }
+    [[nodiscard]] std::size_t capacity() const { return capacity_; }
+    // The text up to the first NUL (or all units when there is none).
+    [[nodiscard]] std::u16string text() const;
+    [[nodiscard]] char16_t unit(std::size_t i) const { return units()[i]; }
+    [[nodiscard]] std::vector<std::byte> snapshot() const { return block_.snapshot(); }
+    void set(std::u16string_view initial);
+
+private:
+    GuardedBlock block_;
+    std::size_t capacity_;
+};
+
+// A counted array: the reference count and the entry count in the eight bytes before
+// entry 0, and the host's variable that holds the pointer to entry 0.
+class HostArray {
+public:
+    HostArray(std::size_t stride, std::uint32_t count);
+    HostArray(const HostArray&) = delete;
+    HostArray& operator=(const HostArray&) = delete;
+    // The empty array: a null pointer.
+    static HostArray empty(std::size_t stride) { return HostArray(stride); }
+
+    [[nodiscard]] std::byte* entry(std::size_t index) const { return first_ + index * stride_; }
+    [[nodiscard]] std::byte* first() const { return first_; }
+    [[nodiscard]] std::uint32_t count() const;
+    void setCount(std::uint32_t count) const;
+    [[nodiscard]] std::int32_t referenceCount() const;
+    void setReferenceCount(std::int32_t value) const;
+    // The address of the host's variable holding the array (how arrays come by reference).
+    [[nodiscard]] Slot reference() const { return reinterpret_cast<Slot>(&variable_); }
+    // Points the host's variable elsewhere (nullptr: the empty array).
+    void setVariable(void* first) { variable_ = first; }
+    // The array pointer itself (how the parameter vector comes by value).
+    [[nodiscard]] Slot pointer() const { return reinterpret_cast<Slot>(first_); }
+    [[nodiscard]] std::vector<std::byte> snapshot() const;
+
+private:
+    explicit HostArray(std::size_t stride) : stride_(stride) {}
+    std::size_t stride_;
+    std::unique_ptr<GuardedBlock> block_;
+    std::byte* first_ = nullptr;
+    void* variable_ = nullptr;  // the host's variable; its address is the reference
+};
+
+// The host's table of loaded libraries: 56-byte entries, 17-unit names, handle at 36.
+class LibraryTable {
+public:
+    struct Entry {
+        std::u16string name;  // at most 17 units; exactly 17 leaves no NUL
+        std::uint32_t handle;
+    };
+    explicit LibraryTable(const std::vector<Entry>& entries);
+    [[nodiscard]] Slot reference() const { return array_.reference(); }
+    [[nodiscard]] const HostArray& array() const { return array_; }
+
+private:
+    HostArray array_;
+};
+
+// Field access for tests: little-endian at fixed offsets, no alignment assumed.
+template <class T>
+T read(const void* base, std::size_t offset) {
+    T value;
+    std::memcpy(&value, static_cast<const std::byte*>(base) + offset, sizeof(T));
+    return value;
+}
+template <class T>
+void write(void* base, std::size_t offset, T value) {
+    std::memcpy(static_cast<std::byte*>(base) + offset, &value, sizeof(T));
+}
+
+// ComponentRecord layout as the host has it.
+namespace record {
+inline constexpr std::size_t kSize = 6680;
+inline constexpr std::size_t kKind = 4;
+inline constexpr std::size_t kName = 6;
+inline constexpr std::size_t kWidth = 36;
+inline constexpr std::size_t kHeight = 38;
+inline constexpr std::size_t kFlags = 48;
+inline constexpr std::size_t kPointCount = 50;
+inline constexpr std::size_t kPoints = 52;
+inline constexpr std::size_t kPointSize = 12;
+inline constexpr std::size_t kParamTexts = 5666;
+// Sets ParamTexts entry `index` (at most 16 units; shorter texts get a NUL).
+void setParamText(void* component, std::size_t index, std::u16string_view text);
+// Sets the entries from a value list "v0;v1;...;".
+void setParamTexts(void* component, std::u16string_view valueList);
+}  // namespace record
+
+// ElementRecord layout.
+namespace element {
+inline constexpr std::size_t kSize = 152;
+inline constexpr std::size_t kTag = 0;
+inline constexpr std::size_t kType = 4;
+inline constexpr std::size_t kComponentIndex = 8;
+inline constexpr std::size_t kReserved = 12;
+inline constexpr std::size_t kNumber = 16;
+inline constexpr std::size_t kPinCount = 18;
+inline constexpr std::size_t kPin0Tag = 24;
+inline constexpr std::size_t kPin0Number = 28;
+inline constexpr std::size_t kPin0Flag = 30;
+inline constexpr std::size_t kPin1Tag = 36;
+inline constexpr std::size_t kPin1Number = 40;
+inline constexpr std::size_t kPin1Flag = 42;
+inline constexpr std::size_t kPoint0 = 44;
+inline constexpr std::size_t kPoint1 = 46;
+inline constexpr std::size_t kValues = 72;
+inline constexpr std::uint32_t kRecordTag = 0x2E808424;
+inline double value(const void* e, std::size_t i) { return read<double>(e, kValues + i * 8); }
+}  // namespace element
+
+// UTF-8 for messages and output.
+std::string utf8(std::u16string_view text);
+std::u16string utf16(std::string_view text);
+
+}  // namespace host

@@ -1,0 +1,172 @@
+#include "loader.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#endif
+
+namespace host {
+namespace {
+
+#ifdef _WIN32
+const char* const kPluginFile = "Kovask.dll";
+std::string valueLibraryFile(const std::string& name) { return name + ".dll"; }
+#else
+const char* const kPluginFile = "libKovask.so";
+std::string valueLibraryFile(const std::string& name) { return "lib" + name + ".so"; }
+#endif
+
+template <class Sig>
+void bindExport(Export<Sig>& slot, const char* name, const Plugin& plugin) {
+    slot.bind(name, plugin.procedure(name));
+}
+
+}  // namespace
+
+#ifdef _WIN32
+namespace detail {
+void conventionBroken(const char* name, std::uint32_t problems) {
+    std::fprintf(stderr, "%s broke the stdcall convention (problems 0x%x: 1 ebx, 2 esi, 4 edi, 8 esp, 16 mark, 32 ebp)\n",
+                 name, problems);
+    std::fflush(stderr);
+    std::_Exit(3);
+}
+}  // namespace detail
+#endif
+
+std::string programFolder() {
+#ifdef _WIN32
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+#else
+    char path[PATH_MAX] = {};
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    std::string folder(path, length > 0 ? static_cast<std::size_t>(length) : 0);
+#endif
+    const std::size_t slash = folder.find_last_of("/\\");
+    return slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
+}
+
+Plugin::Plugin(const std::string& folder) : folder_(folder.empty() ? programFolder() : folder) { open(); }
+
+Plugin& plugin() {
+    static Plugin loaded;
+    if (!loaded.loaded()) {
+        std::fprintf(stderr, "%s\n", loaded.error().c_str());
+        std::exit(2);
+    }
+    return loaded;
+}
+
+Plugin::~Plugin() { close(); }
+
+bool Plugin::open() {
+    const std::string path = folder_ + kPluginFile;
+#ifdef _WIN32
+    module_ = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+#else
+    module_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
+    if (module_ == nullptr) {
+        error_ = "cannot load the plug-in " + path;
+        return false;
+    }
+    bindExport(exports_.PElectro, "PElectro", *this);
+    bindExport(exports_.PrintCompo, "PrintCompo", *this);
+    bindExport(exports_.GetTypOp, "GetTypOp", *this);
+    bindExport(exports_.CalCompo, "CalCompo", *this);
+    bindExport(exports_.CtlValCompo, "CtlValCompo", *this);
+    bindExport(exports_.GetValCompo, "GetValCompo", *this);
+    bindExport(exports_.ImagCompo, "ImagCompo", *this);
+    bindExport(exports_.NumChgCompo, "NumChgCompo", *this);
+    bindExport(exports_.ChangeCompo, "ChangeCompo", *this);
+    bindExport(exports_.MakeCompo, "MakeCompo", *this);
+    bindExport(exports_.PointCompo, "PointCompo", *this);
+    bindExport(exports_.DonneCompo, "DonneCompo", *this);
+    bindExport(exports_.SupImage, "SupImage", *this);
+    bindExport(exports_.GetCompo, "GetCompo", *this);
+    bindExport(exports_.Identity, "Identity", *this);
+    bindExport(exports_.InitParCompo, "InitParCompo", *this);
+    bindExport(exports_.RInCompo, "RInCompo", *this);
+    bindExport(exports_.TypeCompoVisual, "TypeCompoVisual", *this);
+    for (const char* name : kExportNames) {
+        if (procedure(name) == nullptr) {
+            error_ = std::string("the plug-in ") + path + " lacks the export " + name;
+            close();
+            return false;
+        }
+    }
+    return true;
+}
+
+void Plugin::close() {
+    if (module_ == nullptr) return;
+#ifdef _WIN32
+    for (void* library : valueLibraries_) FreeLibrary(static_cast<HMODULE>(library));
+    FreeLibrary(static_cast<HMODULE>(module_));
+#else
+    using FreeModule = void (*)(std::uint32_t);
+    auto freeModule = reinterpret_cast<FreeModule>(procedure("KovaskNativeFreeModule"));
+    for (void* handle : valueLibraries_) freeModule(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle)));
+    dlclose(module_);
+#endif
+    valueLibraries_.clear();
+    module_ = nullptr;
+    exports_ = Exports{};
+}
+
+void Plugin::reload() {
+    close();
+    if (!open()) {
+        std::fprintf(stderr, "%s\n", error_.c_str());
+        std::exit(2);
+    }
+}
+
+std::uint32_t Plugin::loadValueLibrary(const std::string& name) {
+    const std::string path = folder_ + valueLibraryFile(name);
+#ifdef _WIN32
+    HMODULE library = LoadLibraryA(path.c_str());
+    if (library == nullptr) return 0;
+    valueLibraries_.push_back(library);
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(library));
+#else
+    using LoadModule = std::uint32_t (*)(const char*);
+    auto loadModule = reinterpret_cast<LoadModule>(procedure("KovaskNativeLoadModule"));
+    const std::uint32_t handle = loadModule(path.c_str());
+    if (handle != 0) valueLibraries_.push_back(reinterpret_cast<void*>(static_cast<std::uintptr_t>(handle)));
+    return handle;
+#endif
+}
+
+void* Plugin::procedure(const char* name) const {
+#ifdef _WIN32
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module_), name));
+#else
+    return dlsym(module_, name);
+#endif
+}
+
+std::u16string Plugin::stringResource(std::uint32_t id) const {
+#ifdef _WIN32
+    const wchar_t* text = nullptr;
+    const int length = LoadStringW(static_cast<HMODULE>(module_), id, reinterpret_cast<LPWSTR>(&text), 0);
+    if (length <= 0) return {};
+    return {reinterpret_cast<const char16_t*>(text), static_cast<std::size_t>(length)};
+#else
+    using NativeString = const char16_t* (*)(std::uint32_t);
+    auto lookup = reinterpret_cast<NativeString>(procedure("KovaskNativeString"));
+    const char16_t* text = lookup(id);
+    return text == nullptr ? std::u16string() : std::u16string(text);
+#endif
+}
+
+}  // namespace host

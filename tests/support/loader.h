@@ -1,0 +1,65 @@
+// Loading the plug-in and the stand-in value-text libraries as a host does: by file name
+// from the folder of the running program, exports found by name.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exports.h"
+
+namespace host {
+
+// The folder the test program or the reference host runs from, with a trailing slash.
+std::string programFolder();
+
+class Plugin {
+public:
+    // Loads the plug-in from `folder` (the program's folder when empty); see loaded().
+    explicit Plugin(const std::string& folder = "");
+    ~Plugin();
+    Plugin(const Plugin&) = delete;
+    Plugin& operator=(const Plugin&) = delete;
+
+    [[nodiscard]] bool loaded() const { return module_ != nullptr; }
+    // Why the plug-in could not be loaded, in one line.
+    [[nodiscard]] const std::string& error() const { return error_; }
+
+    const Exports& api() const { return exports_; }
+    const Exports* operator->() const { return &exports_; }
+
+    // Unloads the library and loads it again: its globals start from 0. Value libraries
+    // loaded through this object are unloaded too.
+    void reload();
+
+    // The module handle of a loaded value-text library (e.g. "pelmorad",
+    // "pelmorad_no_strtostrvum"), as it stands in the host's library table; 0 when it
+    // cannot be loaded. Natively the handle is one the plug-in's loader stand-in gives.
+    std::uint32_t loadValueLibrary(const std::string& name);
+
+    // String resource `id` read from the loaded library's own string table.
+    std::u16string stringResource(std::uint32_t id) const;
+
+    // The loaded library's export `name`, or nullptr.
+    void* procedure(const char* name) const;
+
+    void* module() const { return module_; }
+    const std::string& folder() const { return folder_; }
+
+private:
+    bool open();
+    void close();
+
+    std::string folder_;
+    std::string error_;
+    void* module_ = nullptr;
+    std::vector<void*> valueLibraries_;
+    Exports exports_;
+};
+
+// The plug-in loaded once for a test program; the program stops with the reason when it
+// cannot be loaded.
+Plugin& plugin();
+
+}  // namespace host

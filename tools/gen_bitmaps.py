@@ -1,0 +1,239 @@
+#!/usr/bin/env python3
+"""Build the plug-in's seventeen bitmaps from their pixel maps.
+
+The pixel maps in res/bitmaps/NAME.txt are the one source of the bitmaps. Each
+file starts with optional comment lines ("#" in the first column), followed by
+exactly `height` rows of exactly `width` characters; every character is one
+lowercase hexadecimal digit naming an entry of the standard 16-colour palette
+(the order of kPalette in src/platform/bitmap_source.h).
+
+From them this tool writes, on request:
+  --bmp-dir DIR   DIR/NAME.bmp, uncompressed 4-bit bitmaps for the Windows resources
+  --rc FILE       a resource script fragment that names those .bmp files (needs --bmp-dir)
+  --cpp FILE      the kBitmapSources table of the POSIX layer
+  --png-dir DIR   DIR/NAME.png, enlarged by --scale, for looking at the drawings
+
+Standard library only, so that every build machine can run it.
+"""
+
+import argparse
+import os
+import struct
+import sys
+import zlib
+
+# Resource names in the order of kBitmapSources, with width and height.
+BITMAPS = (
+    [("IMAG%d" % n, 16, 16) for n in range(1, 10)]
+    + [("IMAGC2", 16, 16), ("IMAGC3", 16, 46), ("IMAGC4", 16, 46), ("IMAGC5", 24, 62)]
+    + [("IMAGC%d" % n, 32, 32) for n in range(6, 10)]
+)
+
+# The standard 16-colour palette as (red, green, blue), in index order.
+PALETTE = (
+    (0x00, 0x00, 0x00), (0x80, 0x00, 0x00), (0x00, 0x80, 0x00), (0x80, 0x80, 0x00),
+    (0x00, 0x00, 0x80), (0x80, 0x00, 0x80), (0x00, 0x80, 0x80), (0x80, 0x80, 0x80),
+    (0xC0, 0xC0, 0xC0), (0xFF, 0x00, 0x00), (0x00, 0xFF, 0x00), (0xFF, 0xFF, 0x00),
+    (0x00, 0x00, 0xFF), (0xFF, 0x00, 0xFF), (0x00, 0xFF, 0xFF), (0xFF, 0xFF, 0xFF),
+)
+
+HEX_DIGITS = "0123456789abcdef"
+
+
+class MapError(Exception):
+    """A pixel map that is missing or malformed."""
+
+
+class PixelMap:
+    def __init__(self, name, width, height, rows):
+        self.name = name
+        self.width = width
+        self.height = height
+        self.rows = rows  # list of `height` strings of `width` hex digits, top row first
+
+    def index(self, x, y):
+        return HEX_DIGITS.index(self.rows[y][x])
+
+
+def read_map(path, name, width, height):
+    """Reads one pixel map and checks it against the expected size and alphabet."""
+    try:
+        with open(path, "r", encoding="ascii", newline="") as f:
+            text = f.read()
+    except FileNotFoundError:
+        raise MapError("%s: missing pixel map of %s" % (path, name)) from None
+    except UnicodeDecodeError:
+        raise MapError("%s: not plain ASCII text" % path) from None
+    except OSError as e:
+        raise MapError("%s: cannot read: %s" % (path, e.strerror or e)) from None
+
+    lines = text.split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()  # the newline that ends the last row
+    lines = [line[:-1] if line.endswith("\r") else line for line in lines]
+
+    first = 0
+    while first < len(lines) and lines[first].startswith("#"):
+        first += 1
+    rows = lines[first:]
+    if len(rows) != height:
+        raise MapError("%s: %s is %d pixels high, the map has %d rows"
+                       % (path, name, height, len(rows)))
+    for i, row in enumerate(rows):
+        line_no = first + i + 1
+        if len(row) != width:
+            raise MapError("%s:%d: %s is %d pixels wide, this row has %d characters"
+                           % (path, line_no, name, width, len(row)))
+        for col, ch in enumerate(row):
+            if ch not in HEX_DIGITS:
+                raise MapError("%s:%d:%d: bad pixel %r (expected one of %s)"
+                               % (path, line_no, col + 1, ch, HEX_DIGITS))
+    return PixelMap(name, width, height, rows)
+
+
+def read_all(src_dir):
+    return [read_map(os.path.join(src_dir, name + ".txt"), name, w, h)
+            for name, w, h in BITMAPS]
+
+
+def bmp_bytes(pm):
+    """An uncompressed 4-bit BMP: file header, BITMAPINFOHEADER, 16 RGBQUADs, rows bottom-up."""
+    row_bytes = ((pm.width * 4 + 31) // 32) * 4
+    pixel_bytes = bytearray()
+    for y in range(pm.height - 1, -1, -1):
+        row = bytearray(row_bytes)
+        for x in range(pm.width):
+            value = pm.index(x, y)
+            if x % 2 == 0:
+                row[x // 2] |= value << 4
+            else:
+                row[x // 2] |= value
+        pixel_bytes += row
+    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
+    offset = 14 + 40 + len(palette)
+    info = struct.pack("<IiiHHIIiiII",
+                       40, pm.width, pm.height,  # positive height: bottom-up rows
+                       1, 4,                     # planes, bits per pixel
+                       0, len(pixel_bytes),      # BI_RGB, image size
+                       0, 0,                     # resolution not given
+                       16, 0)                    # colours used, all important
+    header = struct.pack("<2sIHHI", b"BM", offset + len(pixel_bytes), 0, 0, offset)
+    return header + info + palette + bytes(pixel_bytes)
+
+
+def png_bytes(pm, scale):
+    """An 8-bit RGB PNG of the bitmap, each pixel drawn as a scale x scale square."""
+    raw = bytearray()
+    for y in range(pm.height):
+        line = bytearray([0])  # filter type None
+        for x in range(pm.width):
+            line += bytes(PALETTE[pm.index(x, y)]) * scale
+        raw += bytes(line) * scale
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    ihdr = struct.pack(">IIBBBBB", pm.width * scale, pm.height * scale, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr)
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def cpp_text(maps):
+    out = [
+        "// Generated by tools/gen_bitmaps.py from res/bitmaps/*.txt. Do not edit.",
+        '#include "platform/bitmap_source.h"',
+        "",
+        "namespace kovask::platform {",
+        "",
+        "static_assert(kBitmapCount == %d, \"the table below lists %d bitmaps\");" % (len(maps), len(maps)),
+        "",
+        "const BitmapSource kBitmapSources[kBitmapCount] = {",
+    ]
+    for pm in maps:
+        out.append('    {"%s", %d, %d,' % (pm.name, pm.width, pm.height))
+        for i, row in enumerate(pm.rows):
+            out.append('     "%s"%s' % (row, "}," if i == pm.height - 1 else ""))
+    out += [
+        "};",
+        "",
+        "}  // namespace kovask::platform",
+        "",
+    ]
+    return "\n".join(out)
+
+
+def rc_text(maps, bmp_dir):
+    folder = os.path.abspath(bmp_dir).replace("\\", "/")
+    out = [
+        "// Generated by tools/gen_bitmaps.py from res/bitmaps/*.txt. Do not edit.",
+        "LANGUAGE 0x0C, 0x01",
+    ]
+    for pm in maps:
+        out.append('%s BITMAP "%s/%s.bmp"' % (pm.name, folder, pm.name))
+    out.append("")
+    return "\n".join(out)
+
+
+def write_if_changed(path, data):
+    """Writes `data` (bytes) to `path` unless the file already holds exactly that, so
+    that an unchanged output keeps its time stamp and triggers no rebuild."""
+    try:
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return
+    except FileNotFoundError:
+        pass
+    folder = os.path.dirname(path)
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def main(argv=None):
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description="Build the plug-in's bitmaps from their pixel maps.")
+    parser.add_argument("--src", default=os.path.join(here, "..", "res", "bitmaps"),
+                        help="folder of the NAME.txt pixel maps (default: res/bitmaps)")
+    parser.add_argument("--bmp-dir", help="write NAME.bmp files into this folder")
+    parser.add_argument("--cpp", help="write the kBitmapSources table to this .cpp file")
+    parser.add_argument("--rc", help="write a resource script fragment naming the .bmp files")
+    parser.add_argument("--png-dir", help="write enlarged NAME.png files into this folder")
+    parser.add_argument("--scale", type=int, default=8, help="enlargement of the PNGs (default 8)")
+    args = parser.parse_args(argv)
+
+    if not (args.bmp_dir or args.cpp or args.rc or args.png_dir):
+        parser.error("nothing to do: give --bmp-dir, --cpp, --rc or --png-dir")
+    if args.rc and not args.bmp_dir:
+        parser.error("--rc names the .bmp files and so needs --bmp-dir")
+    if args.scale < 1:
+        parser.error("--scale must be at least 1")
+
+    try:
+        maps = read_all(args.src)
+    except MapError as e:
+        print("gen_bitmaps: error: %s" % e, file=sys.stderr)
+        return 1
+
+    outputs = []
+    if args.bmp_dir:
+        outputs += [(os.path.join(args.bmp_dir, pm.name + ".bmp"), bmp_bytes(pm)) for pm in maps]
+    if args.rc:
+        outputs.append((args.rc, rc_text(maps, args.bmp_dir).encode("utf-8")))
+    if args.cpp:
+        outputs.append((args.cpp, cpp_text(maps).encode("ascii")))
+    if args.png_dir:
+        outputs += [(os.path.join(args.png_dir, pm.name + ".png"), png_bytes(pm, args.scale))
+                    for pm in maps]
+    for path, data in outputs:
+        try:
+            write_if_changed(path, data)
+        except OSError as e:
+            print("gen_bitmaps: error: %s: cannot write: %s" % (path, e.strerror or e), file=sys.stderr)
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

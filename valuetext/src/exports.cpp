@@ -1,0 +1,76 @@
+// The library's exports. Each variant is this file built with other switches:
+// PELMORAD_WITH_VUMTOFLOAT and PELMORAD_WITH_STRTOSTRVUM leave a function out, and
+// PELMORAD_RAISING makes StrVumToFloat fault on every text. Nothing here throws
+// except that fault, and nothing allocates.
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "fault.h"
+#include "normal_form.h"
+#include "pelmorad.h"
+#include "value_syntax.h"
+
+#if !defined(PELMORAD_WITH_VUMTOFLOAT) || !defined(PELMORAD_WITH_STRTOSTRVUM) || !defined(PELMORAD_RAISING)
+#error "the build selects the variant with PELMORAD_WITH_VUMTOFLOAT, PELMORAD_WITH_STRTOSTRVUM and PELMORAD_RAISING"
+#endif
+
+namespace {
+
+// Counted from any thread the host calls on; constant-initialised, so no global
+// constructor runs at load.
+constinit std::atomic<std::uint32_t> vumToFloatCalls{0};
+constinit std::atomic<std::uint32_t> strToStrVumCalls{0};
+
+}  // namespace
+
+extern "C" {
+
+#if PELMORAD_WITH_VUMTOFLOAT
+long double KOVASK_STDCALL StrVumToFloat(const char16_t* text) {
+    vumToFloatCalls.fetch_add(1, std::memory_order_relaxed);
+    if constexpr (PELMORAD_RAISING) pelmorad::RaiseValueTextFault();
+    if (text == nullptr) return std::numeric_limits<long double>::quiet_NaN();
+    const auto value = pelmorad::ValueOfText(std::u16string_view(text));
+    return value ? *value : std::numeric_limits<long double>::quiet_NaN();
+}
+#endif
+
+#if PELMORAD_WITH_STRTOSTRVUM
+std::uint8_t KOVASK_STDCALL StrToStrVum(char16_t* buffer, std::int32_t capacity) {
+    strToStrVumCalls.fetch_add(1, std::memory_order_relaxed);
+    constexpr std::uint8_t kInvalid = 1;
+    constexpr std::uint8_t kValid = 0;
+    if (buffer == nullptr || capacity < 1) return kInvalid;
+
+    // The text must end within the buffer; nothing past capacity is ever looked at.
+    const std::u16string_view whole(buffer, static_cast<std::size_t>(capacity));
+    const std::size_t end = whole.find(u'\0');
+    if (end == std::u16string_view::npos) return kInvalid;
+
+    const auto value = pelmorad::ValueOfText(whole.substr(0, end));
+    if (!value) return kInvalid;
+    const pelmorad::NormalText normal = pelmorad::NormalForm(static_cast<double>(*value));
+    if (normal.size >= static_cast<std::size_t>(capacity)) return kInvalid;  // no room for the NUL
+
+    for (std::size_t i = 0; i < normal.size; ++i) buffer[i] = normal.units[i];
+    buffer[normal.size] = u'\0';
+    return kValid;
+}
+#endif
+
+void KOVASK_STDCALL PelmoradResetCounters() {
+    vumToFloatCalls.store(0, std::memory_order_relaxed);
+    strToStrVumCalls.store(0, std::memory_order_relaxed);
+}
+
+std::uint32_t KOVASK_STDCALL PelmoradCallCount(std::uint32_t which) {
+    switch (which) {
+        case 0: return vumToFloatCalls.load(std::memory_order_relaxed);
+        case 1: return strToStrVumCalls.load(std::memory_order_relaxed);
+        default: return 0;
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,18 @@
+// The fault as a Windows structured exception, raised through the caller's handlers
+// as a faulting library would raise it.
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "fault.h"
+
+namespace pelmorad {
+
+void RaiseValueTextFault() {
+    RaiseException(0xE0504C4DUL, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+    // A handler that tries to continue a noncontinuable exception gets another one
+    // instead; execution never arrives here.
+    std::abort();
+}
+
+}  // namespace pelmorad
