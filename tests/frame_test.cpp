@@ -125,7 +125,7 @@ TEST_F(Attach, NamesThatDoNotMatchKeepTheLibrary) {
     const std::uint32_t lacking = plugin().loadValueLibrary("pelmorad_no_vumtofloat");
     // The value library found by SetUp stays through every table below.
     const std::vector<std::u16string> nearMisses = {
-        u"pelmorad.dll ", u"C:\\bin\\pelmorad.dll", u"pelmorad.dl", u"pelmorad", u"pelmorad.dllx",
+        u"pelmorad.dll ",     u"C:\\bin\\pelmorad.dll", u"pelmorad.dl", u"pelmorad", u"pelmorad.dllx",
         u"pelmorad.dllpelmo",  // 17 units, no NUL
     };
     for (const auto& name : nearMisses) {

@@ -13,8 +13,7 @@ namespace kovask {
 
 class CountedArray {
 public:
-    CountedArray(void* first, std::size_t stride)
-        : first_(static_cast<std::byte*>(first)), stride_(stride) {}
+    CountedArray(void* first, std::size_t stride) : first_(static_cast<std::byte*>(first)), stride_(stride) {}
 
     // The array the host's variable at `variable` refers to; a null variable address
     // stands for the empty array.

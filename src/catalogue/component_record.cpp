@@ -2,8 +2,7 @@
 
 namespace kovask {
 
-void copyParamText(const void* record, std::size_t index,
-                   char16_t (&text)[component_record::kParamTextUnits + 1]) {
+void copyParamText(const void* record, std::size_t index, char16_t (&text)[component_record::kParamTextUnits + 1]) {
     using namespace component_record;
     const std::size_t base = kParamTexts + index * kParamTextUnits * 2;
     std::size_t length = 0;

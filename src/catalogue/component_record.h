@@ -44,7 +44,6 @@ std::u16string recordParamText(const void* record, std::size_t index);
 
 // Copies parameter text `index` into `text`, NUL-terminated: a 16-unit entry has no NUL
 // of its own.
-void copyParamText(const void* record, std::size_t index,
-                   char16_t (&text)[component_record::kParamTextUnits + 1]);
+void copyParamText(const void* record, std::size_t index, char16_t (&text)[component_record::kParamTextUnits + 1]);
 
 }  // namespace kovask

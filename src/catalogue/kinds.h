@@ -42,9 +42,9 @@ struct ComponentKindRow {
     std::span<const ConnectionPointXY> points;
     std::span<const ParameterRow> parameters;
     ExpansionFamily family;
-    std::uint8_t poles;      // changeover switches
-    std::uint8_t circuits;   // rotary switches
-    std::uint8_t positions;  // rotary switches: positions per circuit, the control's N
+    std::uint8_t poles;        // changeover switches
+    std::uint8_t circuits;     // rotary switches
+    std::uint8_t positions;    // rotary switches: positions per circuit, the control's N
     std::int32_t controlType;  // 0 none, 1 changeover position, 3 rotary position
 };
 

@@ -53,7 +53,8 @@ public:
         storeField<std::uint32_t>(record_, kReserved, 0);
         storeField<std::uint16_t>(record_, kElementNumber, number);
         storeField<std::uint16_t>(record_, kPinCount, 2);
-        for (std::size_t pin = 0; pin < 2; ++pin) storeField<std::uint32_t>(record_, kPins + pin * kPinSize + kPinTag, kRecordTag);
+        for (std::size_t pin = 0; pin < 2; ++pin)
+            storeField<std::uint32_t>(record_, kPins + pin * kPinSize + kPinTag, kRecordTag);
     }
 
     // Pin `pin`'s pair and the connection point it is tied to (-1 for none of its own).

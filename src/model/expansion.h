@@ -15,7 +15,8 @@ class ParameterVector {
 public:
     static constexpr std::size_t kBuiltEntries = 21;
 
-    explicit ParameterVector(const std::array<std::uint64_t, kBuiltEntries>& built) : built_(&built), host_(nullptr, 8) {}
+    explicit ParameterVector(const std::array<std::uint64_t, kBuiltEntries>& built)
+        : built_(&built), host_(nullptr, 8) {}
     explicit ParameterVector(CountedArray host) : host_(host) {}
 
     // Entry `index`; past the end of a host vector is a range error.
@@ -29,9 +30,13 @@ private:
 // The state of one InitParCompo call that the family expansions work on.
 class ExpansionContext {
 public:
-    ExpansionContext(CountedArray elements, std::uint16_t slot, void* counter,
-                     std::uint16_t componentIndex, const ParameterVector& parameters)
-        : elements_(elements), slot_(slot), counter_(counter), componentIndex_(componentIndex), parameters_(parameters) {}
+    ExpansionContext(CountedArray elements, std::uint16_t slot, void* counter, std::uint16_t componentIndex,
+                     const ParameterVector& parameters)
+        : elements_(elements),
+          slot_(slot),
+          counter_(counter),
+          componentIndex_(componentIndex),
+          parameters_(parameters) {}
 
     // The first element: clear the host's slot and advance the host's counter.
     void startFirstElement();

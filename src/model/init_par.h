@@ -11,12 +11,12 @@ namespace kovask {
 
 struct ExpansionRequest {
     std::uint16_t componentIndex;
-    void* slot;            // the host's unsigned 16-bit slot
+    void* slot;              // the host's unsigned 16-bit slot
     const void* components;  // the host's variable holding its component array
     const void* elements;    // the host's variable holding its element array
-    void* counter;         // the host's unsigned 16-bit element counter
+    void* counter;           // the host's unsigned 16-bit element counter
     std::uint16_t language;
-    CountedArray given;    // the vector the host passed
+    CountedArray given;  // the vector the host passed
     bool useGiven;
 };
 

@@ -29,8 +29,7 @@ struct ValueText {
 // A value the value-text library accepts, in its normal form; "0" for anything it
 // rejects or that stands for a negative number. A value too long to be handed over with
 // its NUL takes the fallback too: cutting it could make another valid value of it.
-std::u16string normaliseValueItem(const std::u16string& value, const ValueText& library,
-                                  std::u16string_view fallback) {
+std::u16string normaliseValueItem(const std::u16string& value, const ValueText& library, std::u16string_view fallback) {
     if (value.size() > kScratchUnits - 1) return std::u16string(fallback);
     std::memcpy(library.scratch, value.data(), value.size() * sizeof(char16_t));
     library.scratch[value.size()] = u'\0';
@@ -67,8 +66,7 @@ bool passes(const ParameterRow& parameter, const std::u16string& value, const Co
 
 }  // namespace
 
-void checkParameterValues(char16_t* buffer, std::int32_t capacity, std::uint32_t kind,
-                          std::uint16_t language) {
+void checkParameterValues(char16_t* buffer, std::int32_t capacity, std::uint32_t kind, std::uint16_t language) {
     const StrVumToFloatFn toFloat = findStrVumToFloat();
     if (toFloat == nullptr) {
         reportToHost(kReportNoStrVumToFloatCheck);

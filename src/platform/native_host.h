@@ -10,8 +10,7 @@ namespace kovask::platform {
 // A host window in the native build: the handle the host passes is the address of this
 // record, and a message sent to it is a call of `proc` on the sending thread.
 struct NativeWindow {
-    std::intptr_t (*proc)(NativeWindow* self, std::uint32_t message, std::uintptr_t wParam,
-                          std::intptr_t lParam);
+    std::intptr_t (*proc)(NativeWindow* self, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 };
 
 }  // namespace kovask::platform
@@ -22,8 +21,7 @@ __attribute__((visibility("default"))) std::uint32_t KovaskNativeLoadModule(cons
 __attribute__((visibility("default"))) void KovaskNativeFreeModule(std::uint32_t handle);
 // 1 and the bitmap's size and pixel digits (one per pixel, rows top down) while `handle`
 // is a live bitmap; 0 otherwise.
-__attribute__((visibility("default"))) int KovaskNativeBitmapInfo(std::uintptr_t handle,
-                                                                  int* width, int* height,
+__attribute__((visibility("default"))) int KovaskNativeBitmapInfo(std::uintptr_t handle, int* width, int* height,
                                                                   const char** pixels);
 // The number of bitmaps handed out and not yet deleted.
 __attribute__((visibility("default"))) int KovaskNativeLiveBitmaps();

@@ -12,8 +12,7 @@ void lockEnter();
 void lockLeave();
 
 // Sends a window message synchronously and returns its result.
-std::uintptr_t sendMessage(std::uintptr_t window, std::uint32_t message, std::uintptr_t wParam,
-                           std::intptr_t lParam);
+std::uintptr_t sendMessage(std::uintptr_t window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
 // The application window the host hands over at attach becomes the plug-in's own.
 void adoptApplicationWindow(std::uintptr_t window);

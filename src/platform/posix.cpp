@@ -40,8 +40,7 @@ std::uintptr_t lastBitmapHandle = 0;
 void lockEnter() { pluginLock.lock(); }
 void lockLeave() { pluginLock.unlock(); }
 
-std::uintptr_t sendMessage(std::uintptr_t window, std::uint32_t message, std::uintptr_t wParam,
-                           std::intptr_t lParam) {
+std::uintptr_t sendMessage(std::uintptr_t window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     auto* target = reinterpret_cast<NativeWindow*>(window);  // NOLINT: the handle is the address
     if (target == nullptr || target->proc == nullptr) return 0;
     return static_cast<std::uintptr_t>(target->proc(target, message, wParam, lParam));
@@ -53,8 +52,8 @@ void adoptApplicationWindow(std::uintptr_t /*window*/) {
 
 const char16_t* findNativeText(std::uint32_t id) {
     const NativeText* end = kNativeTexts + kNativeTextCount;
-    const NativeText* found = std::lower_bound(
-        kNativeTexts, end, id, [](const NativeText& t, std::uint32_t key) { return t.id < key; });
+    const NativeText* found =
+        std::lower_bound(kNativeTexts, end, id, [](const NativeText& t, std::uint32_t key) { return t.id < key; });
     return (found == end || found->id != id) ? nullptr : found->text;
 }
 
@@ -94,12 +93,8 @@ char16_t decimalSeparator() { return u'.'; }
 
 void raiseError(std::uint32_t code) { throw RaisedError{code}; }
 
-void interlockedIncrement(std::int32_t* word) {
-    std::atomic_ref<std::int32_t>(*word).fetch_add(1);
-}
-void interlockedDecrement(std::int32_t* word) {
-    std::atomic_ref<std::int32_t>(*word).fetch_sub(1);
-}
+void interlockedIncrement(std::int32_t* word) { std::atomic_ref<std::int32_t>(*word).fetch_add(1); }
+void interlockedDecrement(std::int32_t* word) { std::atomic_ref<std::int32_t>(*word).fetch_sub(1); }
 
 // Natively every exception unwinds with C++ destructors, so nothing is ever abandoned.
 UnwindFrame::UnwindFrame() = default;
@@ -128,8 +123,7 @@ extern "C" void KovaskNativeFreeModule(std::uint32_t handle) {
     if (library != nullptr) dlclose(library);
 }
 
-extern "C" int KovaskNativeBitmapInfo(std::uintptr_t handle, int* width, int* height,
-                                      const char** pixels) {
+extern "C" int KovaskNativeBitmapInfo(std::uintptr_t handle, int* width, int* height, const char** pixels) {
     const std::lock_guard<std::mutex> guard(tablesLock);
     for (const LiveBitmap& b : bitmaps) {
         if (b.handle == handle) {

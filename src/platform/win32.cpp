@@ -24,9 +24,8 @@ void* currentRegistration() {
 
 void setCurrentRegistration(void* head) { asm volatile("movl %0, %%fs:0" : : "r"(head) : "memory"); }
 
-extern "C" EXCEPTION_DISPOSITION __cdecl unwindFrameHandler(EXCEPTION_RECORD* record,
-                                                            void* establisher, CONTEXT* /*ctx*/,
-                                                            void* /*dispatcher*/) {
+extern "C" EXCEPTION_DISPOSITION __cdecl unwindFrameHandler(EXCEPTION_RECORD* record, void* establisher,
+                                                            CONTEXT* /*ctx*/, void* /*dispatcher*/) {
     if ((record->ExceptionFlags & (kUnwinding | kExitUnwinding)) != 0) {
         auto* const* words = static_cast<void* const*>(establisher);
         static_cast<UnwindFrame*>(words[2])->releaseAbandoned();
@@ -39,15 +38,11 @@ extern "C" EXCEPTION_DISPOSITION __cdecl unwindFrameHandler(EXCEPTION_RECORD* re
 void lockEnter() { EnterCriticalSection(&pluginLock); }
 void lockLeave() { LeaveCriticalSection(&pluginLock); }
 
-std::uintptr_t sendMessage(std::uintptr_t window, std::uint32_t message, std::uintptr_t wParam,
-                           std::intptr_t lParam) {
-    return static_cast<std::uintptr_t>(
-        SendMessageW(reinterpret_cast<HWND>(window), message, wParam, lParam));
+std::uintptr_t sendMessage(std::uintptr_t window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    return static_cast<std::uintptr_t>(SendMessageW(reinterpret_cast<HWND>(window), message, wParam, lParam));
 }
 
-void adoptApplicationWindow(std::uintptr_t window) {
-    applicationWindow = reinterpret_cast<HWND>(window);
-}
+void adoptApplicationWindow(std::uintptr_t window) { applicationWindow = reinterpret_cast<HWND>(window); }
 
 std::u16string loadString(std::uint32_t id) {
     const wchar_t* text = nullptr;
@@ -71,8 +66,7 @@ void* findProcedure(std::uintptr_t module, const char* name) {
 
 char16_t decimalSeparator() {
     wchar_t separator[8] = {};
-    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) <= 0 ||
-        separator[0] == L'\0') {
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) <= 0 || separator[0] == L'\0') {
         return u'.';
     }
     return static_cast<char16_t>(separator[0]);
@@ -83,12 +77,8 @@ void raiseError(std::uint32_t code) {
     __builtin_unreachable();
 }
 
-void interlockedIncrement(std::int32_t* word) {
-    InterlockedIncrement(reinterpret_cast<volatile LONG*>(word));
-}
-void interlockedDecrement(std::int32_t* word) {
-    InterlockedDecrement(reinterpret_cast<volatile LONG*>(word));
-}
+void interlockedIncrement(std::int32_t* word) { InterlockedIncrement(reinterpret_cast<volatile LONG*>(word)); }
+void interlockedDecrement(std::int32_t* word) { InterlockedDecrement(reinterpret_cast<volatile LONG*>(word)); }
 
 UnwindFrame::UnwindFrame() {
     registration_[0] = currentRegistration();

@@ -34,8 +34,8 @@ bool namesValueLibrary(const std::byte* entry) {
 
 }  // namespace
 
-void attachToHost(std::uintptr_t applicationWindow, std::uintptr_t hostWindow,
-                  std::uint16_t language, const void* libraryTable) {
+void attachToHost(std::uintptr_t applicationWindow, std::uintptr_t hostWindow, std::uint16_t language,
+                  const void* libraryTable) {
     const CountedArray table = CountedArray::byReference(libraryTable, kLibraryEntrySize);
     const std::uint32_t entries = table.count();
     for (std::uint32_t i = 0; i < entries; ++i) {

@@ -8,12 +8,9 @@ namespace kovask {
 
 // The five reports; the texts are fixed and not localised.
 inline constexpr std::u16string_view kReportHandleZero = u"0101;Kovask.dll; Handle=0, error = 1";
-inline constexpr std::u16string_view kReportNoStrVumToFloatCheck =
-    u"0101;Kovask.dll; StrVumToFloat=nil, error = 2";
-inline constexpr std::u16string_view kReportNoStrToStrVum =
-    u"0101;Kovask.dll; StrToStrVum=nil, error = 3";
-inline constexpr std::u16string_view kReportNoStrVumToFloatExpand =
-    u"0101;Kovask.dll; StrVumToFloat=nil, error = 6";
+inline constexpr std::u16string_view kReportNoStrVumToFloatCheck = u"0101;Kovask.dll; StrVumToFloat=nil, error = 2";
+inline constexpr std::u16string_view kReportNoStrToStrVum = u"0101;Kovask.dll; StrToStrVum=nil, error = 3";
+inline constexpr std::u16string_view kReportNoStrVumToFloatExpand = u"0101;Kovask.dll; StrVumToFloat=nil, error = 6";
 inline constexpr std::u16string_view kReportEmptyVector = u"0101;Kovask.dll; TVal=false, error = 7";
 
 // Messages 1029 (give me a buffer), 1028 and 1030 (show it), in that order. With no host

@@ -13,8 +13,8 @@ using namespace kovask;
 
 KOVASK_EXPORT void KOVASK_CALL PointCompo(Slot record) { writeGeometry(pointerSlot(record)); }
 
-KOVASK_EXPORT std::uint8_t KOVASK_CALL MakeCompo(Slot, Slot componentIndex, Slot components, Slot, Slot,
-                                                 Slot, Slot language) {
+KOVASK_EXPORT std::uint8_t KOVASK_CALL MakeCompo(Slot, Slot componentIndex, Slot components, Slot, Slot, Slot,
+                                                 Slot language) {
     return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
         const PluginLockGuard lock(frame);
         CurrentLanguage.store(low16(language), std::memory_order_relaxed);
@@ -26,8 +26,8 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL MakeCompo(Slot, Slot componentIndex, Slot
     });
 }
 
-KOVASK_EXPORT std::uint8_t KOVASK_CALL ChangeCompo(Slot, Slot componentIndex, Slot, Slot components, Slot,
-                                                   Slot, Slot language) {
+KOVASK_EXPORT std::uint8_t KOVASK_CALL ChangeCompo(Slot, Slot componentIndex, Slot, Slot components, Slot, Slot,
+                                                   Slot language) {
     return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
         renameStep(frame, low16(componentIndex), pointerSlot(components), low16(language));
         return std::uint8_t{0};
@@ -35,8 +35,8 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL ChangeCompo(Slot, Slot componentIndex, Sl
 }
 
 // ChangeCompo with the language last stored, read before the lock is taken.
-KOVASK_EXPORT std::uint8_t KOVASK_CALL NumChgCompo(Slot, Slot componentIndex, Slot, Slot components, Slot,
-                                                   Slot, Slot, Slot, Slot) {
+KOVASK_EXPORT std::uint8_t KOVASK_CALL NumChgCompo(Slot, Slot componentIndex, Slot, Slot components, Slot, Slot, Slot,
+                                                   Slot, Slot) {
     const std::uint16_t language = CurrentLanguage.load(std::memory_order_relaxed);
     return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
         renameStep(frame, low16(componentIndex), pointerSlot(components), language);

@@ -19,15 +19,20 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL InitParCompo(Slot, Slot componentIndex, S
         const CountedArray given(pointerSlot(parameters), sizeof(double));
         ArrayReference reference(frame, given.referenceWord());
         const PluginLockGuard lock(frame);
-        const ExpansionRequest request{low16(componentIndex), pointerSlot(slot),    pointerSlot(components),
-                                       pointerSlot(elements), pointerSlot(counter), low16(language),
-                                       given,                 lowByte(useGivenParameters) != 0};
+        const ExpansionRequest request{low16(componentIndex),
+                                       pointerSlot(slot),
+                                       pointerSlot(components),
+                                       pointerSlot(elements),
+                                       pointerSlot(counter),
+                                       low16(language),
+                                       given,
+                                       lowByte(useGivenParameters) != 0};
         return expandComponent(request, reference);
     });
 }
 
-#define KOVASK_SLOTS_29 \
-    Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, \
-        Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot
+#define KOVASK_SLOTS_29                                                                                               \
+    Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, \
+        Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot
 
 KOVASK_EXPORT std::uint8_t KOVASK_CALL CalCompo(KOVASK_SLOTS_29) { return 1; }

@@ -62,8 +62,8 @@ std::u16string catalogueText(platform::UnwindFrame& frame) {
 
 // One line of the listing per call: the page and item lines, then the identity line, then
 // the end flag. Holds PluginLock only while the catalogue is written.
-KOVASK_EXPORT std::uint8_t KOVASK_CALL PrintCompo(Slot, Slot buffer, Slot capacity, Slot lineIndex, Slot language,
-                                                  Slot, Slot firstNumber, Slot secondNumber, Slot endFlag, Slot) {
+KOVASK_EXPORT std::uint8_t KOVASK_CALL PrintCompo(Slot, Slot buffer, Slot capacity, Slot lineIndex, Slot language, Slot,
+                                                  Slot firstNumber, Slot secondNumber, Slot endFlag, Slot) {
     CurrentLanguage.store(low16(language), std::memory_order_relaxed);
     return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
         const std::vector<std::u16string> lines = listingLines(catalogueText(frame));

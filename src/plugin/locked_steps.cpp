@@ -9,8 +9,7 @@
 
 namespace kovask {
 
-void catalogueStep(platform::UnwindFrame& frame, char16_t* buffer, std::int32_t capacity,
-                   std::uint16_t language) {
+void catalogueStep(platform::UnwindFrame& frame, char16_t* buffer, std::int32_t capacity, std::uint16_t language) {
     const PluginLockGuard lock(frame);
     CurrentLanguage.store(language, std::memory_order_relaxed);
     writeCatalogue(buffer, capacity);

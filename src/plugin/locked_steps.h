@@ -9,8 +9,7 @@
 namespace kovask {
 
 // GetCompo: store the language, write the catalogue.
-void catalogueStep(platform::UnwindFrame& frame, char16_t* buffer, std::int32_t capacity,
-                   std::uint16_t language);
+void catalogueStep(platform::UnwindFrame& frame, char16_t* buffer, std::int32_t capacity, std::uint16_t language);
 
 // ChangeCompo: store the language, check the index, write name and flag.
 void renameStep(platform::UnwindFrame& frame, std::uint16_t componentIndex, const void* components,

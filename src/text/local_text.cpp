@@ -22,8 +22,7 @@ std::u16string LocalText(std::uint16_t n) {
     // Replace an unknown code by English, but never overwrite a language that another
     // thread stored in the meantime: that one is then checked in its turn.
     while (!isKnownLanguage(language)) {
-        if (CurrentLanguage.compare_exchange_weak(language, kFallbackLanguage,
-                                                  std::memory_order_relaxed)) {
+        if (CurrentLanguage.compare_exchange_weak(language, kFallbackLanguage, std::memory_order_relaxed)) {
             language = kFallbackLanguage;
         }
     }

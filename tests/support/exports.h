@@ -93,9 +93,9 @@ struct Exports {
 
 // The export names in the order of the export directory's ordinals (1 to 18).
 inline constexpr const char* kExportNames[18] = {
-    "PElectro",  "PrintCompo", "GetTypOp",   "CalCompo",   "CtlValCompo", "GetValCompo",
-    "ImagCompo", "NumChgCompo", "ChangeCompo", "MakeCompo", "PointCompo",  "DonneCompo",
-    "SupImage",  "GetCompo",   "Identity",   "InitParCompo", "RInCompo",  "TypeCompoVisual",
+    "PElectro",  "PrintCompo",  "GetTypOp",    "CalCompo",     "CtlValCompo", "GetValCompo",
+    "ImagCompo", "NumChgCompo", "ChangeCompo", "MakeCompo",    "PointCompo",  "DonneCompo",
+    "SupImage",  "GetCompo",    "Identity",    "InitParCompo", "RInCompo",    "TypeCompoVisual",
 };
 
 }  // namespace host

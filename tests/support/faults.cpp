@@ -29,8 +29,7 @@ void* currentRegistration() {
 }
 void setCurrentRegistration(void* head) { asm volatile("movl %0, %%fs:0" : : "r"(head) : "memory"); }
 
-extern "C" EXCEPTION_DISPOSITION __cdecl catcherHandler(EXCEPTION_RECORD* record, void* establisher, CONTEXT*,
-                                                        void*) {
+extern "C" EXCEPTION_DISPOSITION __cdecl catcherHandler(EXCEPTION_RECORD* record, void* establisher, CONTEXT*, void*) {
     if ((record->ExceptionFlags & (0x2 | 0x4)) != 0) return ExceptionContinueSearch;  // unwinding
     auto* catcher = static_cast<Catcher*>(establisher);
     catcher->code = record->ExceptionCode;

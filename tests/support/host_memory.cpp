@@ -86,8 +86,7 @@ std::vector<std::byte> HostArray::snapshot() const {
     return block_ == nullptr ? std::vector<std::byte>() : block_->snapshot();
 }
 
-LibraryTable::LibraryTable(const std::vector<Entry>& entries)
-    : array_(56, static_cast<std::uint32_t>(entries.size())) {
+LibraryTable::LibraryTable(const std::vector<Entry>& entries) : array_(56, static_cast<std::uint32_t>(entries.size())) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         std::byte* entry = array_.entry(i);
         // The host's own bytes hold something other than zero, so that reading them shows.
@@ -148,9 +147,16 @@ std::u16string utf16(std::string_view text) {
         const auto lead = static_cast<unsigned char>(text[i]);
         std::uint32_t c = lead;
         std::size_t extra = 0;
-        if (lead >= 0xF0) { c = lead & 0x07; extra = 3; }
-        else if (lead >= 0xE0) { c = lead & 0x0F; extra = 2; }
-        else if (lead >= 0xC0) { c = lead & 0x1F; extra = 1; }
+        if (lead >= 0xF0) {
+            c = lead & 0x07;
+            extra = 3;
+        } else if (lead >= 0xE0) {
+            c = lead & 0x0F;
+            extra = 2;
+        } else if (lead >= 0xC0) {
+            c = lead & 0x1F;
+            extra = 1;
+        }
         ++i;
         for (; extra > 0 && i < text.size(); --extra, ++i) c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
         if (c >= 0x10000) {

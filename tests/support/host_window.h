@@ -52,7 +52,6 @@ public:
     struct Win32;
 
 private:
-
     mutable std::mutex lock_;
     std::vector<WindowMessage> messages_;
     std::function<void(const WindowMessage&)> handler_;

@@ -33,8 +33,9 @@ void bindExport(Export<Sig>& slot, const char* name, const Plugin& plugin) {
 #ifdef _WIN32
 namespace detail {
 void conventionBroken(const char* name, std::uint32_t problems) {
-    std::fprintf(stderr, "%s broke the stdcall convention (problems 0x%x: 1 ebx, 2 esi, 4 edi, 8 esp, 16 mark, 32 ebp)\n",
-                 name, problems);
+    std::fprintf(stderr,
+                 "%s broke the stdcall convention (problems 0x%x: 1 ebx, 2 esi, 4 edi, 8 esp, 16 mark, 32 ebp)\n", name,
+                 problems);
     std::fflush(stderr);
     std::_Exit(3);
 }
@@ -115,7 +116,8 @@ void Plugin::close() {
 #else
     using FreeModule = void (*)(std::uint32_t);
     auto freeModule = reinterpret_cast<FreeModule>(procedure("KovaskNativeFreeModule"));
-    for (void* handle : valueLibraries_) freeModule(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle)));
+    for (void* handle : valueLibraries_)
+        freeModule(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle)));
     dlclose(module_);
 #endif
     valueLibraries_.clear();
