@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -26,7 +27,10 @@ std::recursive_mutex pluginLock;
 // The loader and GDI stand-ins are reached by exports that take no PluginLock, so they
 // keep a mutex of their own.
 std::mutex tablesLock;
-std::vector<void*> modules;  // handle h is entry h - 1
+// Handle h is entry h - 1. A plain array: a host may still free its modules while the
+// process exits, after the library's static objects with destructors are gone.
+std::array<void*, 256> modules{};
+std::size_t moduleCount = 0;
 
 struct LiveBitmap {
     std::uintptr_t handle;
@@ -83,7 +87,7 @@ void* findProcedure(std::uintptr_t module, const char* name) {
     {
         const std::lock_guard<std::mutex> guard(tablesLock);
         // Handle 0 finds nothing: dlsym with a null handle would search the whole process.
-        if (module == 0 || module > modules.size()) return nullptr;
+        if (module == 0 || module > moduleCount) return nullptr;
         library = modules[module - 1];
     }
     return library == nullptr ? nullptr : dlsym(library, name);
@@ -109,15 +113,19 @@ extern "C" std::uint32_t KovaskNativeLoadModule(const char* path) {
     void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) return 0;
     const std::lock_guard<std::mutex> guard(tablesLock);
-    modules.push_back(library);
-    return static_cast<std::uint32_t>(modules.size());
+    if (moduleCount == modules.size()) {
+        dlclose(library);
+        return 0;
+    }
+    modules[moduleCount++] = library;
+    return static_cast<std::uint32_t>(moduleCount);
 }
 
 extern "C" void KovaskNativeFreeModule(std::uint32_t handle) {
     void* library = nullptr;
     {
         const std::lock_guard<std::mutex> guard(tablesLock);
-        if (handle == 0 || handle > modules.size()) return;
+        if (handle == 0 || handle > moduleCount) return;
         library = std::exchange(modules[handle - 1], nullptr);
     }
     if (library != nullptr) dlclose(library);

@@ -13,9 +13,8 @@ namespace pelmorad {
 namespace {
 
 constexpr std::array<long double, 28> kExactPowers = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 constexpr int kLargestExact = 27;
 
 // 10^n for 0 <= n <= about 350, well inside the long double range.
@@ -56,8 +55,8 @@ std::optional<long double> ScaledValue(const DecimalNumber& number) noexcept {
     if (leading > DBL_MAX_10_EXP || leading < DBL_MIN_10_EXP - 1) return std::nullopt;
 
     const auto digits = static_cast<long double>(number.digits);
-    const long double approximate = number.exponent >= 0 ? digits * PowerOfTen(number.exponent)
-                                                         : digits / PowerOfTen(-number.exponent);
+    const long double approximate =
+        number.exponent >= 0 ? digits * PowerOfTen(number.exponent) : digits / PowerOfTen(-number.exponent);
     // Narrowed only inside the double range, where the conversion cannot overflow.
     double guess = DBL_MAX;
     if (approximate < static_cast<long double>(DBL_MIN)) {

@@ -67,9 +67,12 @@ void KOVASK_STDCALL PelmoradResetCounters() {
 
 std::uint32_t KOVASK_STDCALL PelmoradCallCount(std::uint32_t which) {
     switch (which) {
-        case 0: return vumToFloatCalls.load(std::memory_order_relaxed);
-        case 1: return strToStrVumCalls.load(std::memory_order_relaxed);
-        default: return 0;
+        case 0:
+            return vumToFloatCalls.load(std::memory_order_relaxed);
+        case 1:
+            return strToStrVumCalls.load(std::memory_order_relaxed);
+        default:
+            return 0;
     }
 }
 

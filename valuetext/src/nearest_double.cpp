@@ -99,7 +99,7 @@ struct Parts {
 };
 
 constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
-constexpr std::uint64_t kLargestBits = 0x7FEFFFFFFFFFFFFFULL;  // DBL_MAX
+constexpr std::uint64_t kLargestBits = 0x7FEFFFFFFFFFFFFFULL;   // DBL_MAX
 constexpr std::uint64_t kSmallestBits = 0x0010000000000000ULL;  // DBL_MIN
 
 Parts PartsOf(std::uint64_t bits) noexcept {
@@ -123,9 +123,10 @@ std::optional<double> NearestNormalDouble(std::uint64_t digits, std::int64_t exp
             ++bits;
             continue;
         }
-        const int below = parts.lowestOfItsBinade
-                              ? CompareWithMidpoint(digits, exponent, 4 * parts.significand - 1, parts.binaryExponent - 2)
-                              : CompareWithMidpoint(digits, exponent, 2 * parts.significand - 1, parts.binaryExponent - 1);
+        const int below =
+            parts.lowestOfItsBinade
+                ? CompareWithMidpoint(digits, exponent, 4 * parts.significand - 1, parts.binaryExponent - 2)
+                : CompareWithMidpoint(digits, exponent, 2 * parts.significand - 1, parts.binaryExponent - 1);
         if (below < 0 || (below == 0 && odd)) {
             if (bits == kSmallestBits) return std::nullopt;  // rounds to a subnormal
             --bits;

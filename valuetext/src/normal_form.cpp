@@ -21,8 +21,7 @@ struct Digits {
 
 Digits ShortestDigits(double magnitude) noexcept {
     std::array<char, 32> text{};  // "d.dddddddddddddddde-308" at most
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude,
-                                      std::chars_format::scientific);
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::scientific);
     Digits digits;
     const char* at = text.data();
     for (; at != result.ptr && *at != 'e'; ++at) {
@@ -35,8 +34,7 @@ Digits ShortestDigits(double magnitude) noexcept {
 int FloorDiv3(int n) noexcept { return n >= 0 ? n / 3 : -((2 - n) / 3); }
 
 // The prefix for 10^(3 * group), group from -5 (f) to 4 (T).
-constexpr std::array<std::u16string_view, 10> kPrefixes = {u"f", u"p", u"n", u"u", u"m",
-                                                           u"",  u"k", u"M", u"G", u"T"};
+constexpr std::array<std::u16string_view, 10> kPrefixes = {u"f", u"p", u"n", u"u", u"m", u"", u"k", u"M", u"G", u"T"};
 constexpr int kFirstGroup = -5;
 
 class Writer {

@@ -34,8 +34,18 @@ struct Prefix {
     int exponent;
 };
 constexpr std::array<Prefix, 12> kPrefixes = {{
-    {u"f", -15}, {u"p", -12}, {u"n", -9}, {u"u", -6}, {u"\u00B5", -6}, {u"\u03BC", -6},
-    {u"m", -3}, {u"k", 3}, {u"M", 6}, {u"G", 9}, {u"T", 12}, {u"", 0},
+    {u"f", -15},
+    {u"p", -12},
+    {u"n", -9},
+    {u"u", -6},
+    {u"\u00B5", -6},
+    {u"\u03BC", -6},
+    {u"m", -3},
+    {u"k", 3},
+    {u"M", 6},
+    {u"G", 9},
+    {u"T", 12},
+    {u"", 0},
 }};
 
 // Units only label a value; none of them changes it. No unit is also a prefix or

@@ -199,11 +199,54 @@ TEST_F(ValueText, OneValueSpelledDifferentlyGivesOneExtendedValue) {
 
 TEST_F(ValueText, RejectsTextsThatAreNoValue) {
     const std::vector<std::u16string> cases = {
-        u"", u"   ", u"+", u"-", u"+-5", u"- 5", u".", u",", u"m", u"k", u"V", u"mA", u"abc",
-        u"0x10", u"0x1A", u"inf", u"-inf", u"INF", u"nan", u"NaN", u"infinity",
-        u"1.2.3", u"1,2.5", u"1..2", u"1e", u"1e+", u"1e-", u"e5", u"1e5.5", u"1 000", u"1 k V",
-        u"1kk", u"1Vk", u"5mm", u"5 x", u"5V!", u"True", u"FALSE", u"true1", u"1true",
-        u"1e309", u"1.8e308", u"-1.8e308", u"1.7976931348623159e308", u"2.2250738585072011e-308", u"1e999999999999999999999", u"1e-400", u"2e-308",
+        u"",
+        u"   ",
+        u"+",
+        u"-",
+        u"+-5",
+        u"- 5",
+        u".",
+        u",",
+        u"m",
+        u"k",
+        u"V",
+        u"mA",
+        u"abc",
+        u"0x10",
+        u"0x1A",
+        u"inf",
+        u"-inf",
+        u"INF",
+        u"nan",
+        u"NaN",
+        u"infinity",
+        u"1.2.3",
+        u"1,2.5",
+        u"1..2",
+        u"1e",
+        u"1e+",
+        u"1e-",
+        u"e5",
+        u"1e5.5",
+        u"1 000",
+        u"1 k V",
+        u"1kk",
+        u"1Vk",
+        u"5mm",
+        u"5 x",
+        u"5V!",
+        u"True",
+        u"FALSE",
+        u"true1",
+        u"1true",
+        u"1e309",
+        u"1.8e308",
+        u"-1.8e308",
+        u"1.7976931348623159e308",
+        u"2.2250738585072011e-308",
+        u"1e999999999999999999999",
+        u"1e-400",
+        u"2e-308",
         u"1\u00A0k",
     };
     for (const std::u16string& text : cases) {
@@ -226,8 +269,8 @@ TEST_F(ValueText, NullTextIsNoValue) {
 // A double written in its 17 significant digits, as any program might write it.
 std::u16string SeventeenDigits(double value) {
     std::array<char, 40> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), value,
-                                   std::chars_format::scientific, 16).ptr;
+    const auto end =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific, 16).ptr;
     return U16(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
 }
 
@@ -314,6 +357,7 @@ TEST_F(ValueText, NormalFormExactlyFillingTheCapacityIsWritten) {
 TEST_F(ValueText, NormalFormLongerThanTheCapacityIsRefused) {
     auto buffer = GuardedBuffer::Terminated(u"0.5", 4);  // the text fits, its normal form "500m" does not
     EXPECT_NE(library->toStrVum(buffer.units.data(), buffer.Capacity()), 0);
+    EXPECT_EQ(std::u16string(buffer.units.data()), u"0.5");
     EXPECT_TRUE(buffer.GuardIntact());
 }
 

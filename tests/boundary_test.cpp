@@ -1,0 +1,74 @@
+// Errors raised to the caller, the lock afterwards, and re-entry from the host's window
+// procedure on the reporting thread.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+
+#include "fixture.h"
+
+using namespace host;
+
+namespace {
+
+// True when another thread can take PluginLock (through a locking export) at once.
+bool lockIsFree() {
+    auto attempt = std::async(std::launch::async, [] {
+        const TextBuffer buffer(300);
+        plugin().api().GetCompo(buffer.address(), 300, 9, 0);
+        return buffer.text().substr(0, 13) == u"PCommutators;";
+    });
+    return attempt.wait_for(std::chrono::seconds(5)) == std::future_status::ready && attempt.get();
+}
+
+}  // namespace
+
+TEST(Boundary, EachErrorReachesTheCallerAndLeavesTheLockFree) {
+    const auto& api = plugin().api();
+    struct Case {
+        const char* what;
+        std::uint32_t code;
+        std::function<void()> call;
+    };
+    const TextBuffer buffer(8);
+    const HostArray none = HostArray::empty(record::kSize);
+    GuardedBlock line(8);
+    const std::vector<Case> cases = {
+        {"capacity 0", kRangeError, [&] { api.GetCompo(buffer.address(), 0, 9, 0); }},
+        {"capacity most negative", kOverflowError, [&] { api.GetCompo(buffer.address(), 0x80000000u, 9, 0); }},
+        {"index into a null array", kRangeError, [&] { api.MakeCompo(0, 0, none.reference(), 0, 0, 0, 9); }},
+        {"negative listing line", kListIndexError,
+         [&] { api.PrintCompo(0, buffer.address(), 8, 0xFFFFFFFFu, 9, 0, line.address(), line.address(), line.address(), 0); }},
+        {"position that is no integer", kConversionError,
+         [&] {
+             RecordByValue record{};
+             GuardedBlock descriptor(99);
+             api.TypeCompoVisual(record, descriptor.address(), 0);  // kind 0, empty position text
+         }},
+    };
+    for (int round = 0; round < 2; ++round) {  // a second round: raising works again
+        for (const Case& c : cases) {
+            EXPECT_EQ(catchRaised(c.call), c.code) << c.what;
+            EXPECT_TRUE(lockIsFree()) << c.what;
+        }
+    }
+}
+
+TEST(Boundary, TheHandlerOnTheReportingThreadMayCallLockingExports) {
+    const auto& api = plugin().api();
+    HostWindow window(HostWindow::Thread::Caller);
+    api.PElectro(0, window.handle(), 9, 0, 0);
+    std::u16string seenInside;
+    window.setHandler([&](const WindowMessage& m) {
+        if (m.message != 1028) return;
+        const TextBuffer buffer(300);
+        api.GetCompo(buffer.address(), 300, 12, 0);  // enters the lock a second time
+        seenInside = buffer.text();
+    });
+    const LibraryTable table({{u"x.dll", 0}});
+    api.PElectro(0, window.handle(), 9, table.reference(), 0);
+    EXPECT_EQ(window.reports(), std::vector<std::u16string>{u"0101;Kovask.dll; Handle=0, error = 1"});
+    EXPECT_EQ(seenInside.substr(0, 14), u"PCommutateurs;");
+    EXPECT_TRUE(lockIsFree());
+    detachWindow();
+}

@@ -1,0 +1,83 @@
+// Finding the value-text library's two functions at every call, and a library that is
+// unloaded and loaded again starting from its globals at 0.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+
+using namespace host;
+
+namespace {
+
+const std::u16string kError2 = u"0101;Kovask.dll; StrVumToFloat=nil, error = 2";
+const std::u16string kError3 = u"0101;Kovask.dll; StrToStrVum=nil, error = 3";
+const std::u16string kError6 = u"0101;Kovask.dll; StrVumToFloat=nil, error = 6";
+
+class ValueLibraryLookup : public AttachedPlugin {
+protected:
+    // CtlValCompo on a rotary list; what the host's window was shown.
+    std::vector<std::u16string> check(TextBuffer& values) {
+        window->clear();
+        api().CtlValCompo(values.address(), static_cast<Slot>(values.capacity()), 4, 9, 0, 0, 0);
+        return window->reports();
+    }
+    // InitParCompo of a rotary switch; its result and what the window was shown.
+    std::pair<std::uint8_t, std::vector<std::u16string>> expand() {
+        window->clear();
+        HostArray components(record::kSize, 1);
+        write<std::uint16_t>(components.entry(0), record::kKind, 4);
+        HostArray elements(element::kSize, 12);
+        GuardedBlock slot(2);
+        GuardedBlock counter(2);
+        write<std::uint16_t>(slot.data(), 0, 0);
+        write<std::uint16_t>(counter.data(), 0, 0);
+        const std::uint8_t result = api().InitParCompo(0, 0, slot.address(), components.reference(),
+                                                       elements.reference(), 0, counter.address(), 0, 9, 0, 0);
+        return {result, window->reports()};
+    }
+};
+
+}  // namespace
+
+TEST_F(ValueLibraryLookup, EachMissingFunctionIsReportedByTheCallThatNeedsIt) {
+    struct Case {
+        const char* library;
+        std::vector<std::u16string> checkReports;
+        std::vector<std::u16string> expandReports;
+    };
+    const std::vector<Case> cases = {
+        {"pelmorad", {}, {}},
+        {"pelmorad_no_vumtofloat", {kError2}, {kError6}},
+        {"pelmorad_no_strtostrvum", {kError3}, {}},
+    };
+    for (const Case& c : cases) {
+        attach(u"pelmorad.dll", plugin().loadValueLibrary(c.library), 9);
+        TextBuffer values(32, u"7;1;2;");
+        EXPECT_EQ(check(values), c.checkReports) << c.library;
+        if (!c.checkReports.empty()) {
+            EXPECT_EQ(values.text(), u"7;1;2;") << c.library;
+        }
+        const auto [result, reports] = expand();
+        EXPECT_EQ(result, reports.empty() ? 1 : 0) << c.library;
+        EXPECT_EQ(reports, c.expandReports) << c.library;
+    }
+}
+
+TEST_F(ValueLibraryLookup, AReloadedLibraryStartsFromItsGlobalsAtZero) {
+    plugin().reload();
+    // HostWindow 0: a report goes nowhere and crashes nothing.
+    const LibraryTable zeroHandle({{u"x.dll", 0}});
+    api().PElectro(0, 0, 9, zeroHandle.reference(), 0);
+    // ValueLibrary 0: the look-up is made all the same and finds nothing.
+    api().PElectro(0, window->handle(), 9, 0, 0);
+    TextBuffer values(32, u"7;1;2;");
+    EXPECT_EQ(check(values), std::vector<std::u16string>{kError2});
+    const auto [result, reports] = expand();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(reports, std::vector<std::u16string>{kError6});
+    // Reattached, everything works again.
+    attach(u"pelmorad.dll", plugin().loadValueLibrary("pelmorad"), 9);
+    EXPECT_TRUE(check(values).empty());
+    values.set(u"13;1500;x;");
+    EXPECT_TRUE(check(values).empty());
+    EXPECT_EQ(values.text(), u"1;1.5k;0;");
+}
