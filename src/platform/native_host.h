@@ -27,4 +27,7 @@ __attribute__((visibility("default"))) int KovaskNativeBitmapInfo(std::uintptr_t
 __attribute__((visibility("default"))) int KovaskNativeLiveBitmaps();
 // The string of the compiled table with number `id`, as UTF-16, or nullptr.
 __attribute__((visibility("default"))) const char16_t* KovaskNativeString(std::uint32_t id);
+// How often the calling thread holds PluginLock now; 0 whenever no export of this thread
+// is running.
+__attribute__((visibility("default"))) std::uint32_t KovaskNativeLockDepth();
 }

@@ -60,8 +60,9 @@ public:
 
 private:
     // {next, handler, this}: the first two words are the Windows registration record,
-    // linked through fs:[0]; the third finds the frame again from the record.
-    void* registration_[3] = {nullptr, nullptr, nullptr};
+    // linked through fs:[0]; the third finds the frame again from the record. Unused
+    // natively, where destructors always run.
+    [[maybe_unused]] void* registration_[3] = {nullptr, nullptr, nullptr};
 };
 
 }  // namespace kovask::platform

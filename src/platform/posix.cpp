@@ -39,10 +39,20 @@ struct LiveBitmap {
 std::vector<LiveBitmap> bitmaps;
 std::uintptr_t lastBitmapHandle = 0;
 
+// How often the calling thread holds PluginLock: a host-side check that every call
+// leaves the lock as often as it entered it.
+thread_local std::uint32_t lockDepthOfThisThread = 0;
+
 }  // namespace
 
-void lockEnter() { pluginLock.lock(); }
-void lockLeave() { pluginLock.unlock(); }
+void lockEnter() {
+    pluginLock.lock();
+    ++lockDepthOfThisThread;
+}
+void lockLeave() {
+    --lockDepthOfThisThread;
+    pluginLock.unlock();
+}
 
 std::uintptr_t sendMessage(std::uintptr_t window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     auto* target = reinterpret_cast<NativeWindow*>(window);  // NOLINT: the handle is the address
@@ -150,3 +160,5 @@ extern "C" int KovaskNativeLiveBitmaps() {
 }
 
 extern "C" const char16_t* KovaskNativeString(std::uint32_t id) { return findNativeText(id); }
+
+extern "C" std::uint32_t KovaskNativeLockDepth() { return lockDepthOfThisThread; }

@@ -1,0 +1,191 @@
+// CtlValCompo with any kind, language, capacity and text, with the value-text library
+// complete or lacking one of its functions. The list written back is computed here from
+// the rules of each kind, with the value-text library called directly, and compared unit
+// for unit; nothing past the capacity, and nothing at all where the call writes nothing.
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "harness.h"
+
+using namespace fuzz;
+
+namespace {
+
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The rotary position: blanks, a sign, digits and nothing else, within 32 bits.
+std::optional<long long> integerOf(std::u16string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    std::string plain;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) plain += static_cast<char>(text[i++]);
+    if (i == text.size()) return std::nullopt;
+    for (; i < text.size(); ++i) {
+        if (!isDigit(text[i])) return std::nullopt;
+        plain += static_cast<char>(text[i]);
+        if (plain.size() > 12) return std::nullopt;  // far beyond 32 bits
+    }
+    const long long value = std::strtoll(plain.c_str(), nullptr, 10);
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return value;
+}
+
+// The Until time: blanks, a sign, digits with a fraction after ".", an exponent, blanks.
+// A number whose nearest double is infinite, or zero while the digits are not all zero,
+// lies beyond the double range and does not convert.
+std::optional<double> decimalOf(std::u16string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isBlank(text[begin])) ++begin;
+    while (end > begin && isBlank(text[end - 1])) --end;
+    std::string plain;
+    std::size_t i = begin;
+    if (i < end && (text[i] == u'+' || text[i] == u'-')) plain += static_cast<char>(text[i++]);
+    std::size_t digits = 0;
+    bool nonZero = false;
+    const auto takeDigits = [&] {
+        for (; i < end && isDigit(text[i]); ++i, ++digits) {
+            plain += static_cast<char>(text[i]);
+            nonZero = nonZero || text[i] != u'0';
+        }
+    };
+    takeDigits();
+    if (i < end && text[i] == u'.') {
+        plain += '.';
+        ++i;
+        takeDigits();
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < end && (text[i] == u'e' || text[i] == u'E')) {
+        plain += 'e';
+        ++i;
+        if (i < end && (text[i] == u'+' || text[i] == u'-')) plain += static_cast<char>(text[i++]);
+        if (i == end || !isDigit(text[i])) return std::nullopt;
+        for (; i < end && isDigit(text[i]); ++i) plain += static_cast<char>(text[i]);
+    }
+    if (i != end) return std::nullopt;
+    const double value = std::strtod(plain.c_str(), nullptr);
+    if (std::isinf(value) || (value == 0 && nonZero)) return std::nullopt;
+    return value;
+}
+
+std::u16string normalised(const std::u16string& value) {
+    if (value.size() > 4999) return u"0";
+    std::vector<char16_t> scratch(5000, u'\0');
+    std::copy(value.begin(), value.end(), scratch.begin());
+    if (session().strToStrVum(scratch.data(), 5000) != 0) return u"0";
+    const std::u16string normal(scratch.data());
+    const long double number = session().strVumToFloat(normal.c_str());
+    if (std::isnan(number) || number < 0) return u"0";
+    return normal;
+}
+
+// How many values each kind checks, and what value i becomes.
+std::size_t ruleCount(std::uint32_t kind) { return kind <= 2 ? 4 : kind == 3 ? 10 : 3; }
+
+std::u16string checked(std::uint32_t kind, std::size_t i, const std::u16string& value) {
+    if (kind <= 2) {
+        if (i == 0) return value == u"0" || value == u"1" ? value : u"0";
+        if (i == 1) {
+            const auto time = decimalOf(value);
+            return time && *time >= 0 ? value : u"5";
+        }
+        return normalised(value);
+    }
+    if (kind == 3) {
+        if (i < 8) return value == u"true" || value == u"false" ? value : u"false";
+        return normalised(value);
+    }
+    if (i == 0) {
+        static constexpr long long kPositions[4] = {12, 6, 4, 3};
+        const auto position = integerOf(value);
+        return position && *position >= 1 && *position <= kPositions[kind - 4] ? value : u"1";
+    }
+    return normalised(value);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    session();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    FuzzedDataProvider data(bytes, size);
+    const int libraryChoice = data.ConsumeIntegralInRange<int>(0, 9);
+    const ValueLibrary library = libraryChoice == 8   ? ValueLibrary::NoStrVumToFloat
+                                 : libraryChoice == 9 ? ValueLibrary::NoStrToStrVum
+                                                      : ValueLibrary::Full;
+    const std::uint32_t kind =
+        data.ConsumeBool() ? data.ConsumeIntegralInRange<std::uint32_t>(0, 9) : data.ConsumeIntegral<std::uint32_t>();
+    const std::uint16_t language = anyLanguage(data);
+    const bool terminated = data.ConsumeBool();
+    const auto slack = data.ConsumeIntegralInRange<std::size_t>(0, 3);
+    const int capacityChoice = data.ConsumeIntegralInRange<int>(0, 3);
+    const host::Slot kindSlot = slot32(data, kind);
+    const host::Slot languageSlot = slot32(data, language);
+    const std::u16string text = anyText(data, 12000);
+
+    // The host's buffer holds the text, its NUL if it has one, and a few units more.
+    const std::size_t units = std::max<std::size_t>(text.size() + (terminated ? 1 : 0) + slack, 1);
+    host::TextBuffer buffer(units, text);
+    if (!terminated && text.size() < units) buffer.units()[text.size()] = host::TextBuffer::kMarker;
+    const std::int32_t capacity = capacityChoice == 0   ? static_cast<std::int32_t>(units)
+                                  : capacityChoice == 1 ? static_cast<std::int32_t>(text.size())
+                                  : capacityChoice == 2 ? anyCapacity(data, static_cast<std::int32_t>(units))
+                                                        : std::min<std::int32_t>(static_cast<std::int32_t>(units), 3);
+    const std::vector<char16_t> before = unitsOf(buffer);
+    const host::Slot capacitySlot = slot32(data, static_cast<std::uint32_t>(capacity));
+
+    attach(library);
+    const auto raised =
+        call([&] { api().CtlValCompo(buffer.address(), capacitySlot, kindSlot, languageSlot, ~host::Slot{0}, 0, 1); });
+    const std::vector<std::u16string> reports = takeReports();
+    const bool untouched = unitsOf(buffer) == before;
+
+    if (library != ValueLibrary::Full) {
+        const std::u16string wanted = library == ValueLibrary::NoStrVumToFloat
+                                          ? u"0101;Kovask.dll; StrVumToFloat=nil, error = 2"
+                                          : u"0101;Kovask.dll; StrToStrVum=nil, error = 3";
+        expect(!raised, "a missing value-text function raised an error");
+        expect(reports == std::vector<std::u16string>{wanted}, "a missing value-text function was not reported");
+        expect(untouched, "the buffer was written after a report");
+        expectLanguage(9);
+        return 0;
+    }
+    expect(reports.empty(), "a report with the value-text library in place");
+
+    // The list as the host gave it: up to its NUL, never past the capacity.
+    const std::size_t readable = capacity < 1 ? 0 : static_cast<std::size_t>(capacity);
+    const auto first = before.begin();
+    const std::u16string given(first,
+                               std::find(first, first + static_cast<std::ptrdiff_t>(std::min(readable, units)), u'\0'));
+    std::vector<std::u16string> values;
+    for (std::size_t start = 0, end = given.find(u';'); end != std::u16string::npos; end = given.find(u';', start)) {
+        values.push_back(given.substr(start, end - start));
+        start = end + 1;
+    }
+    if (values.empty()) {
+        expect(!raised, "an empty list raised an error");
+        expect(untouched, "an empty list was written back");
+        expectLanguage(language);
+        return 0;
+    }
+    if (kind < 8 && values.size() < ruleCount(kind)) {
+        expect(raised == host::kListIndexError, "a short list did not raise the list-index error");
+        expect(untouched, "a short list was written back");
+        return 0;
+    }
+    expect(!raised, "a complete list raised an error");
+    std::u16string list;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        list += kind < 8 && i < ruleCount(kind) ? checked(kind, i, values[i]) : values[i];
+        list += u';';
+    }
+    expectWrittenText(buffer.units(), before, capacity, list);
+    expectLanguage(language);
+    return 0;
+}

@@ -1,0 +1,207 @@
+#include "harness.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/native_host.h"
+
+namespace fuzz {
+namespace {
+
+constexpr std::array<std::uint16_t, 13> kLanguages = {1, 4, 7, 9, 10, 12, 13, 16, 17, 22, 25, 33, 57};
+
+constexpr std::array<std::u16string_view, 5> kReportTexts = {
+    u"0101;Kovask.dll; Handle=0, error = 1",        u"0101;Kovask.dll; StrVumToFloat=nil, error = 2",
+    u"0101;Kovask.dll; StrToStrVum=nil, error = 3", u"0101;Kovask.dll; StrVumToFloat=nil, error = 6",
+    u"0101;Kovask.dll; TVal=false, error = 7",
+};
+
+constexpr std::array<std::uint32_t, 5> kErrorCodes = {host::kRangeError, host::kOverflowError, host::kConversionError,
+                                                      host::kListIndexError, host::kNoMemoryError};
+
+}  // namespace
+
+void fail(const std::string& what) {
+    std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+Session& session() {
+    static Session* made = [] {
+        auto* s = new Session;  // lives for the whole run
+        host::Plugin& plugin = host::plugin();
+        s->full = plugin.loadValueLibrary("pelmorad");
+        s->noStrVumToFloat = plugin.loadValueLibrary("pelmorad_no_vumtofloat");
+        s->noStrToStrVum = plugin.loadValueLibrary("pelmorad_no_strtostrvum");
+        if (s->full == 0 || s->noStrVumToFloat == 0 || s->noStrToStrVum == 0) fail("cannot load pelmorad");
+        // The oracles read values with the very library the plug-in is given.
+        const std::string path = plugin.folder() + "libpelmorad.so";
+        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) fail("cannot open " + path);
+        s->strVumToFloat = reinterpret_cast<long double (*)(const char16_t*)>(dlsym(library, "StrVumToFloat"));
+        s->strToStrVum = reinterpret_cast<std::uint8_t (*)(char16_t*, std::int32_t)>(dlsym(library, "StrToStrVum"));
+        if (s->strVumToFloat == nullptr || s->strToStrVum == nullptr) fail("pelmorad lacks its functions");
+        return s;
+    }();
+    return *made;
+}
+
+const host::Exports& api() { return host::plugin().api(); }
+
+void attach(ValueLibrary library) {
+    Session& h = session();
+    std::uint32_t handle = 0;
+    switch (library) {
+        case ValueLibrary::Full:
+            handle = h.full;
+            break;
+        case ValueLibrary::NoStrVumToFloat:
+            handle = h.noStrVumToFloat;
+            break;
+        case ValueLibrary::NoStrToStrVum:
+            handle = h.noStrToStrVum;
+            break;
+        case ValueLibrary::None:
+            break;
+    }
+    if (handle == 0) {
+        // A table without the value-text library would keep the old handle; this one
+        // replaces it by a handle under which the loader finds nothing.
+        const host::LibraryTable table({{u"pelmorad.dll", 0xFFFFFF00u}});
+        api().PElectro(0, h.window.handle(), 9, table.reference(), 0);
+    } else {
+        const host::LibraryTable table({{u"pelmorad.dll", handle}});
+        api().PElectro(0, h.window.handle(), 9, table.reference(), 0);
+    }
+    h.window.clear();
+}
+
+std::optional<std::uint32_t> call(const std::function<void()>& body) {
+    static auto lockDepth = reinterpret_cast<std::uint32_t (*)()>(host::plugin().procedure("KovaskNativeLockDepth"));
+    if (lockDepth == nullptr) fail("the plug-in lacks KovaskNativeLockDepth");
+    const std::optional<std::uint32_t> raised = host::catchRaised(body);
+    if (raised && std::find(kErrorCodes.begin(), kErrorCodes.end(), *raised) == kErrorCodes.end()) {
+        char text[64];
+        std::snprintf(text, sizeof(text), "undocumented error code 0x%08X", *raised);
+        fail(text);
+    }
+    if (lockDepth() != 0) fail("PluginLock still held after the call");
+    return raised;
+}
+
+std::vector<std::u16string> takeReports() {
+    std::vector<std::u16string> reports = session().window.reports();
+    for (const std::u16string& report : reports) {
+        if (std::find(kReportTexts.begin(), kReportTexts.end(), report) == kReportTexts.end()) {
+            fail("a report that is not one of the fixed texts: " + host::utf8(report));
+        }
+    }
+    session().window.clear();
+    return reports;
+}
+
+host::Slot slot32(FuzzedDataProvider& data, std::uint32_t value) {
+    const auto high = static_cast<host::Slot>(data.ConsumeIntegral<std::uint32_t>());
+    return (high << 32) | value;
+}
+
+std::uint16_t effectiveLanguage(std::uint16_t language) {
+    return std::find(kLanguages.begin(), kLanguages.end(), language) == kLanguages.end() ? 9 : language;
+}
+
+std::u16string localText(std::uint16_t language, std::uint16_t n) {
+    return host::plugin().stringResource(effectiveLanguage(language) * 1000u + n);
+}
+
+std::uint16_t anyLanguage(FuzzedDataProvider& data) {
+    if (data.ConsumeBool()) return data.ConsumeIntegral<std::uint16_t>();
+    return data.PickValueInArray(kLanguages);
+}
+
+void expectLanguage(std::uint16_t language) {
+    host::RecordByValue record{};
+    host::write<std::uint16_t>(record.bytes, host::record::kKind, 4);
+    host::GuardedBlock descriptor(99);
+    const auto raised = call([&] { api().TypeCompoVisual(record, descriptor.address(), 0); });
+    expect(!raised, "TypeCompoVisual of a rotary switch raised");
+    // The descriptor need not be aligned: read the label unit by unit.
+    std::u16string shown;
+    for (std::size_t i = 0; i < 31; ++i) {
+        const auto unit = host::read<char16_t>(descriptor.data(), 36 + i * 2);
+        if (unit == u'\0') break;
+        shown += unit;
+    }
+    const std::u16string wanted = localText(language, 81).substr(0, 30);
+    if (shown != wanted) fail("CurrentLanguage is not " + std::to_string(language));
+}
+
+std::vector<char16_t> unitsOf(const host::TextBuffer& buffer) {
+    const char16_t* units = buffer.units();
+    return {units, units + std::max<std::size_t>(buffer.capacity(), 1)};
+}
+
+void expectWrittenText(const char16_t* units, const std::vector<char16_t>& before, std::int32_t capacity,
+                       std::u16string_view full) {
+    if (capacity < 1) fail("a text was written under a capacity below 1");
+    const std::size_t length = std::min(full.size(), static_cast<std::size_t>(capacity) - 1);
+    for (std::size_t i = 0; i < length; ++i) {
+        if (units[i] != full[i]) fail("unit " + std::to_string(i) + " is not the expected one");
+    }
+    if (units[length] != u'\0') fail("no NUL after the written text");
+    for (std::size_t i = length + 1; i < before.size(); ++i) {
+        if (units[i] != before[i]) fail("unit " + std::to_string(i) + " past the text was written");
+    }
+}
+
+std::u16string anyText(FuzzedDataProvider& data, std::size_t maxUnits) {
+    static constexpr std::array<char16_t, 14> kSpecial = {u'\0',
+                                                          u'\t',
+                                                          u'\u00B5',
+                                                          u'\u03BC',
+                                                          u'\u03A9',
+                                                          u'\u2126',
+                                                          u'\u00A0',
+                                                          static_cast<char16_t>(0xD800),
+                                                          static_cast<char16_t>(0xDC00),
+                                                          u'\uFFFF',
+                                                          u'\uA5A5',
+                                                          u'\u0660',
+                                                          u'\uFF10',
+                                                          u'\u00E0'};
+    const std::vector<std::uint8_t> bytes = data.ConsumeRemainingBytes<std::uint8_t>();
+    std::u16string text;
+    for (std::size_t i = 0; i < bytes.size() && text.size() < maxUnits; ++i) {
+        const std::uint8_t lead = bytes[i];
+        if (lead < 0xF0) {
+            text += static_cast<char16_t>(lead);
+        } else if (lead < 0xFE) {
+            text += kSpecial[lead - 0xF0];
+        } else if (lead == 0xFE && i + 1 < bytes.size()) {
+            // A run: the unit before, repeated 24 times the next byte.
+            const char16_t unit = text.empty() ? u'1' : text.back();
+            text.append(std::min<std::size_t>(bytes[++i] * 24u, maxUnits - text.size()), unit);
+        } else if (lead == 0xFF && i + 2 < bytes.size()) {
+            text += static_cast<char16_t>(bytes[i + 1] | (bytes[i + 2] << 8));
+            i += 2;
+        }
+    }
+    return text;
+}
+
+std::int32_t anyCapacity(FuzzedDataProvider& data, std::int32_t size) {
+    switch (data.ConsumeIntegralInRange<int>(0, 7)) {
+        case 0:
+            return INT32_MIN;
+        case 1:
+            return data.ConsumeIntegralInRange<std::int32_t>(INT32_MIN, 0);
+        default:
+            return data.ConsumeIntegralInRange<std::int32_t>(0, size);
+    }
+}
+
+}  // namespace fuzz

@@ -1,0 +1,85 @@
+// What every fuzz target shares: the plug-in loaded and attached once as a host does it,
+// one call of an export with the checks that hold after any call (only documented error
+// codes, PluginLock free again, only the fixed report texts), and the expected texts in
+// each language, read from the plug-in's own string table.
+#pragma once
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "faults.h"
+#include "host_memory.h"
+#include "host_window.h"
+#include "loader.h"
+
+namespace fuzz {
+
+// The value-text libraries a fuzz host may attach, by handle.
+enum class ValueLibrary { Full, NoStrVumToFloat, NoStrToStrVum, None };
+
+struct Session {
+    host::HostWindow window;
+    std::uint32_t full = 0;
+    std::uint32_t noStrVumToFloat = 0;
+    std::uint32_t noStrToStrVum = 0;
+    // The two functions of the full library, called directly by the oracles.
+    long double (*strVumToFloat)(const char16_t*) = nullptr;
+    std::uint8_t (*strToStrVum)(char16_t*, std::int32_t) = nullptr;
+};
+
+// Loads everything on first use; stops the run when something is missing.
+Session& session();
+const host::Exports& api();
+
+// Attaches with a one-entry table naming `library` (no table for None) and language 9,
+// so that HostWindow is the recording window.
+void attach(ValueLibrary library);
+
+// Stops the run with a message: libFuzzer keeps the input that led here.
+[[noreturn]] void fail(const std::string& what);
+inline void expect(bool condition, const char* what) {
+    if (!condition) fail(what);
+}
+
+// Runs one export call and checks what holds after every call: the error raised, if
+// any, is one of the documented codes, and this thread no longer holds PluginLock.
+std::optional<std::uint32_t> call(const std::function<void()>& body);
+// The reports that reached the window since the last call of this function; each is
+// checked to be one of the fixed texts.
+std::vector<std::u16string> takeReports();
+
+// A slot as a host may pass it: the low bits carry the value, the rest whatever the
+// data says (the plug-in reads only the part its contract names).
+host::Slot slot32(FuzzedDataProvider& data, std::uint32_t value);
+
+// The language the text lookup settles on, and text n in it.
+std::uint16_t effectiveLanguage(std::uint16_t language);
+std::u16string localText(std::uint16_t language, std::uint16_t n);
+// A language code: mostly one of the thirteen, sometimes any.
+std::uint16_t anyLanguage(FuzzedDataProvider& data);
+// Checks that CurrentLanguage holds `language` (after its normalisation), as far as the
+// label of a rotary switch's control shows it.
+void expectLanguage(std::uint16_t language);
+
+// Checks a host text buffer after a call that wrote `full` under `capacity`: the first
+// capacity - 1 units of it (or fewer), a NUL, and every later unit as it was before.
+void expectWrittenText(const char16_t* units, const std::vector<char16_t>& before, std::int32_t capacity,
+                       std::u16string_view full);
+std::vector<char16_t> unitsOf(const host::TextBuffer& buffer);
+
+// A UTF-16 text drawn from the data, at most `maxUnits` long: mostly ASCII (so that
+// separators and digits come easily), sometimes units of interest (NUL, the micro and ohm
+// signs, lone surrogates) or any unit, and runs of one unit for long values.
+std::u16string anyText(FuzzedDataProvider& data, std::size_t maxUnits);
+
+// A capacity as a host may pass it: mostly within [lowest, size], sometimes any value
+// below 1.
+std::int32_t anyCapacity(FuzzedDataProvider& data, std::int32_t size);
+
+}  // namespace fuzz
