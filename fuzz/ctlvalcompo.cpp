@@ -15,23 +15,6 @@ namespace {
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-// The rotary position: blanks, a sign, digits and nothing else, within 32 bits.
-std::optional<long long> integerOf(std::u16string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) ++i;
-    std::string plain;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) plain += static_cast<char>(text[i++]);
-    if (i == text.size()) return std::nullopt;
-    for (; i < text.size(); ++i) {
-        if (!isDigit(text[i])) return std::nullopt;
-        plain += static_cast<char>(text[i]);
-        if (plain.size() > 12) return std::nullopt;  // far beyond 32 bits
-    }
-    const long long value = std::strtoll(plain.c_str(), nullptr, 10);
-    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-    return value;
-}
-
 // The Until time: blanks, a sign, digits with a fraction after ".", an exponent, blanks.
 // A number whose nearest double is infinite, or zero while the digits are not all zero,
 // lies beyond the double range and does not convert.
@@ -99,8 +82,8 @@ std::u16string checked(std::uint32_t kind, std::size_t i, const std::u16string& 
         return normalised(value);
     }
     if (i == 0) {
-        static constexpr long long kPositions[4] = {12, 6, 4, 3};
-        const auto position = integerOf(value);
+        static constexpr std::int32_t kPositions[4] = {12, 6, 4, 3};
+        const auto position = plainInteger(value);
         return position && *position >= 1 && *position <= kPositions[kind - 4] ? value : u"1";
     }
     return normalised(value);
@@ -125,20 +108,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const bool terminated = data.ConsumeBool();
     const auto slack = data.ConsumeIntegralInRange<std::size_t>(0, 3);
     const int capacityChoice = data.ConsumeIntegralInRange<int>(0, 3);
-    const host::Slot kindSlot = slot32(data, kind);
-    const host::Slot languageSlot = slot32(data, language);
+    const auto capacityDraw = data.ConsumeIntegral<std::uint32_t>();
+    SlotNoise slot(data);
+    const host::Slot kindSlot = slot(kind);
+    const host::Slot languageSlot = slot(language);
     const std::u16string text = anyText(data, 12000);
 
     // The host's buffer holds the text, its NUL if it has one, and a few units more.
     const std::size_t units = std::max<std::size_t>(text.size() + (terminated ? 1 : 0) + slack, 1);
     host::TextBuffer buffer(units, text);
     if (!terminated && text.size() < units) buffer.units()[text.size()] = host::TextBuffer::kMarker;
-    const std::int32_t capacity = capacityChoice == 0   ? static_cast<std::int32_t>(units)
-                                  : capacityChoice == 1 ? static_cast<std::int32_t>(text.size())
-                                  : capacityChoice == 2 ? anyCapacity(data, static_cast<std::int32_t>(units))
-                                                        : std::min<std::int32_t>(static_cast<std::int32_t>(units), 3);
+    // The capacity: the whole buffer, the text without its NUL, any part of the buffer,
+    // or one below 1 (the most negative one among them).
+    std::int32_t capacity = 0;
+    switch (capacityChoice) {
+        case 0:
+            capacity = static_cast<std::int32_t>(units);
+            break;
+        case 1:
+            capacity = static_cast<std::int32_t>(text.size());
+            break;
+        case 2:
+            capacity = static_cast<std::int32_t>(capacityDraw % (units + 1));
+            break;
+        default:
+            capacity = capacityDraw % 2 == 0 ? INT32_MIN : -static_cast<std::int32_t>(capacityDraw % 1000);
+            break;
+    }
     const std::vector<char16_t> before = unitsOf(buffer);
-    const host::Slot capacitySlot = slot32(data, static_cast<std::uint32_t>(capacity));
+    const host::Slot capacitySlot = slot(static_cast<std::uint32_t>(capacity));
 
     attach(library);
     const auto raised =

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/native_host.h"
 
@@ -105,11 +107,6 @@ std::vector<std::u16string> takeReports() {
     return reports;
 }
 
-host::Slot slot32(FuzzedDataProvider& data, std::uint32_t value) {
-    const auto high = static_cast<host::Slot>(data.ConsumeIntegral<std::uint32_t>());
-    return (high << 32) | value;
-}
-
 std::uint16_t effectiveLanguage(std::uint16_t language) {
     return std::find(kLanguages.begin(), kLanguages.end(), language) == kLanguages.end() ? 9 : language;
 }
@@ -121,6 +118,35 @@ std::u16string localText(std::uint16_t language, std::uint16_t n) {
 std::uint16_t anyLanguage(FuzzedDataProvider& data) {
     if (data.ConsumeBool()) return data.ConsumeIntegral<std::uint16_t>();
     return data.PickValueInArray(kLanguages);
+}
+
+std::u16string catalogue(std::uint16_t language) {
+    std::u16string text;
+    for (const std::uint16_t n : {0, 1, 2, 3, 4, 13, 14, 15, 16}) text += localText(language, n);
+    return text;
+}
+
+void storeLanguage(std::uint16_t language) {
+    // GetValCompo stores the language before it looks at the kind; kind 8 writes nothing.
+    const host::TextBuffer unused(1);
+    const auto raised = call([&] { api().GetValCompo(unused.address(), 0, 8, language); });
+    expect(!raised, "GetValCompo of kind 8 raised");
+}
+
+std::optional<std::int32_t> plainInteger(std::u16string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    std::string plain;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) plain += static_cast<char>(text[i++]);
+    if (i == text.size()) return std::nullopt;
+    for (; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
+        plain += static_cast<char>(text[i]);
+    }
+    errno = 0;
+    const long long value = std::strtoll(plain.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(value);
 }
 
 void expectLanguage(std::uint16_t language) {
@@ -143,6 +169,10 @@ void expectLanguage(std::uint16_t language) {
 std::vector<char16_t> unitsOf(const host::TextBuffer& buffer) {
     const char16_t* units = buffer.units();
     return {units, units + std::max<std::size_t>(buffer.capacity(), 1)};
+}
+
+bool sameBytes(const std::vector<std::byte>& a, const std::vector<std::byte>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 void expectWrittenText(const char16_t* units, const std::vector<char16_t>& before, std::int32_t capacity,

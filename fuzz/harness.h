@@ -54,15 +54,34 @@ std::optional<std::uint32_t> call(const std::function<void()>& body);
 // checked to be one of the fixed texts.
 std::vector<std::u16string> takeReports();
 
-// A slot as a host may pass it: the low bits carry the value, the rest whatever the
-// data says (the plug-in reads only the part its contract names).
-host::Slot slot32(FuzzedDataProvider& data, std::uint32_t value);
+// Slots as a host may pass them: the low 32 bits carry the value, the rest whatever the
+// data says (the plug-in reads only the part its contract names). Drawn before the
+// text that takes the rest of the data.
+class SlotNoise {
+public:
+    explicit SlotNoise(FuzzedDataProvider& data) : noise_(data.ConsumeIntegral<std::uint32_t>()) {}
+    host::Slot operator()(std::uint32_t value) {
+        noise_ = noise_ * 2654435761u + 1;
+        return (static_cast<host::Slot>(noise_) << 32) | value;
+    }
+
+private:
+    std::uint32_t noise_;
+};
 
 // The language the text lookup settles on, and text n in it.
 std::uint16_t effectiveLanguage(std::uint16_t language);
 std::u16string localText(std::uint16_t language, std::uint16_t n);
 // A language code: mostly one of the thirteen, sometimes any.
 std::uint16_t anyLanguage(FuzzedDataProvider& data);
+// The catalogue text in `language`: the page entry and the eight item entries.
+std::u16string catalogue(std::uint16_t language);
+// Stores `language` in CurrentLanguage through an export that writes nothing else.
+void storeLanguage(std::uint16_t language);
+
+// The integer of a typed text: blanks, a sign, digits and nothing else, within 32 bits.
+std::optional<std::int32_t> plainInteger(std::u16string_view text);
+
 // Checks that CurrentLanguage holds `language` (after its normalisation), as far as the
 // label of a rotary switch's control shows it.
 void expectLanguage(std::uint16_t language);
@@ -72,6 +91,9 @@ void expectLanguage(std::uint16_t language);
 void expectWrittenText(const char16_t* units, const std::vector<char16_t>& before, std::int32_t capacity,
                        std::u16string_view full);
 std::vector<char16_t> unitsOf(const host::TextBuffer& buffer);
+// Two snapshots of host memory hold the same bytes (compared in one piece: element
+// arrays near 65535 slots are ten megabytes).
+bool sameBytes(const std::vector<std::byte>& a, const std::vector<std::byte>& b);
 
 // A UTF-16 text drawn from the data, at most `maxUnits` long: mostly ASCII (so that
 // separators and digits come easily), sometimes units of interest (NUL, the micro and ohm

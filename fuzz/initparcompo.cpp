@@ -1,0 +1,322 @@
+// InitParCompo with any component record, host vector, slot, counter and array sizes.
+// The expansion is replayed here step by step on a copy of the host's element array, with
+// the same range and overflow checks at the same points, and the copy, the counter, the
+// slot, the result, the error and the reports are compared with what the call left. The
+// host's vector and component array are never written and the vector's reference count
+// comes back to its value on entry.
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "harness.h"
+
+using namespace fuzz;
+
+namespace {
+
+constexpr std::size_t kElement = 152;
+constexpr std::uint32_t kTag = 0x2E808424;
+
+struct Raised {
+    std::uint32_t code;
+};
+
+bool isNaN(std::uint64_t bits) {
+    return (bits & 0x7FF0000000000000ULL) == 0x7FF0000000000000ULL && (bits & 0x000FFFFFFFFFFFFFULL) != 0;
+}
+
+std::uint64_t bitsOf(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+double narrowed(long double value) {
+    if (value > std::numeric_limits<double>::max()) return std::numeric_limits<double>::infinity();
+    if (value < -std::numeric_limits<double>::max()) return -std::numeric_limits<double>::infinity();
+    return static_cast<double>(value);
+}
+
+// The host's element array as the call should leave it.
+class Replay {
+public:
+    Replay(std::vector<std::byte>& elements, std::uint32_t count, std::uint16_t slot, std::uint16_t counter,
+           std::uint16_t component, std::function<std::uint64_t(std::uint32_t)> ptpa)
+        : elements_(elements),
+          count_(count),
+          slot_(slot),
+          counter_(counter),
+          component_(component),
+          ptpa_(std::move(ptpa)) {}
+
+    void start() {
+        clear();
+        counter_ = next(counter_);
+    }
+    void nextElement() {
+        slot_ = next(slot_);
+        counter_ = next(counter_);
+        clear();
+    }
+    std::uint64_t entry(std::uint32_t i) const { return ptpa_(i); }
+
+    std::byte* element(std::uint16_t type) {
+        std::byte* e = at(slot_);
+        host::write<std::uint32_t>(e, 0, kTag);
+        host::write<std::uint16_t>(e, 4, type);
+        host::write<std::uint32_t>(e, 8, component_);
+        host::write<std::uint32_t>(e, 12, 0);
+        host::write<std::uint16_t>(e, 16, counter_);
+        host::write<std::uint16_t>(e, 18, 2);
+        host::write<std::uint32_t>(e, 24, kTag);
+        host::write<std::uint32_t>(e, 36, kTag);
+        return e;
+    }
+    static void pin(std::byte* e, int which, std::uint16_t number, std::uint8_t flag, std::int16_t point) {
+        host::write<std::uint16_t>(e, 28 + which * 12, number);
+        host::write<std::uint8_t>(e, 30 + which * 12, flag);
+        host::write<std::int16_t>(e, 44 + which * 2, point);
+    }
+    static void value(std::byte* e, int index, std::uint64_t bits) {
+        host::write<std::uint64_t>(e, 72 + index * 8, bits);
+    }
+
+    [[nodiscard]] std::uint16_t counter() const { return counter_; }
+    [[nodiscard]] std::uint16_t slot() const { return slot_; }
+
+private:
+    static std::uint16_t next(std::uint16_t v) {
+        if (v == 65535) throw Raised{host::kOverflowError};
+        return static_cast<std::uint16_t>(v + 1);
+    }
+    std::byte* at(std::uint16_t slot) {
+        if (slot >= count_) throw Raised{host::kRangeError};
+        return elements_.data() + 8 + static_cast<std::size_t>(slot) * kElement;
+    }
+    void clear() { std::memset(at(slot_) + 72, 0, 80); }
+
+    std::vector<std::byte>& elements_;
+    std::uint32_t count_;
+    std::uint16_t slot_;
+    std::uint16_t counter_;
+    std::uint16_t component_;
+    std::function<std::uint64_t(std::uint32_t)> ptpa_;
+};
+
+std::uint64_t oneMinus(std::uint64_t x) {
+    if (isNaN(x)) return x | 0x0008000000000000ULL;
+    return bitsOf(narrowed(1.0L - static_cast<long double>(std::bit_cast<double>(x))));
+}
+
+void expandKind(Replay& r, int kind) {
+    const std::uint64_t noUntil = bitsOf(1.0e37);
+    if (kind <= 2) {
+        for (int p = 0; p < kind + 2; ++p) {
+            if (p > 0) r.nextElement();
+            const std::uint16_t a = r.counter();
+            std::byte* e = r.element(11);
+            Replay::pin(e, 0, a, 1, static_cast<std::int16_t>(3 * p));
+            Replay::pin(e, 1, a, 0, static_cast<std::int16_t>(3 * p + 1));
+            for (int v = 0; v < 4; ++v) Replay::value(e, v, r.entry(static_cast<std::uint32_t>(v + 1)));
+            r.nextElement();
+            const std::uint16_t b = r.counter();
+            e = r.element(11);
+            Replay::pin(e, 0, a, 1, -1);
+            Replay::pin(e, 1, b, 0, static_cast<std::int16_t>(3 * p + 2));
+            Replay::value(e, 0, oneMinus(r.entry(1)));
+            for (int v = 1; v < 4; ++v) Replay::value(e, v, r.entry(static_cast<std::uint32_t>(v + 1)));
+        }
+    } else if (kind == 3) {
+        for (int k = 1; k <= 8; ++k) {
+            if (k > 1) r.nextElement();
+            const std::uint16_t n = r.counter();
+            std::byte* e = r.element(11);
+            Replay::pin(e, 0, n, 1, static_cast<std::int16_t>(k - 1));
+            Replay::pin(e, 1, n, 0, static_cast<std::int16_t>(k + 7));
+            Replay::value(e, 0, r.entry(static_cast<std::uint32_t>(k)));
+            Replay::value(e, 1, noUntil);
+            Replay::value(e, 2, r.entry(9));
+            Replay::value(e, 3, r.entry(10));
+        }
+    } else {
+        const int circuits = kind - 3;
+        const int positions = 12 / circuits;
+        for (int c = 0; c < circuits; ++c) {
+            for (int p = 1; p <= positions; ++p) {
+                if (c > 0 || p > 1) r.nextElement();
+                const std::uint16_t n = r.counter();
+                std::byte* e = r.element(30000);
+                if (p == 1) {
+                    Replay::pin(e, 0, n, 1, static_cast<std::int16_t>(12 + c));
+                } else {
+                    Replay::pin(e, 0, static_cast<std::uint16_t>(n - (p - 1)), 0, -1);
+                }
+                Replay::pin(e, 1, n, 0, static_cast<std::int16_t>(c * positions + p - 1));
+                Replay::value(e, 0, r.entry(1));
+                Replay::value(e, 1, noUntil);
+                Replay::value(e, 2, r.entry(2));
+                Replay::value(e, 3, r.entry(3));
+                Replay::value(e, 4, bitsOf(p));
+            }
+        }
+    }
+}
+
+std::u16string anyParamText(FuzzedDataProvider& data) {
+    static const std::array<std::u16string, 14> kTexts = {
+        u"0", u"1",    u"5",     u"12",  u"0.5",   u"-3",    u"1k",
+        u"",  u"true", u"false", u"abc", u"1e400", u"2,5 V", u"1234567890123456"};
+    if (data.ConsumeIntegralInRange<int>(0, 3) > 0) return data.PickValueInArray(kTexts);
+    std::u16string text;
+    const auto length = data.ConsumeIntegralInRange<std::size_t>(0, 16);
+    for (std::size_t i = 0; i < length; ++i) text += static_cast<char16_t>(data.ConsumeIntegralInRange<int>(32, 127));
+    return text;
+}
+
+std::uint64_t anyEntry(FuzzedDataProvider& data, bool isKind) {
+    switch (data.ConsumeIntegralInRange<int>(0, 5)) {
+        case 0:
+            return 0x7FF4000000000000ULL | data.ConsumeIntegralInRange<std::uint64_t>(1, 0xFFFF);  // signalling NaN
+        case 1:
+            return data.ConsumeIntegral<std::uint64_t>();
+        case 2:
+            return bitsOf(data.ConsumeIntegralInRange<int>(-1, 13) * 0.5);
+        default:
+            return bitsOf(static_cast<double>(data.ConsumeIntegralInRange<int>(isKind ? 0 : -2, isKind ? 9 : 20)));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    session();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    FuzzedDataProvider data(bytes, size);
+    const bool lacksStrVumToFloat = data.ConsumeIntegralInRange<int>(0, 15) == 15;
+    const auto useGiven = data.ConsumeIntegral<std::uint8_t>();
+    const int vectorForm = data.ConsumeIntegralInRange<int>(0, 5);  // 5: null, else up to 24 entries
+    const auto vectorEntries = vectorForm == 5 ? 0u : data.ConsumeIntegralInRange<std::uint32_t>(0, 24);
+    const auto referenceCount = data.ConsumeIntegral<std::int32_t>();
+    const auto componentEntries = data.ConsumeIntegralInRange<std::uint32_t>(0, 3);
+    const auto componentIndex = data.ConsumeIntegralInRange<std::uint16_t>(0, 4);
+    const bool bigArray = data.ConsumeIntegralInRange<int>(0, 255) == 255;  // slots near 65535
+    const std::uint32_t elementEntries = bigArray ? 65540u : data.ConsumeIntegralInRange<std::uint32_t>(0, 40);
+    const auto elementCount = data.ConsumeIntegralInRange<std::uint32_t>(0, elementEntries);
+    const std::uint16_t slot = bigArray ? static_cast<std::uint16_t>(65500 + data.ConsumeIntegralInRange<int>(0, 35))
+                                        : data.ConsumeIntegralInRange<std::uint16_t>(0, 42);
+    const std::uint16_t counter = data.ConsumeBool()
+                                      ? data.ConsumeIntegral<std::uint16_t>()
+                                      : static_cast<std::uint16_t>(65535 - data.ConsumeIntegral<std::uint8_t>() % 16);
+    const std::uint16_t language = anyLanguage(data);
+    const std::uint16_t earlierLanguage = anyLanguage(data);
+    const auto elementFill = data.ConsumeIntegral<std::uint8_t>();
+    SlotNoise noise(data);
+
+    host::HostArray vector(8, vectorEntries);
+    if (vectorForm == 5) vector.setVariable(nullptr);
+    vector.setReferenceCount(referenceCount);
+    for (std::uint32_t i = 0; i < vectorEntries; ++i)
+        host::write<std::uint64_t>(vector.entry(i), 0, anyEntry(data, i == 0));
+    host::HostArray components(host::record::kSize, componentEntries);
+    for (std::uint32_t i = 0; i < componentEntries; ++i) {
+        std::memset(components.entry(i), 0x5C, host::record::kSize);
+        const std::uint16_t kind = data.ConsumeBool() ? data.ConsumeIntegralInRange<std::uint16_t>(0, 9)
+                                                      : data.ConsumeIntegral<std::uint16_t>();
+        host::write<std::uint16_t>(components.entry(i), host::record::kKind, kind);
+        for (std::size_t t = 0; t < 20; ++t) host::record::setParamText(components.entry(i), t, anyParamText(data));
+    }
+    host::HostArray elements(kElement, elementEntries);
+    std::memset(elements.first(), elementFill, static_cast<std::size_t>(elementEntries) * kElement);
+    elements.setCount(elementCount);
+    const host::GuardedBlock hostSlot(2);
+    const host::GuardedBlock hostCounter(2);
+    host::write<std::uint16_t>(hostSlot.data(), 0, slot);
+    host::write<std::uint16_t>(hostCounter.data(), 0, counter);
+
+    const std::vector<std::byte> vectorBefore = vector.snapshot();
+    const std::vector<std::byte> componentsBefore = components.snapshot();
+    std::vector<std::byte> expected = elements.snapshot();
+
+    attach(lacksStrVumToFloat ? ValueLibrary::NoStrVumToFloat : ValueLibrary::Full);
+    storeLanguage(earlierLanguage);
+    std::uint8_t result = 0xEE;
+    const auto raised = call([&] {
+        result = api().InitParCompo(noise(1), noise(componentIndex), hostSlot.address(), components.reference(),
+                                    elements.reference(), noise(2), hostCounter.address(), noise(3), noise(language),
+                                    vectorForm == 5 ? 0 : vector.pointer(), noise(useGiven));
+    });
+    const std::vector<std::u16string> reports = takeReports();
+
+    // What the call should have done.
+    std::optional<std::uint32_t> wantedError;
+    std::uint8_t wantedResult = 0;
+    std::u16string wantedReport;
+    std::uint16_t wantedSlot = slot;
+    std::uint16_t wantedCounter = counter;
+    std::uint16_t wantedLanguage = earlierLanguage;
+    if (lacksStrVumToFloat) {
+        wantedReport = u"0101;Kovask.dll; StrVumToFloat=nil, error = 6";
+    } else if (useGiven != 0 && vectorForm == 5) {
+        wantedReport = u"0101;Kovask.dll; TVal=false, error = 7";
+    } else {
+        std::array<std::uint64_t, 21> built{};
+        std::function<std::uint64_t(std::uint32_t)> ptpa;
+        if (useGiven != 0) {
+            ptpa = [&](std::uint32_t i) {
+                if (i >= vectorEntries) throw Raised{host::kRangeError};
+                return host::read<std::uint64_t>(vectorBefore.data(), 8 + i * 8);
+            };
+        } else {
+            ptpa = [&](std::uint32_t i) { return built.at(i); };
+        }
+        try {
+            if (useGiven == 0) {
+                if (componentIndex >= componentEntries) throw Raised{host::kRangeError};
+                const std::byte* record = componentsBefore.data() + 8 + componentIndex * host::record::kSize;
+                built[0] = bitsOf(host::read<std::uint16_t>(record, host::record::kKind));
+                for (std::size_t t = 0; t < 20; ++t) {
+                    char16_t text[17] = {};
+                    for (std::size_t u = 0; u < 16; ++u) {
+                        text[u] = host::read<char16_t>(record, host::record::kParamTexts + t * 32 + u * 2);
+                        if (text[u] == u'\0') break;
+                    }
+                    const long double value = session().strVumToFloat(text);
+                    built[t + 1] = std::isnan(value) ? 0 : bitsOf(narrowed(value));
+                }
+            }
+            wantedLanguage = language;
+            Replay replay(expected, elementCount, slot, counter, componentIndex, ptpa);
+            try {
+                replay.start();
+                const double kind = std::bit_cast<double>(replay.entry(0));
+                for (int k = 0; k < 8; ++k) {
+                    if (!isNaN(replay.entry(0)) && kind == k) expandKind(replay, k);
+                }
+                wantedSlot = replay.slot();
+                wantedResult = 1;
+            } catch (const Raised&) {
+                wantedCounter = replay.counter();
+                throw;
+            }
+            wantedCounter = replay.counter();
+        } catch (const Raised& error) {
+            wantedError = error.code;
+        }
+    }
+
+    if (raised != wantedError) {
+        fail("InitParCompo raised " + std::to_string(raised.value_or(0)) + " where the expansion raises " +
+             std::to_string(wantedError.value_or(0)));
+    }
+    if (!raised) expect(result == wantedResult, "the result is not the expansion's");
+    expect(reports == (wantedReport.empty() ? std::vector<std::u16string>{} : std::vector{wantedReport}),
+           "the reports are not the expansion's");
+    expect(sameBytes(elements.snapshot(), expected), "the element array holds other bytes than the expansion writes");
+    expect(host::read<std::uint16_t>(hostCounter.data(), 0) == wantedCounter,
+           "the host's counter is not the expansion's");
+    expect(host::read<std::uint16_t>(hostSlot.data(), 0) == wantedSlot, "the host's slot is not the expansion's");
+    expect(vector.snapshot() == vectorBefore, "the host's vector or its reference count changed");
+    expect(components.snapshot() == componentsBefore, "the component array was written");
+    expectLanguage(wantedLanguage);
+    return 0;
+}

@@ -1,0 +1,195 @@
+// The exports that write into component records: MakeCompo, ChangeCompo and NumChgCompo
+// on any index into an array of any size (null included), PointCompo and DonneCompo on
+// any record. The whole array, its count and reference words included, is compared with
+// what the call may write: the name, bit 7 of the flags and, where asked, the geometry of
+// the record's kind; an index outside the array raises the range error and writes
+// nothing. Every symbol bitmap handed out is freed again through SupImage.
+#include <cstring>
+
+#include "harness.h"
+#include "platform/native_host.h"
+
+using namespace fuzz;
+
+namespace {
+
+struct Geometry {
+    std::int16_t width;
+    std::int16_t height;
+    std::vector<std::pair<std::int16_t, std::int16_t>> points;
+};
+
+std::optional<Geometry> geometryOf(std::uint16_t kind) {
+    const std::vector<std::pair<std::int16_t, std::int16_t>> stacked = {
+        {0, 2}, {0, 10}, {0, 18}, {15, 2}, {15, 10}, {15, 18}, {0, 26}, {0, 34}, {0, 42}, {15, 26}, {15, 34}, {15, 42}};
+    if (kind == 0) return Geometry{16, 16, {{0, 2}, {0, 8}, {0, 14}, {15, 2}, {15, 8}, {15, 14}}};
+    if (kind == 1) return Geometry{16, 46, {stacked.begin(), stacked.begin() + 9}};
+    if (kind == 2) return Geometry{16, 46, stacked};
+    if (kind == 3) {
+        Geometry dil{24, 62, {}};
+        for (std::int16_t x : {0, 23}) {
+            for (std::int16_t i = 0; i < 8; ++i) dil.points.emplace_back(x, static_cast<std::int16_t>(2 + 8 * i));
+        }
+        return dil;
+    }
+    if (kind <= 7) {
+        Geometry rotary{32,
+                        32,
+                        {{0, 4},
+                         {0, 11},
+                         {0, 18},
+                         {0, 25},
+                         {4, 31},
+                         {11, 31},
+                         {18, 31},
+                         {25, 31},
+                         {31, 25},
+                         {31, 18},
+                         {31, 11},
+                         {31, 4}}};
+        const std::int16_t tops[4] = {4, 11, 18, 25};
+        for (int c = 0; c < kind - 3; ++c) rotary.points.emplace_back(tops[c], std::int16_t{0});
+        return rotary;
+    }
+    return std::nullopt;
+}
+
+void placeGeometry(std::byte* record) {
+    const auto geometry = geometryOf(host::read<std::uint16_t>(record, host::record::kKind));
+    if (!geometry) return;
+    host::write<std::int16_t>(record, host::record::kWidth, geometry->width);
+    host::write<std::int16_t>(record, host::record::kHeight, geometry->height);
+    host::write<std::int16_t>(record, host::record::kPointCount, static_cast<std::int16_t>(geometry->points.size()));
+    for (std::size_t i = 0; i < geometry->points.size(); ++i) {
+        const std::size_t at = host::record::kPoints + i * host::record::kPointSize;
+        host::write<std::int16_t>(record, at, geometry->points[i].first);
+        host::write<std::int16_t>(record, at + 2, geometry->points[i].second);
+        host::write<std::uint8_t>(record, at + 11, 0);
+    }
+}
+
+void placeName(std::byte* record) {
+    for (std::size_t u = 0; u < 10; ++u)
+        host::write<char16_t>(record, host::record::kName + u * 2, u"Int"[std::min<std::size_t>(u, 3)]);
+    const auto flags = host::read<std::uint16_t>(record, host::record::kFlags);
+    host::write<std::uint16_t>(record, host::record::kFlags, static_cast<std::uint16_t>(flags | 0x0080));
+}
+
+enum class Operation { Make, Change, NumChg, Point, Donne };
+
+// DonneCompo, then SupImage on the handle it gave: the handle is a live bitmap of the
+// kind's symbol size exactly when the kind is the library's, and dead afterwards.
+void checkSymbol(std::byte* record, std::uint8_t withPoints, SlotNoise& slot) {
+    static auto bitmapInfo = reinterpret_cast<int (*)(std::uintptr_t, int*, int*, const char**)>(
+        host::plugin().procedure("KovaskNativeBitmapInfo"));
+    static auto liveBitmaps = reinterpret_cast<int (*)()>(host::plugin().procedure("KovaskNativeLiveBitmaps"));
+    const int liveBefore = liveBitmaps();
+    const host::GuardedBlock handle(sizeof(std::uintptr_t));
+    handle.fill(std::byte{0x77});
+    auto raised =
+        call([&] { api().DonneCompo(handle.address(), reinterpret_cast<host::Slot>(record), slot(withPoints)); });
+    expect(!raised, "DonneCompo raised an error");
+    const auto given = host::read<std::uintptr_t>(handle.data(), 0);
+    const auto geometry = geometryOf(host::read<std::uint16_t>(record, host::record::kKind));
+    int width = 0;
+    int height = 0;
+    const char* pixels = nullptr;
+    if (geometry) {
+        expect(bitmapInfo(given, &width, &height, &pixels) == 1, "DonneCompo gave no bitmap for a kind of the library");
+        expect(width == geometry->width && height == geometry->height, "the symbol's size is not the kind's");
+    } else {
+        expect(given == 0, "DonneCompo gave a bitmap for a kind the library does not have");
+    }
+    raised = call([&] { api().SupImage(handle.address()); });
+    expect(!raised, "SupImage raised an error");
+    expect(host::read<std::uintptr_t>(handle.data(), 0) == 0, "SupImage did not clear the host's variable");
+    expect(bitmapInfo(given, &width, &height, &pixels) == 0, "the bitmap lives on after SupImage");
+    expect(liveBitmaps() == liveBefore, "a bitmap was left behind");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    session();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    FuzzedDataProvider data(bytes, size);
+    const auto operation = static_cast<Operation>(data.ConsumeIntegralInRange<int>(0, 4));
+    const auto entries = data.ConsumeIntegralInRange<std::uint32_t>(0, 4);
+    const auto counted = data.ConsumeIntegralInRange<std::uint32_t>(0, entries);
+    const int arrayForm = data.ConsumeIntegralInRange<int>(0, 7);  // 6: null array, 7: no variable
+    const std::uint16_t index =
+        data.ConsumeBool() ? data.ConsumeIntegralInRange<std::uint16_t>(0, 5) : data.ConsumeIntegral<std::uint16_t>();
+    const std::uint16_t language = anyLanguage(data);
+    const std::uint16_t earlierLanguage = anyLanguage(data);
+    const auto withPoints = data.ConsumeIntegral<std::uint8_t>();
+    SlotNoise slot(data);
+
+    host::HostArray array(host::record::kSize, entries);
+    array.setCount(counted);
+    if (arrayForm == 6) array.setVariable(nullptr);
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        std::byte* record = array.entry(i);
+        const auto fill = data.ConsumeIntegral<std::uint8_t>();
+        std::memset(record, fill, host::record::kSize);
+        const std::uint16_t kind = data.ConsumeBool() ? data.ConsumeIntegralInRange<std::uint16_t>(0, 9)
+                                                      : data.ConsumeIntegral<std::uint16_t>();
+        host::write<std::uint16_t>(record, host::record::kKind, kind);
+    }
+    std::vector<std::byte> expected = array.snapshot();
+    const host::Slot components = arrayForm == 7 ? 0 : array.reference();
+    storeLanguage(earlierLanguage);
+
+    if (operation == Operation::Point || operation == Operation::Donne) {
+        // Any record the host hands over, in its array or on its own.
+        host::GuardedBlock single(host::record::kSize);
+        single.fill(std::byte{0x3C});
+        host::write<std::uint16_t>(single.data(), host::record::kKind, index % 11);
+        std::byte* record = entries > 0 ? array.entry(index % entries) : single.data();
+        std::vector<std::byte> expectedSingle = single.snapshot();
+        std::byte* expectedRecord =
+            entries > 0 ? expected.data() + 8 + (index % entries) * host::record::kSize : expectedSingle.data();
+        if (operation == Operation::Point) {
+            expect(!call([&] { api().PointCompo(reinterpret_cast<host::Slot>(record)); }), "PointCompo raised");
+            placeGeometry(expectedRecord);
+        } else {
+            checkSymbol(record, withPoints, slot);
+            if (withPoints != 0) placeGeometry(expectedRecord);
+        }
+        expect(array.snapshot() == expected && single.snapshot() == expectedSingle,
+               "the records hold other bytes than the geometry of their kind");
+        expectLanguage(earlierLanguage);
+        return 0;
+    }
+
+    std::uint8_t result = 0xEE;
+    const auto raised = call([&] {
+        switch (operation) {
+            case Operation::Make:
+                result = api().MakeCompo(slot(1), slot(index), components, slot(2), slot(3), slot(4), slot(language));
+                break;
+            case Operation::Change:
+                result = api().ChangeCompo(slot(1), slot(index), slot(5), components, slot(2), slot(3), slot(language));
+                break;
+            default:
+                result = api().NumChgCompo(slot(1), slot(index), slot(5), components, slot(2), slot(3), slot(language),
+                                           slot(4), slot(6));
+                break;
+        }
+    });
+    const bool valid = arrayForm < 6 && index < counted;
+    if (valid) {
+        expect(!raised, "a valid index raised an error");
+        expect(result == (operation == Operation::Make ? 1 : 0), "the result is not the export's fixed answer");
+        std::byte* record = expected.data() + 8 + static_cast<std::size_t>(index) * host::record::kSize;
+        if (operation == Operation::Make) placeGeometry(record);
+        placeName(record);
+    } else {
+        expect(raised == host::kRangeError, "an index outside the array did not raise the range error");
+    }
+    expect(array.snapshot() == expected, "the array holds other bytes than the call may write");
+    expectLanguage(operation == Operation::NumChg ? earlierLanguage : language);
+    return 0;
+}

@@ -1,0 +1,82 @@
+// TypeCompoVisual with any record bytes and any descriptor contents. Each control type
+// writes exactly its fields (type 1: the colour and the position read from the first
+// parameter text; type 3: the range, N, the style and the label in CurrentLanguage) and
+// leaves every other byte of the descriptor as it was; a changeover position that is no
+// integer raises the conversion error after the colour alone.
+#include <cstring>
+
+#include "harness.h"
+
+using namespace fuzz;
+
+namespace {
+
+constexpr std::size_t kDescriptorSize = 99;
+
+void putDouble(std::vector<std::byte>& bytes, std::size_t offset, double value) {
+    std::memcpy(bytes.data() + offset, &value, sizeof(value));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    session();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    FuzzedDataProvider data(bytes, size);
+    const std::uint16_t kind =
+        data.ConsumeBool() ? data.ConsumeIntegralInRange<std::uint16_t>(0, 9) : data.ConsumeIntegral<std::uint16_t>();
+    const std::uint16_t language = anyLanguage(data);
+    const auto recordFill = data.ConsumeIntegral<std::uint8_t>();
+    const auto descriptorFill = std::byte{data.ConsumeIntegral<std::uint8_t>()};
+    SlotNoise slot(data);
+    const std::u16string position = anyText(data, 20);
+
+    host::RecordByValue record;
+    std::memset(record.bytes, recordFill, sizeof(record.bytes));
+    host::write<std::uint16_t>(record.bytes, host::record::kKind, kind);
+    // Up to 16 units of the text, NUL-terminated only when shorter.
+    for (std::size_t u = 0; u < 16 && u <= position.size(); ++u) {
+        host::write<char16_t>(record.bytes, host::record::kParamTexts + u * 2,
+                              u < position.size() ? position[u] : u'\0');
+    }
+    const std::u16string entry0 = position.substr(0, std::min<std::size_t>(position.find(u'\0'), 16));
+    const host::GuardedBlock descriptor(kDescriptorSize);
+    descriptor.fill(descriptorFill);
+    std::vector<std::byte> expected = descriptor.snapshot();
+
+    storeLanguage(language);
+    std::int32_t result = -1;
+    const auto raised = call([&] { result = api().TypeCompoVisual(record, descriptor.address(), slot(0)); });
+
+    std::int32_t wantedResult = 0;
+    std::optional<std::uint32_t> wantedError;
+    if (kind <= 2) {
+        host::write<std::uint32_t>(expected.data(), 16, 0x00FFFFFF);
+        if (const auto value = plainInteger(entry0)) {
+            putDouble(expected, 8, static_cast<double>(*value));
+            wantedResult = 1;
+        } else {
+            wantedError = host::kConversionError;
+        }
+    } else if (kind >= 4 && kind <= 7) {
+        static constexpr double kPositions[4] = {12, 6, 4, 3};
+        putDouble(expected, 0, 1.0);
+        putDouble(expected, 8, kPositions[kind - 4]);
+        host::write<std::uint32_t>(expected.data(), 16, 0x00FFFFFF);
+        putDouble(expected, 24, 1.0);
+        host::write<std::uint16_t>(expected.data(), 32, 3);
+        expected[34] = std::byte{0};
+        const std::u16string label = localText(language, 81).substr(0, 30);
+        for (std::size_t u = 0; u < label.size(); ++u) host::write<char16_t>(expected.data(), 36 + u * 2, label[u]);
+        host::write<char16_t>(expected.data(), 36 + label.size() * 2, u'\0');
+        expected[98] = std::byte{0};
+        wantedResult = 3;
+    }
+    expect(raised == wantedError, "TypeCompoVisual raised other than the conversion error of a changeover position");
+    if (!raised) expect(result == wantedResult, "the control type is not the kind's");
+    expect(descriptor.snapshot() == expected, "the descriptor holds other bytes than the control type's fields");
+    return 0;
+}
