@@ -3,7 +3,8 @@
 // any record. The whole array, its count and reference words included, is compared with
 // what the call may write: the name, bit 7 of the flags and, where asked, the geometry of
 // the record's kind; an index outside the array raises the range error and writes
-// nothing. Every symbol bitmap handed out is freed again through SupImage.
+// nothing. ImagCompo gives the palette icons by entry number. Every bitmap handed out is
+// freed again through SupImage.
 #include <cstring>
 
 #include "harness.h"
@@ -75,36 +76,65 @@ void placeName(std::byte* record) {
     host::write<std::uint16_t>(record, host::record::kFlags, static_cast<std::uint16_t>(flags | 0x0080));
 }
 
-enum class Operation { Make, Change, NumChg, Point, Donne };
+enum class Operation { Make, Change, NumChg, Point, Donne, Palette };
 
-// DonneCompo, then SupImage on the handle it gave: the handle is a live bitmap of the
-// kind's symbol size exactly when the kind is the library's, and dead afterwards.
-void checkSymbol(std::byte* record, std::uint8_t withPoints, SlotNoise& slot) {
+using Size = std::pair<int, int>;
+
+int liveBitmaps() {
+    static auto count = reinterpret_cast<int (*)()>(host::plugin().procedure("KovaskNativeLiveBitmaps"));
+    return count();
+}
+
+// The handle in the host's variable is a live bitmap of `size` (0 when none is wanted);
+// SupImage then frees it and clears the variable, and no bitmap is left behind.
+void expectBitmapThenFree(const host::GuardedBlock& variable, std::optional<Size> size, int liveBefore) {
     static auto bitmapInfo = reinterpret_cast<int (*)(std::uintptr_t, int*, int*, const char**)>(
         host::plugin().procedure("KovaskNativeBitmapInfo"));
-    static auto liveBitmaps = reinterpret_cast<int (*)()>(host::plugin().procedure("KovaskNativeLiveBitmaps"));
-    const int liveBefore = liveBitmaps();
-    const host::GuardedBlock handle(sizeof(std::uintptr_t));
-    handle.fill(std::byte{0x77});
-    auto raised =
-        call([&] { api().DonneCompo(handle.address(), reinterpret_cast<host::Slot>(record), slot(withPoints)); });
-    expect(!raised, "DonneCompo raised an error");
-    const auto given = host::read<std::uintptr_t>(handle.data(), 0);
-    const auto geometry = geometryOf(host::read<std::uint16_t>(record, host::record::kKind));
+    const auto given = host::read<std::uintptr_t>(variable.data(), 0);
     int width = 0;
     int height = 0;
     const char* pixels = nullptr;
-    if (geometry) {
-        expect(bitmapInfo(given, &width, &height, &pixels) == 1, "DonneCompo gave no bitmap for a kind of the library");
-        expect(width == geometry->width && height == geometry->height, "the symbol's size is not the kind's");
+    if (size) {
+        expect(bitmapInfo(given, &width, &height, &pixels) == 1, "no bitmap where the library has one");
+        expect(Size{width, height} == *size, "the bitmap's size is not the one asked for");
     } else {
-        expect(given == 0, "DonneCompo gave a bitmap for a kind the library does not have");
+        expect(given == 0, "a bitmap where the library has none");
     }
-    raised = call([&] { api().SupImage(handle.address()); });
-    expect(!raised, "SupImage raised an error");
-    expect(host::read<std::uintptr_t>(handle.data(), 0) == 0, "SupImage did not clear the host's variable");
+    expect(!call([&] { api().SupImage(variable.address()); }), "SupImage raised an error");
+    expect(host::read<std::uintptr_t>(variable.data(), 0) == 0, "SupImage did not clear the host's variable");
     expect(bitmapInfo(given, &width, &height, &pixels) == 0, "the bitmap lives on after SupImage");
     expect(liveBitmaps() == liveBefore, "a bitmap was left behind");
+}
+
+// DonneCompo: the symbol of the record's kind, and its geometry when asked for.
+void checkSymbol(std::byte* record, std::uint8_t withPoints, SlotNoise& slot) {
+    const int before = liveBitmaps();
+    const host::GuardedBlock handle(sizeof(std::uintptr_t));
+    handle.fill(std::byte{0x77});
+    const auto raised =
+        call([&] { api().DonneCompo(handle.address(), reinterpret_cast<host::Slot>(record), slot(withPoints)); });
+    expect(!raised, "DonneCompo raised an error");
+    const auto geometry = geometryOf(host::read<std::uint16_t>(record, host::record::kKind));
+    expectBitmapThenFree(handle, geometry ? std::optional<Size>({geometry->width, geometry->height}) : std::nullopt,
+                         before);
+}
+
+// ImagCompo: the 16 x 16 icon of catalogue entries 0-8, none for any other entry, and the
+// overflow error with nothing stored for the entry whose number + 1 does not fit.
+void checkPaletteIcon(std::int32_t entry, SlotNoise& slot) {
+    const int before = liveBitmaps();
+    const host::GuardedBlock handle(sizeof(std::uintptr_t));
+    handle.fill(std::byte{0x77});
+    const std::vector<std::byte> untouched = handle.snapshot();
+    const auto raised =
+        call([&] { api().ImagCompo(slot(static_cast<std::uint32_t>(entry)), handle.address(), slot(0)); });
+    if (entry == INT32_MAX) {
+        expect(raised == host::kOverflowError, "entry 2147483647 did not raise the overflow error");
+        expect(handle.snapshot() == untouched && liveBitmaps() == before, "an overflowing entry stored a bitmap");
+        return;
+    }
+    expect(!raised, "ImagCompo raised an error");
+    expectBitmapThenFree(handle, entry >= 0 && entry <= 8 ? std::optional<Size>({16, 16}) : std::nullopt, before);
 }
 
 }  // namespace
@@ -116,7 +146,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
-    const auto operation = static_cast<Operation>(data.ConsumeIntegralInRange<int>(0, 4));
+    const auto operation = static_cast<Operation>(data.ConsumeIntegralInRange<int>(0, 5));
     const auto entries = data.ConsumeIntegralInRange<std::uint32_t>(0, 4);
     const auto counted = data.ConsumeIntegralInRange<std::uint32_t>(0, entries);
     const int arrayForm = data.ConsumeIntegralInRange<int>(0, 7);  // 6: null array, 7: no variable
@@ -137,6 +167,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const std::uint16_t kind = data.ConsumeBool() ? data.ConsumeIntegralInRange<std::uint16_t>(0, 9)
                                                       : data.ConsumeIntegral<std::uint16_t>();
         host::write<std::uint16_t>(record, host::record::kKind, kind);
+    }
+    const std::int32_t entry =
+        data.ConsumeBool() ? data.ConsumeIntegralInRange<std::int32_t>(-2, 10) : data.ConsumeIntegral<std::int32_t>();
+    if (operation == Operation::Palette) {
+        checkPaletteIcon(entry, slot);
+        return 0;
     }
     std::vector<std::byte> expected = array.snapshot();
     const host::Slot components = arrayForm == 7 ? 0 : array.reference();

@@ -132,13 +132,15 @@ def pelectro(entries, counted=None, form=0, window=0, language=9, earlier=0):
     return s.int(form, 0, 7).int(window, 0, 2).language(language).u32(1)
 
 
-def records(operation, kinds, counted=None, index=0, form=0, language=9, with_points=1):
-    s = Seed().int(operation, 0, 4).int(len(kinds), 0, 4)
+def records(operation, kinds, counted=None, index=0, form=0, language=9, with_points=1, entry=None):
+    s = Seed().int(operation, 0, 5).int(len(kinds), 0, 4)
     s.int(len(kinds) if counted is None else counted, 0, len(kinds)).int(form, 0, 7)
     s.bool(True).int(index, 0, 5) if index <= 5 else s.bool(False).u16(index)
     s.language(language).language(12).u8(with_points).u32(3)
     for kind in kinds:
         s.u8(0x33).bool(True).int(kind, 0, 9)
+    if entry is not None:
+        s.bool(True).int(entry, -2, 10) if -2 <= entry <= 10 else s.bool(False).i32(entry)
     return s
 
 
@@ -204,7 +206,8 @@ def corpus():
     yield "records", [records(0, [3]), records(0, [5, 9]), records(1, [0], index=0), records(2, [4, 4], index=1),
                       records(0, [1, 2], index=2), records(0, [], form=6), records(1, [0], form=7),
                       records(3, [9]), records(3, [5]), records(4, [3], with_points=0), records(4, [6], with_points=1),
-                      records(4, [11]), records(0, [0, 0, 0], counted=1, index=1)]
+                      records(4, [11]), records(0, [0, 0, 0], counted=1, index=1)] + [
+                      records(5, [], entry=e) for e in (0, 8, 9, -1, 2**31 - 1, -(2**31))]
 
 
 def main():
