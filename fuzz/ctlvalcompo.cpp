@@ -91,11 +91,6 @@ std::u16string checked(std::uint32_t kind, std::size_t i, const std::u16string& 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    session();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
     const int libraryChoice = data.ConsumeIntegralInRange<int>(0, 9);

@@ -6,11 +6,6 @@
 
 using namespace fuzz;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    session();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
     const auto units = data.ConsumeIntegralInRange<std::int32_t>(1, 400);

@@ -235,3 +235,10 @@ std::int32_t anyCapacity(FuzzedDataProvider& data, std::int32_t size) {
 }
 
 }  // namespace fuzz
+
+// Every target loads the plug-in and its value-text libraries before the first input,
+// so that libFuzzer sees all their coverage from the start.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    fuzz::session();
+    return 0;
+}

@@ -26,11 +26,6 @@ std::array<std::string, 5> identityTexts() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    session();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     static const std::array<std::string, 5> texts = identityTexts();
     FuzzedDataProvider data(bytes, size);

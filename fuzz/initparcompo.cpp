@@ -185,11 +185,6 @@ std::uint64_t anyEntry(FuzzedDataProvider& data, bool isKind) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    session();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
     const bool lacksStrVumToFloat = data.ConsumeIntegralInRange<int>(0, 15) == 15;

@@ -76,12 +76,6 @@ std::uint32_t libraryFound(std::uint16_t language, Window window) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    session();
-    otherWindow();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
     Session& s = session();

@@ -139,11 +139,6 @@ void checkPaletteIcon(std::int32_t entry, SlotNoise& slot) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    session();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
     const auto operation = static_cast<Operation>(data.ConsumeIntegralInRange<int>(0, 5));

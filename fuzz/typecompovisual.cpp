@@ -19,11 +19,6 @@ void putDouble(std::vector<std::byte>& bytes, std::size_t offset, double value) 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    session();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
     const std::uint16_t kind =
