@@ -104,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const auto slack = data.ConsumeIntegralInRange<std::size_t>(0, 3);
     const int capacityChoice = data.ConsumeIntegralInRange<int>(0, 3);
     const auto capacityDraw = data.ConsumeIntegral<std::uint32_t>();
+    const WindowAnswer answer = anyWindowAnswer(data);
     SlotNoise slot(data);
     const host::Slot kindSlot = slot(kind);
     const host::Slot languageSlot = slot(language);
@@ -134,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const host::Slot capacitySlot = slot(static_cast<std::uint32_t>(capacity));
 
     attach(library);
+    answerReports(answer);
     const auto raised =
         call([&] { api().CtlValCompo(buffer.address(), capacitySlot, kindSlot, languageSlot, ~host::Slot{0}, 0, 1); });
     const std::vector<std::u16string> reports = takeReports();
@@ -144,12 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                                           ? u"0101;Kovask.dll; StrVumToFloat=nil, error = 2"
                                           : u"0101;Kovask.dll; StrToStrVum=nil, error = 3";
         expect(!raised, "a missing value-text function raised an error");
-        expect(reports == std::vector<std::u16string>{wanted}, "a missing value-text function was not reported");
+        expect(reports == reportsFor(answer, wanted), "a missing value-text function was not reported");
         expect(untouched, "the buffer was written after a report");
         expectLanguage(9);
         return 0;
     }
-    expect(reports.empty(), "a report with the value-text library in place");
+    expect(reports == reportsFor(answer, u""), "a report with the value-text library in place");
 
     // The list as the host gave it: up to its NUL, never past the capacity.
     const std::size_t readable = capacity < 1 ? 0 : static_cast<std::size_t>(capacity);

@@ -25,6 +25,15 @@ constexpr std::array<std::u16string_view, 5> kReportTexts = {
 constexpr std::array<std::uint32_t, 5> kErrorCodes = {host::kRangeError, host::kOverflowError, host::kConversionError,
                                                       host::kListIndexError, host::kNoMemoryError};
 
+std::uint32_t lockDepth() {
+    static auto depth = reinterpret_cast<std::uint32_t (*)()>(host::plugin().procedure("KovaskNativeLockDepth"));
+    if (depth == nullptr) fail("the plug-in lacks KovaskNativeLockDepth");
+    return depth();
+}
+
+// How often the re-entering handler ran since it was set up.
+std::size_t reEntries = 0;
+
 }  // namespace
 
 void fail(const std::string& what) {
@@ -81,11 +90,50 @@ void attach(ValueLibrary library) {
         api().PElectro(0, h.window.handle(), 9, table.reference(), 0);
     }
     h.window.clear();
+    answerReports(WindowAnswer::Buffer);
+}
+
+WindowAnswer anyWindowAnswer(FuzzedDataProvider& data) {
+    switch (data.ConsumeIntegralInRange<int>(0, 5)) {
+        case 4:
+            return WindowAnswer::NoBuffer;
+        case 5:
+            return WindowAnswer::ReEnter;
+        default:
+            return WindowAnswer::Buffer;
+    }
+}
+
+void answerReports(WindowAnswer answer) {
+    host::HostWindow& window = session().window;
+    window.setGivesBuffer(answer != WindowAnswer::NoBuffer);
+    reEntries = 0;
+    if (answer != WindowAnswer::ReEnter) {
+        window.setHandler(nullptr);
+        return;
+    }
+    window.setHandler([](const host::WindowMessage& message) {
+        if (message.message != 1028) return;
+        ++reEntries;
+        const std::uint32_t depth = lockDepth();
+        if (depth == 0) fail("a report arrived without PluginLock held");
+        const host::TextBuffer inner(300);
+        api().GetCompo(inner.address(), 300, 9, 0);
+        if (lockDepth() != depth) fail("a call from the window's handler did not leave the lock as it found it");
+        if (inner.text() != catalogue(9)) fail("GetCompo from the window's handler did not write the catalogue");
+    });
+}
+
+std::vector<std::u16string> reportsFor(WindowAnswer answer, std::u16string_view text) {
+    const bool arrives = !text.empty() && answer != WindowAnswer::NoBuffer;
+    if (answer == WindowAnswer::ReEnter && reEntries != (arrives ? 1u : 0u)) {
+        fail("the window's handler did not run once per report");
+    }
+    if (!arrives) return {};
+    return {std::u16string(text)};
 }
 
 std::optional<std::uint32_t> call(const std::function<void()>& body) {
-    static auto lockDepth = reinterpret_cast<std::uint32_t (*)()>(host::plugin().procedure("KovaskNativeLockDepth"));
-    if (lockDepth == nullptr) fail("the plug-in lacks KovaskNativeLockDepth");
     const std::optional<std::uint32_t> raised = host::catchRaised(body);
     if (raised && std::find(kErrorCodes.begin(), kErrorCodes.end(), *raised) == kErrorCodes.end()) {
         char text[64];

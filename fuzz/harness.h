@@ -41,6 +41,17 @@ const host::Exports& api();
 // so that HostWindow is the recording window.
 void attach(ValueLibrary library);
 
+// How the host window answers a report: as usual; without a buffer (message 1029 gives
+// 0, so the report goes no further); or by calling a locking export from its handler
+// on message 1028, while the reporting call holds PluginLock on the same thread.
+enum class WindowAnswer { Buffer, NoBuffer, ReEnter };
+WindowAnswer anyWindowAnswer(FuzzedDataProvider& data);
+// Sets the session window up to answer so (attach() sets it back to Buffer).
+void answerReports(WindowAnswer answer);
+// The reports a call that sends `text` leaves with the window answering so; checks that
+// a re-entering handler ran exactly when a report arrived.
+std::vector<std::u16string> reportsFor(WindowAnswer answer, std::u16string_view text);
+
 // Stops the run with a message: libFuzzer keeps the input that led here.
 [[noreturn]] void fail(const std::string& what);
 inline void expect(bool condition, const char* what) {

@@ -205,6 +205,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::uint16_t language = anyLanguage(data);
     const std::uint16_t earlierLanguage = anyLanguage(data);
     const auto elementFill = data.ConsumeIntegral<std::uint8_t>();
+    const WindowAnswer answer = anyWindowAnswer(data);
+    const auto slotOffset = data.ConsumeIntegralInRange<std::size_t>(0, 1);  // unaligned host words too
+    const auto counterOffset = data.ConsumeIntegralInRange<std::size_t>(0, 1);
     SlotNoise noise(data);
 
     host::HostArray vector(8, vectorEntries);
@@ -223,10 +226,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     host::HostArray elements(kElement, elementEntries);
     std::memset(elements.first(), elementFill, static_cast<std::size_t>(elementEntries) * kElement);
     elements.setCount(elementCount);
-    const host::GuardedBlock hostSlot(2);
-    const host::GuardedBlock hostCounter(2);
-    host::write<std::uint16_t>(hostSlot.data(), 0, slot);
-    host::write<std::uint16_t>(hostCounter.data(), 0, counter);
+    const host::GuardedBlock slotBlock(2 + slotOffset);
+    const host::GuardedBlock counterBlock(2 + counterOffset);
+    std::byte* const hostSlot = slotBlock.data() + slotOffset;
+    std::byte* const hostCounter = counterBlock.data() + counterOffset;
+    host::write<std::uint16_t>(hostSlot, 0, slot);
+    host::write<std::uint16_t>(hostCounter, 0, counter);
 
     const std::vector<std::byte> vectorBefore = vector.snapshot();
     const std::vector<std::byte> componentsBefore = components.snapshot();
@@ -234,10 +239,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     attach(lacksStrVumToFloat ? ValueLibrary::NoStrVumToFloat : ValueLibrary::Full);
     storeLanguage(earlierLanguage);
+    answerReports(answer);
     std::uint8_t result = 0xEE;
     const auto raised = call([&] {
-        result = api().InitParCompo(noise(1), noise(componentIndex), hostSlot.address(), components.reference(),
-                                    elements.reference(), noise(2), hostCounter.address(), noise(3), noise(language),
+        result = api().InitParCompo(noise(1), noise(componentIndex), reinterpret_cast<host::Slot>(hostSlot),
+                                    components.reference(), elements.reference(), noise(2),
+                                    reinterpret_cast<host::Slot>(hostCounter), noise(3), noise(language),
                                     vectorForm == 5 ? 0 : vector.pointer(), noise(useGiven));
     });
     const std::vector<std::u16string> reports = takeReports();
@@ -304,12 +311,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
              std::to_string(wantedError.value_or(0)));
     }
     if (!raised) expect(result == wantedResult, "the result is not the expansion's");
-    expect(reports == (wantedReport.empty() ? std::vector<std::u16string>{} : std::vector{wantedReport}),
-           "the reports are not the expansion's");
+    expect(reports == reportsFor(answer, wantedReport), "the reports are not the expansion's");
+    // A handler that re-enters with GetCompo leaves its language behind.
+    if (answer == WindowAnswer::ReEnter && !wantedReport.empty()) wantedLanguage = 9;
     expect(sameBytes(elements.snapshot(), expected), "the element array holds other bytes than the expansion writes");
-    expect(host::read<std::uint16_t>(hostCounter.data(), 0) == wantedCounter,
-           "the host's counter is not the expansion's");
-    expect(host::read<std::uint16_t>(hostSlot.data(), 0) == wantedSlot, "the host's slot is not the expansion's");
+    expect(host::read<std::uint16_t>(hostCounter, 0) == wantedCounter, "the host's counter is not the expansion's");
+    expect(host::read<std::uint16_t>(hostSlot, 0) == wantedSlot, "the host's slot is not the expansion's");
     expect(vector.snapshot() == vectorBefore, "the host's vector or its reference count changed");
     expect(components.snapshot() == componentsBefore, "the component array was written");
     expectLanguage(wantedLanguage);

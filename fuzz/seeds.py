@@ -78,7 +78,7 @@ class Seed:
         return self.text + bytes(reversed(self.tail))
 
 
-def ctlvalcompo(kind, values, library=0, language=9, terminated=True, capacity=None, run=None):
+def ctlvalcompo(kind, values, library=0, language=9, terminated=True, capacity=None, run=None, answer=0):
     s = Seed().int(library, 0, 9)
     if 0 <= kind <= 9:
         s.bool(True).int(kind, 0, 9)
@@ -91,7 +91,7 @@ def ctlvalcompo(kind, values, library=0, language=9, terminated=True, capacity=N
         s.int(3, 0, 3).u32(1 if capacity != -(2**31) else 0)
     else:
         s.int(2, 0, 3).u32(capacity)
-    s.u32(0x5EED)
+    s.int(answer, 0, 5).u32(0x5EED)
     if run:
         head, count, rest = run
         s.units(head).run(count).units(rest)
@@ -148,7 +148,7 @@ TEXTS = ["0", "1", "5", "12", "0.5", "-3", "1k", "", "true", "false", "abc", "1e
 
 
 def initparcompo(kind, texts=(), given=None, elements=16, counted=None, slot=0, counter=0, use_given=None,
-                 components=1, index=0, lacks=False):
+                 components=1, index=0, lacks=False, answer=0, unaligned=0):
     s = Seed().int(15 if lacks else 0, 0, 15)
     s.u8(1 if (given is not None if use_given is None else use_given) else 0)
     if given is None:
@@ -157,7 +157,8 @@ def initparcompo(kind, texts=(), given=None, elements=16, counted=None, slot=0, 
         s.int(0, 0, 5).int(len(given), 0, 24)
     s.i32(1).int(components, 0, 3).int(index, 0, 4).int(0, 0, 255).int(elements, 0, 40)
     s.int(elements if counted is None else counted, 0, elements).int(slot, 0, 42)
-    s.bool(True).u16(counter).language(9).language(12).u8(0xAB).u32(9)
+    s.bool(True).u16(counter).language(9).language(12).u8(0xAB).int(answer, 0, 5)
+    s.int(unaligned, 0, 1).int(unaligned, 0, 1).u32(9)
     for value in given or []:
         s.int(1, 0, 5).u64(struct.unpack("<Q", struct.pack("<d", value))[0])
     for _ in range(components):
@@ -174,6 +175,7 @@ def corpus():
         ctlvalcompo(4, "12;5;1;"), ctlvalcompo(4, "13;0;0;"), ctlvalcompo(7, "4;1;1;"), ctlvalcompo(6, " 3;1;1;"),
         ctlvalcompo(2, "0;5;10;1"), ctlvalcompo(9, "a;b;c"), ctlvalcompo(5, "3;1;1;xyz;"), ctlvalcompo(0, "abc"),
         ctlvalcompo(0, "1;5;0;0;", library=8), ctlvalcompo(0, "1;5;0;0;", library=9),
+        ctlvalcompo(0, "1;5;0;0;", library=8, answer=4), ctlvalcompo(0, "1;5;0;0;", library=9, answer=5),
         ctlvalcompo(0, "1;5;10;2;", capacity=5), ctlvalcompo(0, "1;5;0;0;", capacity=-1),
         ctlvalcompo(4, "", run=("1;1", 209, ";0;")), ctlvalcompo(0, "1;5e-400;0;0;", terminated=False),
         ctlvalcompo(5, "2147483648;1;1;", language=1036)]
@@ -201,6 +203,8 @@ def corpus():
         initparcompo(6, [], elements=12), initparcompo(7, [], elements=12), initparcompo(2, [], elements=8, counted=7),
         initparcompo(0, given=[8.0], elements=2), initparcompo(0, given=[2.5, 1.0], elements=2),
         initparcompo(0, given=[], elements=2), initparcompo(0, use_given=True, elements=2),
+        initparcompo(0, use_given=True, elements=2, answer=5), initparcompo(0, lacks=True, answer=4),
+        initparcompo(0, ["1", "5", "12", "0.5"], elements=4, counter=10, unaligned=1),
         initparcompo(1, given=[1.0, 1.0, 5.0], elements=6), initparcompo(0, lacks=True),
         initparcompo(4, elements=3, counter=65530), initparcompo(0, components=1, index=1)]
     yield "records", [records(0, [3]), records(0, [5, 9]), records(1, [0], index=0), records(2, [4, 4], index=1),
