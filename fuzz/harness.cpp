@@ -1,15 +1,11 @@
 #include "harness.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include "platform/native_host.h"
 
 namespace fuzz {
 namespace {
@@ -51,11 +47,10 @@ Session& session() {
         s->noStrToStrVum = plugin.loadValueLibrary("pelmorad_no_strtostrvum");
         if (s->full == 0 || s->noStrVumToFloat == 0 || s->noStrToStrVum == 0) fail("cannot load pelmorad");
         // The oracles read values with the very library the plug-in is given.
-        const std::string path = plugin.folder() + "libpelmorad.so";
-        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) fail("cannot open " + path);
-        s->strVumToFloat = reinterpret_cast<long double (*)(const char16_t*)>(dlsym(library, "StrVumToFloat"));
-        s->strToStrVum = reinterpret_cast<std::uint8_t (*)(char16_t*, std::int32_t)>(dlsym(library, "StrToStrVum"));
+        s->strVumToFloat = reinterpret_cast<long double (*)(const char16_t*)>(
+            plugin.valueLibraryProcedure("pelmorad", "StrVumToFloat"));
+        s->strToStrVum = reinterpret_cast<std::uint8_t (*)(char16_t*, std::int32_t)>(
+            plugin.valueLibraryProcedure("pelmorad", "StrToStrVum"));
         if (s->strVumToFloat == nullptr || s->strToStrVum == nullptr) fail("pelmorad lacks its functions");
         return s;
     }();

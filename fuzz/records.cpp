@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "harness.h"
-#include "platform/native_host.h"
 
 using namespace fuzz;
 

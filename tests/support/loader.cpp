@@ -121,6 +121,14 @@ void Plugin::close() {
     dlclose(module_);
 #endif
     valueLibraries_.clear();
+    for (void* library : hostLibraries_) {
+#ifdef _WIN32
+        FreeLibrary(static_cast<HMODULE>(library));
+#else
+        dlclose(library);
+#endif
+    }
+    hostLibraries_.clear();
     module_ = nullptr;
     exports_ = Exports{};
 }
@@ -146,6 +154,21 @@ std::uint32_t Plugin::loadValueLibrary(const std::string& name) {
     const std::uint32_t handle = loadModule(path.c_str());
     if (handle != 0) valueLibraries_.push_back(reinterpret_cast<void*>(static_cast<std::uintptr_t>(handle)));
     return handle;
+#endif
+}
+
+void* Plugin::valueLibraryProcedure(const std::string& name, const char* function) {
+    const std::string path = folder_ + valueLibraryFile(name);
+#ifdef _WIN32
+    HMODULE library = LoadLibraryA(path.c_str());
+    if (library == nullptr) return nullptr;
+    hostLibraries_.push_back(library);
+    return reinterpret_cast<void*>(GetProcAddress(library, function));
+#else
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    hostLibraries_.push_back(library);
+    return dlsym(library, function);
 #endif
 }
 

@@ -38,6 +38,10 @@ public:
     // cannot be loaded. Natively the handle is one the plug-in's loader stand-in gives.
     std::uint32_t loadValueLibrary(const std::string& name);
 
+    // Export `function` of the value-text library `name`, loaded by the host itself (to
+    // compare the plug-in's results with the library's own); nullptr when missing.
+    void* valueLibraryProcedure(const std::string& name, const char* function);
+
     // String resource `id` read from the loaded library's own string table.
     std::u16string stringResource(std::uint32_t id) const;
 
@@ -55,6 +59,7 @@ private:
     std::string error_;
     void* module_ = nullptr;
     std::vector<void*> valueLibraries_;
+    std::vector<void*> hostLibraries_;  // loaded by valueLibraryProcedure
     Exports exports_;
 };
 
