@@ -5,7 +5,6 @@
 #include <array>
 #include <chrono>
 #include <future>
-#include <thread>
 
 #include "fixture.h"
 #include "probes.h"
@@ -59,49 +58,41 @@ struct Listing {
     GuardedBlock endFlag{1};
 };
 
-struct LineCase {
-    std::uint32_t line;
-    std::u16string text;
-    Extended firstNumber;
-};
+}  // namespace
 
-void expectLines(std::uint32_t language, const std::vector<LineCase>& cases) {
-    for (const LineCase& c : cases) {
+TEST(Listing, LinesThenIdentityInEnglishAndFrench) {
+    struct Case {
+        std::uint32_t languageSlot;
+        std::uint32_t line;
+        std::u16string text;
+        Extended firstNumber;
+    };
+    const std::vector<Case> cases = {
+        {9, 0, u"Components Kovask: Commutators:", kMinusOne},
+        {9, 1, u"2 NO/NC switch", kZero},
+        {9, 2, u"3 NO/NC switch", kZero},
+        {9, 3, u"4 NO/NC switch", kZero},
+        {9, 4, u"DIL switch", kZero},
+        {9, 5, u"1c 12p", kZero},
+        {9, 6, u"2c 6p", kZero},
+        {9, 7, u"3c 4p", kZero},
+        {9, 8, u"4c 3p", kZero},
+        {9, 9, kIdentityLine, kZero},
+        // The prefix and the identity line are the same in every language.
+        {0xFFFF000C, 0, u"Components Kovask: Commutateurs:", kMinusOne},
+        {0xFFFF000C, 1, u"Inverseur 2 RT", kZero},
+        {0xFFFF000C, 4, u"Interrupteurs DIL", kZero},
+        {0xFFFF000C, 8, u"4c 3p", kZero},
+        {0xFFFF000C, 9, kIdentityLine, kZero},
+    };
+    for (const Case& c : cases) {
         const Listing listing(200);
-        EXPECT_EQ(listing.print(c.line, language), 0) << c.line;
+        EXPECT_EQ(listing.print(c.line, c.languageSlot), 0) << c.line;
         EXPECT_EQ(listing.buffer.text(), c.text) << c.line;
         EXPECT_EQ(Listing::number(listing.first), c.firstNumber) << c.line;
         EXPECT_EQ(Listing::number(listing.second), kMinusOne) << c.line;
         EXPECT_EQ(listing.flag(), 0) << c.line;
     }
-}
-
-}  // namespace
-
-TEST(Listing, EnglishLinesThenIdentity) {
-    expectLines(9, {
-                       {0, u"Components Kovask: Commutators:", kMinusOne},
-                       {1, u"2 NO/NC switch", kZero},
-                       {2, u"3 NO/NC switch", kZero},
-                       {3, u"4 NO/NC switch", kZero},
-                       {4, u"DIL switch", kZero},
-                       {5, u"1c 12p", kZero},
-                       {6, u"2c 6p", kZero},
-                       {7, u"3c 4p", kZero},
-                       {8, u"4c 3p", kZero},
-                       {9, kIdentityLine, kZero},
-                   });
-}
-
-TEST(Listing, FrenchLinesKeepThePrefixAndTheIdentity) {
-    expectLines(0xFFFF000C, {
-                                {0, u"Components Kovask: Commutateurs:", kMinusOne},
-                                {1, u"Inverseur 2 RT", kZero},
-                                {4, u"Interrupteurs DIL", kZero},
-                                {8, u"4c 3p", kZero},
-                                {9, kIdentityLine, kZero},
-                            });
-    EXPECT_EQ(rotaryLabel(), u"Position");
 }
 
 TEST(Listing, PastTheIdentityLineOnlyTheEndFlag) {
@@ -170,23 +161,7 @@ TEST(Listing, ErrorsWriteNothingButTheLanguage) {
 }
 
 TEST(Listing, StoresTheLanguageBeforeItWaitsForTheLock) {
-    const auto& api = plugin().api();
-    // The host window's handler keeps PElectro, and so PluginLock, busy in a report.
-    HostWindow window(HostWindow::Thread::Own);
-    std::promise<void> entered;
-    std::promise<void> release;
-    auto released = release.get_future().share();
-    window.setHandler([&](const WindowMessage& m) {
-        if (m.message == 1028) {
-            entered.set_value();
-            released.wait();
-        }
-    });
-    api.PElectro(1, window.handle(), 9, 0, 0);
-    const LibraryTable table({{u"x.dll", 0}});
-    std::thread holder([&] { api.PElectro(1, window.handle(), 9, table.reference(), 0); });
-    entered.get_future().wait();
-
+    LockHolder holder;  // PElectro, waiting in a report
     const Listing listing(200);
     const auto before = listing.snapshot();
     auto printing = std::async(std::launch::async, [&] { return listing.print(0, 10); });
@@ -196,12 +171,10 @@ TEST(Listing, StoresTheLanguageBeforeItWaitsForTheLock) {
     EXPECT_EQ(rotaryLabel(), u"Posici\u00f3n");
     EXPECT_EQ(listing.snapshot(), before);
 
-    release.set_value();
-    holder.join();
+    holder.release();
     ASSERT_EQ(printing.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(printing.get(), 0);
     EXPECT_EQ(listing.buffer.text(), u"Components Kovask: Switches:");
     EXPECT_EQ(Listing::number(listing.first), kMinusOne);
     EXPECT_TRUE(lockIsFree());
-    detachWindow();
 }

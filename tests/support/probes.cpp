@@ -31,4 +31,27 @@ std::u16string rotaryLabel() {
     return label;
 }
 
+LockHolder::LockHolder() {
+    std::shared_future<void> released = release_.get_future().share();
+    window_.setHandler([this, released](const WindowMessage& m) {
+        if (m.message == 1028) {
+            entered_.set_value();
+            released.wait();
+        }
+    });
+    const auto& api = plugin().api();
+    api.PElectro(1, window_.handle(), 9, 0, 0);
+    holder_ = std::thread([this, &api] { api.PElectro(1, window_.handle(), 9, table_.reference(), 0); });
+    entered_.get_future().wait();
+}
+
+LockHolder::~LockHolder() { release(); }
+
+void LockHolder::release() {
+    if (!holder_.joinable()) return;
+    release_.set_value();
+    holder_.join();
+    plugin().api().PElectro(0, 0, 9, 0, 0);  // the window goes with this object
+}
+
 }  // namespace host
