@@ -2,6 +2,8 @@
 // a placed component with its connection points, and giving the bitmaps back.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 
 #include "bitmaps.h"
@@ -213,4 +215,31 @@ TEST(Symbols, GivingBackSetsTheVariableToZeroWhateverItHeld) {
         EXPECT_EQ(variable.value(), 0u);
     }
     EXPECT_TRUE(lockIsFree());
+}
+
+TEST(Symbols, SymbolAndGivingBackWaitForTheLock) {
+    const auto& api = plugin().api();
+    GuardedBlock component(record::kSize);
+    write<std::uint16_t>(component.data(), record::kKind, 3);
+    const auto before = component.snapshot();
+    const HandleVariable symbol;
+    const HandleVariable givenBack;
+    api.ImagCompo(0, givenBack.address(), 0);
+    const std::uintptr_t icon = givenBack.value();
+    LockHolder holder;
+    auto placing = std::async(std::launch::async, [&] { api.DonneCompo(symbol.address(), component.address(), 1); });
+    auto freeing = std::async(std::launch::async, [&] { api.SupImage(givenBack.address()); });
+    EXPECT_EQ(placing.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    EXPECT_EQ(freeing.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    EXPECT_EQ(symbol.value(), HandleVariable::kMarker);
+    EXPECT_EQ(component.snapshot(), before);
+    EXPECT_EQ(givenBack.value(), icon);
+    holder.release();
+    placing.get();
+    freeing.get();
+    EXPECT_EQ(givenBack.value(), 0u);
+    EXPECT_FALSE(readBitmap(icon).has_value());
+    EXPECT_EQ(read<std::int16_t>(component.data(), record::kHeight), 62);
+    expectDrawing(symbol, "IMAGC5");
+    giveBack(symbol);
 }
