@@ -181,6 +181,11 @@ class GeneratedOutputs(unittest.TestCase):
                     marked = {(x, y) for x, y in pixels if rows[y][x] != MAGENTA}
                     self.assertEqual(marked, expected, "%s edge" % edge)
 
+    def test_icon_of_kind_0_is_its_symbol_on_white(self):
+        white = 15
+        on_white = [[white if v == MAGENTA else v for v in row] for row in self.maps["IMAGC2"]]
+        self.assertEqual(self.maps["IMAG2"], on_white)
+
     def test_cpp_table_holds_the_maps(self):
         gxx = shutil.which("g++")
         if not gxx:
