@@ -2,6 +2,7 @@
 // the name and flag bit, and what an index outside the host's array does.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -59,6 +60,18 @@ std::vector<Layout> expectedLayouts() {
         {6, 32, 32, rotaryPoints(3)},
         {7, 32, 32, rotaryPoints(4)},
     };
+}
+
+// The rows of the kind's symbol as its reviewable pixel map draws it, one character a
+// pixel ('0' black, the colour of the terminal stubs).
+std::vector<std::string> symbolPixels(std::uint16_t kind) {
+    std::ifstream file(KOVASK_SOURCE_DIR "/res/bitmaps/IMAGC" + std::to_string(kind + 2) + ".txt");
+    std::vector<std::string> rows;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line[0] != '#') rows.push_back(line);
+    }
+    return rows;
 }
 
 using Bytes = std::vector<std::byte>;
@@ -128,17 +141,23 @@ TEST(Geometry, EveryKindGetsItsSymbolSizeAndPointsAndNothingElse) {
         plugin().api().PointCompo(record.address());
         EXPECT_EQ(firstDifference(bytesOf(record.data()), withGeometry(before, layout)), "");
 
-        // Every point lies on the border of the symbol, where the bitmap draws a terminal.
+        // Every point lies on the border of the symbol, where its bitmap draws a terminal.
         const auto width = read<std::int16_t>(record.data(), record::kWidth);
         const auto height = read<std::int16_t>(record.data(), record::kHeight);
+        const auto pixels = symbolPixels(layout.kind);
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(height));
+        ASSERT_EQ(pixels[0].size(), static_cast<std::size_t>(width));
         const auto count = read<std::int16_t>(record.data(), record::kPointCount);
         ASSERT_LE(count, 16);
         for (std::int16_t i = 0; i < count; ++i) {
             const std::size_t entry = record::kPoints + static_cast<std::size_t>(i) * record::kPointSize;
             const auto x = read<std::int16_t>(record.data(), entry);
             const auto y = read<std::int16_t>(record.data(), entry + 2);
-            EXPECT_TRUE(x >= 0 && x < width && y >= 0 && y < height) << "point " << i;
+            const bool inside = x >= 0 && x < width && y >= 0 && y < height;
+            EXPECT_TRUE(inside) << "point " << i;
+            if (!inside) continue;
             EXPECT_TRUE(x == 0 || x == width - 1 || y == 0 || y == height - 1) << "point " << i;
+            EXPECT_EQ(pixels[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], '0') << "point " << i;
         }
     }
 }
