@@ -2,13 +2,17 @@
 // the name and flag bit, and what an index outside the host's array does.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "fixture.h"
+#include "lock_holder.h"
 
 using namespace host;
 
@@ -294,4 +298,30 @@ TEST(Components, AnIndexOutsideTheArrayRaisesTheRangeErrorAndWritesNothing) {
             EXPECT_TRUE(lockIsFree());
         }
     }
+}
+
+TEST(Components, PlacingRenamingAndTheSchemaWaitForTheLock) {
+    const auto& api = plugin().api();
+    const HostArray components(record::kSize, 1);
+    const TextBuffer schema(100);
+    std::vector<std::future<int>> calls;
+    {
+        LockHolder holder;
+        const auto start = [&](std::function<int()> call) { calls.push_back(std::async(std::launch::async, call)); };
+        start([&] { return int{api.MakeCompo(0, 0, components.reference(), 0, 0, 0, 9)}; });
+        start([&] { return int{api.ChangeCompo(0, 0, 0, components.reference(), 0, 0, 9)}; });
+        start([&] { return int{api.NumChgCompo(0, 0, 0, components.reference(), 0, 0, 0, 0, 0)}; });
+        start([&] {
+            api.GetValCompo(schema.address(), 100, 4, 9);
+            return 2;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        for (const auto& call : calls) EXPECT_EQ(call.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+        holder.release();
+    }
+    std::vector<int> results;
+    for (auto& call : calls) results.push_back(call.get());
+    EXPECT_EQ(results, (std::vector<int>{1, 0, 0, 2}));
+    EXPECT_EQ(schema.text(), u"Position;it1;;Max. voltage;ft0;Volts;Max. current;ft0;A;");
+    EXPECT_EQ(read<std::uint16_t>(components.entry(0), record::kPointCount), 6);  // kind 0, placed
 }
