@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "lock_probe.h"
 
 using namespace host;
 
