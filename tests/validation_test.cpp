@@ -3,6 +3,7 @@
 // library that lacks one of its functions.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -273,26 +274,29 @@ TEST_F(ValueCheck, TheWrittenListIsCutAtCapacityLessOne) {
 }
 
 TEST_F(ValueCheck, TheHostTextIsReadUpToItsNulAndNoFurtherThanCapacity) {
-    // No NUL within the capacity: the six units are the whole text.
+    const std::u16string nul(1, u'\0');
     const struct {
         std::uint32_t kind;
-        std::u16string written;
+        std::u16string text;  // in a buffer of 16 units, followed by a NUL
+        std::int32_t capacity;
+        std::optional<std::uint32_t> raised;
+        std::u16string after;  // the first text.size() + 1 units after the call
     } cases[] = {
-        {4, u"7;7;7"},
-        {5, u"1;7;7"},
+        // No NUL within the capacity: its six units are the whole text.
+        {4, u"7;7;7;9;9;9;", 6, std::nullopt, u"7;7;7" + nul + u"9;9;9;" + nul},
+        {5, u"7;7;7;9;9;9;", 6, std::nullopt, u"1;7;7" + nul + u"9;9;9;" + nul},
+        // The first ";" lies past the capacity: there is no list.
+        {9, u"ab;cd;", 2, std::nullopt, u"ab;cd;" + nul},
+        // Two values within the capacity are one short of a rotary switch's three.
+        {4, u"1;2;3;", 4, kListIndexError, u"1;2;3;" + nul},
+        // Nothing past the NUL is part of the text.
+        {9, u"a;" + nul + u"b;c;", 16, std::nullopt, u"a;" + nul + u"b;c;" + nul},
     };
-    const std::u16string beyond = u"9;9;9;";
     for (const auto& c : cases) {
-        const TextBuffer buffer(16, u"7;7;7;" + beyond);
-        call(buffer, c.kind, 6);
-        EXPECT_EQ(utf8(buffer.text()), utf8(c.written)) << c.kind;
-        EXPECT_EQ(std::u16string(buffer.units() + 6, beyond.size() + 1), beyond + u'\0') << c.kind;
+        const TextBuffer buffer(16, c.text);
+        EXPECT_EQ(catchRaised([&] { call(buffer, c.kind, c.capacity); }), c.raised) << utf8(c.text);
+        EXPECT_EQ(utf8(std::u16string(buffer.units(), c.text.size() + 1)), utf8(c.after)) << utf8(c.text);
     }
-    // Past the NUL nothing is read.
-    const std::u16string afterNul(u"a;\0b;c;", 7);
-    const TextBuffer buffer(16, afterNul);
-    call(buffer, 9, 16);
-    EXPECT_EQ(std::u16string(buffer.units(), 8), afterNul + u'\0');
 }
 
 TEST_F(ValueCheck, ACapacityBelowOneReadsNothingAndWritesNothing) {
@@ -322,6 +326,8 @@ TEST_F(ValueCheck, AMissingValueTextFunctionIsReportedAndChangesNothing) {
     } cases[] = {
         {"pelmorad_no_vumtofloat", u"0101;Kovask.dll; StrVumToFloat=nil, error = 2"},
         {"pelmorad_no_strtostrvum", u"0101;Kovask.dll; StrToStrVum=nil, error = 3"},
+        // A library with neither function: StrVumToFloat is looked up first.
+        {"Kovask", u"0101;Kovask.dll; StrVumToFloat=nil, error = 2"},
     };
     for (const auto& c : cases) {
         attach(u"pelmorad.dll", plugin().loadValueLibrary(c.library), 9);
