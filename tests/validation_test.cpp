@@ -3,6 +3,7 @@
 // library that lacks one of its functions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -243,8 +244,11 @@ TEST_F(ValueCheck, AListOneValueShortRaisesTheListIndexErrorAndWritesNothing) {
         std::uint32_t kind;
         std::u16string list;
     } cases[] = {
-        {2, u"0;5;10;1"},   {0, u"2;-3;1500 V;"}, {3, u"True;true;true;true;true;true;true;true;1500 V;"},
-        {4, u"13;1500 V;"}, {7, u"x;"},
+        {2, u"0;5;10;1"},                                         // the last value has no ";"
+        {0, u"2;-3;1500 V;"},                                     // the first three rules ran
+        {3, u"True;true;true;true;true;true;true;true;1500 V;"},  // no Max. current
+        {4, u"13;1500 V;"},                                       // no Max. current
+        {7, u"x;"},                                               // only the position
     };
     for (const auto& c : cases) {
         const TextBuffer buffer(c.list.size() + 8, c.list);
@@ -287,6 +291,8 @@ TEST_F(ValueCheck, TheHostTextIsReadUpToItsNulAndNoFurtherThanCapacity) {
         {5, u"7;7;7;9;9;9;", 6, std::nullopt, u"1;7;7" + nul + u"9;9;9;" + nul},
         // The first ";" lies past the capacity: there is no list.
         {9, u"ab;cd;", 2, std::nullopt, u"ab;cd;" + nul},
+        // One unit: the list of one empty value, written back as the empty text.
+        {9, u";x;", 1, std::nullopt, nul + u"x;" + nul},
         // Two values within the capacity are one short of a rotary switch's three.
         {4, u"1;2;3;", 4, kListIndexError, u"1;2;3;" + nul},
         // Nothing past the NUL is part of the text.
