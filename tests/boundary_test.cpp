@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "lock_probe.h"
 
 using namespace host;
 

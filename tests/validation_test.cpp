@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "fixture.h"
-#include "lock_probe.h"
 #include "number_format.h"
 
 using namespace host;
@@ -71,21 +70,6 @@ protected:
             EXPECT_EQ(utf8(check(kind, joined(typed))), utf8(joined(kept)))
                 << "kind " << kind << ", value " << index << " \"" << utf8(rule.typed) << "\"";
         }
-    }
-
-    // The rotary control's label, which TypeCompoVisual reads in CurrentLanguage.
-    static std::u16string positionLabel() {
-        RecordByValue record{};
-        write<std::uint16_t>(record.bytes, record::kKind, 4);
-        const GuardedBlock descriptor(99);
-        api().TypeCompoVisual(record, descriptor.address(), 0);
-        std::u16string label;
-        for (std::size_t at = 36; at < 98; at += 2) {
-            const auto unit = read<char16_t>(descriptor.data(), at);
-            if (unit == u'\0') break;
-            label += unit;
-        }
-        return label;
     }
 };
 
@@ -320,9 +304,9 @@ TEST_F(ValueCheck, ACapacityBelowOneReadsNothingAndWritesNothing) {
 TEST_F(ValueCheck, TheLanguageIsKeptForLaterCalls) {
     const TextBuffer buffer(16, u"1;");
     call(buffer, 9, 0, 0x7777000A);  // capacity 0 and garbage above the 16-bit language
-    EXPECT_EQ(positionLabel(), u"Posición");
+    EXPECT_EQ(positionControlLabel(), u"Posición");
     call(buffer, 9, 16, 9);
-    EXPECT_EQ(positionLabel(), u"Position");
+    EXPECT_EQ(positionControlLabel(), u"Position");
 }
 
 TEST_F(ValueCheck, AMissingValueTextFunctionIsReportedAndChangesNothing) {
@@ -344,7 +328,7 @@ TEST_F(ValueCheck, AMissingValueTextFunctionIsReportedAndChangesNothing) {
             EXPECT_EQ(catchRaised([&] { call(buffer, 4, 16, 10); }), std::nullopt) << c.library;
             EXPECT_EQ(window->reports(), std::vector<std::u16string>{c.report}) << c.library;
             EXPECT_EQ(buffer.snapshot(), before) << c.library;
-            EXPECT_EQ(positionLabel(), u"Position") << c.library;
+            EXPECT_EQ(positionControlLabel(), u"Position") << c.library;
         }
         EXPECT_TRUE(lockIsFree()) << c.library;
     }
