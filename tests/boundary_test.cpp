@@ -2,11 +2,7 @@
 // procedure on the reporting thread.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
-
 #include "fixture.h"
-#include "probes.h"
 
 using namespace host;
 

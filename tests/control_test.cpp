@@ -6,7 +6,6 @@
 #include <set>
 
 #include "fixture.h"
-#include "probes.h"
 
 using namespace host;
 

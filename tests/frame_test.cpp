@@ -6,7 +6,7 @@
 #include <future>
 
 #include "fixture.h"
-#include "probes.h"
+#include "lock_holder.h"
 
 using namespace host;
 
@@ -181,11 +181,10 @@ TEST(FixedAnswers, GetTypOpRInCompoCalCompo) {
 }
 
 TEST(Lock, ExportsWithoutTheLockReturnWhileAnotherThreadHoldsIt) {
-    // The host window's handler holds the lock (it runs inside a report) while the main
-    // thread calls the lock-free exports.
+    // Another thread holds the lock (an attach blocked in its report) while this thread
+    // calls the lock-free exports.
     const auto& api = plugin().api();
     LockHolder holder;
-    // PElectro holds the lock now, blocked in its report.
     auto freeCalls = std::async(std::launch::async, [&] {
         GuardedBlock record(6680);
         write<std::uint16_t>(record.data(), record::kKind, 0);

@@ -7,7 +7,7 @@
 #include <future>
 
 #include "fixture.h"
-#include "probes.h"
+#include "lock_holder.h"
 
 using namespace host;
 
@@ -154,7 +154,7 @@ TEST(Listing, ErrorsWriteNothingButTheLanguage) {
         const auto before = listing.snapshot();
         EXPECT_EQ(catchRaised([&] { listing.print(c.line, c.capacity, 10); }), c.code) << c.what;
         EXPECT_EQ(listing.snapshot(), before) << c.what;
-        EXPECT_EQ(rotaryLabel(), u"Posici\u00f3n") << c.what;
+        EXPECT_EQ(positionControlLabel(), u"Posici\u00f3n") << c.what;
         EXPECT_TRUE(lockIsFree()) << c.what;
     }
     detachWindow();
@@ -168,7 +168,7 @@ TEST(Listing, StoresTheLanguageBeforeItWaitsForTheLock) {
     EXPECT_EQ(printing.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
     // Waiting for the catalogue, the call has stored its language already and written
     // nothing yet.
-    EXPECT_EQ(rotaryLabel(), u"Posici\u00f3n");
+    EXPECT_EQ(positionControlLabel(), u"Posici\u00f3n");
     EXPECT_EQ(listing.snapshot(), before);
 
     holder.release();

@@ -8,7 +8,7 @@
 
 #include "bitmaps.h"
 #include "fixture.h"
-#include "probes.h"
+#include "lock_holder.h"
 
 using namespace host;
 
@@ -91,11 +91,11 @@ TEST(Catalogue, TextsByCapacityAndLanguage) {
 
 TEST(Catalogue, AnUnknownLanguageLeavesEnglishBehind) {
     storeLanguage(10);
-    ASSERT_EQ(rotaryLabel(), u"Posici\u00f3n");
+    ASSERT_EQ(positionControlLabel(), u"Posici\u00f3n");
     const TextBuffer buffer(400);
     plugin().api().GetCompo(buffer.address(), 400, 1036, 0);
     EXPECT_EQ(buffer.text(), kEnglishCatalogue);
-    EXPECT_EQ(rotaryLabel(), u"Position");
+    EXPECT_EQ(positionControlLabel(), u"Position");
 }
 
 TEST(Catalogue, CapacityBelowOneRaisesAfterTheLanguageIsStored) {
@@ -116,7 +116,7 @@ TEST(Catalogue, CapacityBelowOneRaisesAfterTheLanguageIsStored) {
         const auto before = buffer.snapshot();
         EXPECT_EQ(catchRaised([&] { api.GetCompo(buffer.address(), c.capacity, 10, 0); }), c.code) << c.capacity;
         EXPECT_EQ(buffer.snapshot(), before) << c.capacity;
-        EXPECT_EQ(rotaryLabel(), u"Posici\u00f3n") << c.capacity;
+        EXPECT_EQ(positionControlLabel(), u"Posici\u00f3n") << c.capacity;
         EXPECT_TRUE(lockIsFree()) << c.capacity;
     }
     storeLanguage(9);
