@@ -51,8 +51,8 @@ TEST(ExportDirectory, EighteenUndecoratedNamesWithTheirOrdinalsAndNothingElse) {
 }
 
 TEST(ExportDirectory, ImportsOnlySystemLibraries) {
-    const std::set<std::string> system = {"kernel32.dll", "user32.dll", "gdi32.dll",
-                                          "msvcrt.dll",   "ntdll.dll",  "advapi32.dll"};
+    const std::set<std::string> system = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "ntdll.dll",
+                                          "advapi32.dll"};
     const auto& entry = ntHeaders()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     ASSERT_NE(entry.VirtualAddress, 0u);
     std::set<std::string> imported;
