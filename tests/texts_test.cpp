@@ -35,20 +35,6 @@ constexpr std::uint16_t kLanguages[] = {1, 4, 7, 9, 10, 12, 13, 16, 17, 22, 25, 
 constexpr std::uint16_t kNumbers[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                                       16, 21, 36, 40, 41, 43, 44, 45, 46, 47, 48, 49, 79, 80, 81};
 
-std::u16string rotaryLabel() {
-    RecordByValue record{};
-    write<std::uint16_t>(record.bytes, record::kKind, 4);
-    GuardedBlock descriptor(99);
-    EXPECT_EQ(plugin().api().TypeCompoVisual(record, descriptor.address(), 0), 3);
-    std::u16string label;
-    for (std::size_t i = 0; i < 31; ++i) {
-        const auto unit = read<char16_t>(descriptor.data(), 36 + 2 * i);
-        if (unit == u'\0') break;
-        label += unit;
-    }
-    return label;
-}
-
 }  // namespace
 
 TEST(Texts, EveryTextOfEveryLanguageIsInTheLibrary) {
@@ -69,11 +55,19 @@ TEST(Texts, EveryTextOfEveryLanguageIsInTheLibrary) {
 TEST(Texts, TheSourceHoldsTheTextsAsTheyAreWritten) {
     const auto texts = sourceTexts();
     const std::map<std::uint32_t, std::u16string> samples = {
-        {9000, u"PCommutators;"},      {12043, u"jusqu'\u00e0;"},  {12021, u"Sans dimension;"},
-        {22013, u"I12p 1c;"},          {9081, u"Position"},        {13049, u";"},
-        {17049, u";"},                 {25049, u";"},              {10081, u"Posici\u00f3n"},
-        {4000, u"P\u958b\u95dc;"},     {57008, u"'\u0916\u0941\u0932\u0947 4;"},
-        {9046, u"\u00b0C;"},           {16041, u"High Voltage.;"},
+        {9000, u"PCommutators;"},
+        {12043, u"jusqu'\u00e0;"},
+        {12021, u"Sans dimension;"},
+        {22013, u"I12p 1c;"},
+        {9081, u"Position"},
+        {13049, u";"},
+        {17049, u";"},
+        {25049, u";"},
+        {10081, u"Posici\u00f3n"},
+        {4000, u"P\u958b\u95dc;"},
+        {57008, u"'\u0916\u0941\u0932\u0947 4;"},
+        {9046, u"\u00b0C;"},
+        {16041, u"High Voltage.;"},
     };
     for (const auto& [id, text] : samples) EXPECT_EQ(texts.at(id), text) << id;
     // Every text but 81 ends with ";", and 81 has none.

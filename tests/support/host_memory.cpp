@@ -1,6 +1,7 @@
 #include "host_memory.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #ifdef _WIN32
@@ -114,6 +115,74 @@ void setParamTexts(void* component, std::u16string_view valueList) {
 }
 
 }  // namespace record
+
+namespace element {
+
+Fields readFields(const void* record) {
+    Fields f;
+    f.tag = read<std::uint32_t>(record, kTag);
+    f.type = read<std::uint16_t>(record, kType);
+    f.componentIndex = read<std::uint32_t>(record, kComponentIndex);
+    f.reserved = read<std::uint32_t>(record, kReserved);
+    f.number = read<std::uint16_t>(record, kNumber);
+    f.pinCount = read<std::uint16_t>(record, kPinCount);
+    f.pinTags[0] = read<std::uint32_t>(record, kPin0Tag);
+    f.pinTags[1] = read<std::uint32_t>(record, kPin1Tag);
+    f.pins[0] = {read<std::uint16_t>(record, kPin0Number), read<std::uint8_t>(record, kPin0Flag),
+                 read<std::int16_t>(record, kPoint0)};
+    f.pins[1] = {read<std::uint16_t>(record, kPin1Number), read<std::uint8_t>(record, kPin1Flag),
+                 read<std::int16_t>(record, kPoint1)};
+    for (std::size_t i = 0; i < kValueCount; ++i) f.values[i] = read<std::uint64_t>(record, kValues + i * 8);
+    return f;
+}
+
+void writeFields(void* record, const Fields& f) {
+    write<std::uint32_t>(record, kTag, f.tag);
+    write<std::uint16_t>(record, kType, f.type);
+    write<std::uint32_t>(record, kComponentIndex, f.componentIndex);
+    write<std::uint32_t>(record, kReserved, f.reserved);
+    write<std::uint16_t>(record, kNumber, f.number);
+    write<std::uint16_t>(record, kPinCount, f.pinCount);
+    write<std::uint32_t>(record, kPin0Tag, f.pinTags[0]);
+    write<std::uint32_t>(record, kPin1Tag, f.pinTags[1]);
+    write<std::uint16_t>(record, kPin0Number, f.pins[0].number);
+    write<std::uint8_t>(record, kPin0Flag, f.pins[0].flag);
+    write<std::int16_t>(record, kPoint0, f.pins[0].point);
+    write<std::uint16_t>(record, kPin1Number, f.pins[1].number);
+    write<std::uint8_t>(record, kPin1Flag, f.pins[1].flag);
+    write<std::int16_t>(record, kPoint1, f.pins[1].point);
+    for (std::size_t i = 0; i < kValueCount; ++i) write<std::uint64_t>(record, kValues + i * 8, f.values[i]);
+}
+
+std::string describe(const Fields& f) {
+    char line[160];
+    std::snprintf(line, sizeof(line), "#%u type %u comp %u tag %08x res %u pins %u: (%u,%u)@%d (%u,%u)@%d values",
+                  f.number, f.type, static_cast<unsigned>(f.componentIndex), static_cast<unsigned>(f.tag),
+                  static_cast<unsigned>(f.reserved), f.pinCount, f.pins[0].number, f.pins[0].flag, f.pins[0].point,
+                  f.pins[1].number, f.pins[1].flag, f.pins[1].point);
+    std::string out = line;
+    for (const std::uint64_t bits : f.values) {
+        // A NaN is shown by its bits: its payload matters, and loading a signalling one
+        // would change it.
+        if ((bits & 0x7FF0000000000000ULL) == 0x7FF0000000000000ULL && (bits & 0x000FFFFFFFFFFFFFULL) != 0) {
+            std::snprintf(line, sizeof(line), " nan:%016llx", static_cast<unsigned long long>(bits));
+        } else {
+            double value = 0;
+            std::memcpy(&value, &bits, sizeof(value));
+            std::snprintf(line, sizeof(line), " %.17g", value);
+        }
+        out += line;
+    }
+    return out;
+}
+
+}  // namespace element
+
+std::unique_ptr<HostArray> doubleArray(const std::vector<std::uint64_t>& bits) {
+    auto array = std::make_unique<HostArray>(sizeof(double), static_cast<std::uint32_t>(bits.size()));
+    for (std::size_t i = 0; i < bits.size(); ++i) write<std::uint64_t>(array->entry(i), 0, bits[i]);
+    return array;
+}
 
 std::string utf8(std::u16string_view text) {
     std::string out;
