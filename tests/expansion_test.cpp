@@ -217,19 +217,19 @@ TEST_F(Expansion, EveryKindWritesItsElementsAndNothingElse) {
         HostSide host(c.slot + static_cast<std::uint32_t>(n) + 2, c.slot, c.counter);
         host.setComponent(HostSide::kComponent, c.kind, c.texts);
         record::setParamText(host.components().entry(HostSide::kComponent), 19, u"77");  // converted, not used
-        // A vector of the host's own, not to be used: entry 0 = 8.0 would write nothing.
-        const auto decoy = doubleArray({bits(8.0), bits(1), bits(2), bits(3), bits(4)});
-        const auto decoyBefore = decoy->snapshot();
+        // A vector of the host's own, not to be used: entry 0 = 8.0 would write nothing. Like
+        // every host vector here, it lies on read-only pages but for its reference count.
+        const ReadOnlyVector decoy({bits(8.0), bits(1), bits(2), bits(3), bits(4)});
         window->clear();
 
-        EXPECT_EQ(host.call(HostSide::kComponent, decoy->pointer(), false), 1);
+        EXPECT_EQ(host.call(HostSide::kComponent, decoy.pointer(), false), 1);
 
         const auto expected = expectedElements(c.kind, c.counter, HostSide::kComponent, vectorOf(c.kind, c.values));
         EXPECT_EQ(elementDifference(host.elementImage(), host.imageWith(c.slot, expected)), "");
         EXPECT_EQ(host.counter(), static_cast<std::uint16_t>(c.counter + n));
         EXPECT_EQ(host.slot(), static_cast<std::uint16_t>(c.slot + n - 1));
         EXPECT_TRUE(window->messages().empty());
-        EXPECT_TRUE(decoy->snapshot() == decoyBefore) << "the host's vector or its reference count changed";
+        EXPECT_EQ(decoy.referenceCount(), 1);
         EXPECT_EQ(rotaryLabel(), kCallLabel);
         attach(u"pelmorad.dll", plugin().loadValueLibrary("pelmorad"), 9);
     }
@@ -339,10 +339,9 @@ TEST_F(Expansion, HostVectorIsDispatchedByEqualityAndItsValuesPassBitForBit) {
         const std::uint16_t s0 = 3;
         const std::uint16_t c0 = 40;
         HostSide host(20, s0, c0);
-        const auto vector = doubleArray(c.vector);
-        const auto vectorBefore = vector->snapshot();
+        const ReadOnlyVector vector(c.vector);
         // The component array is not read: an index far beyond it is only copied.
-        EXPECT_EQ(host.call(0x1234, vector->pointer(), true), 1);
+        EXPECT_EQ(host.call(0x1234, vector.pointer(), true), 1);
         if (c.kind) {
             const auto expected = expectedElements(*c.kind, c0, 0x1234, c.vector);
             EXPECT_EQ(elementDifference(host.elementImage(), host.imageWith(s0, expected)), "");
@@ -353,12 +352,12 @@ TEST_F(Expansion, HostVectorIsDispatchedByEqualityAndItsValuesPassBitForBit) {
             EXPECT_EQ(host.counter(), c0 + 1);
             EXPECT_EQ(host.slot(), s0);
         }
-        EXPECT_TRUE(vector->snapshot() == vectorBefore) << "the host's vector or its reference count changed";
+        EXPECT_EQ(vector.referenceCount(), 1);
     }
     // Contact B's state is the extended-precision difference, not the double one.
     HostSide host(4, 0, 0);
-    const auto vector = doubleArray({bits(0.0), kJustAboveHalfUlp, 0, 0, 0});
-    ASSERT_EQ(host.call(0, vector->pointer(), true), 1);
+    const ReadOnlyVector vector({bits(0.0), kJustAboveHalfUlp, 0, 0, 0});
+    ASSERT_EQ(host.call(0, vector.pointer(), true), 1);
     EXPECT_EQ(element::readFields(host.elements().entry(1)).values[0], bits(1.0));
 }
 
@@ -381,16 +380,15 @@ TEST_F(Expansion, ErrorsSixAndSevenChangeNothing) {
         attach(u"pelmorad.dll", plugin().loadValueLibrary(c.library), 9);
         HostSide host(8, 2, 500);
         host.setComponent(HostSide::kComponent, 0, u"1;5;12;0.5;");
-        const auto vector = doubleArray({bits(0.0), bits(1), bits(2), bits(3), bits(4)});
-        const auto vectorBefore = vector->snapshot();
-        const std::int32_t references = vector->referenceCount();
+        const ReadOnlyVector vector({bits(0.0), bits(1), bits(2), bits(3), bits(4)});
+        const std::int32_t references = vector.referenceCount();
         std::vector<std::int32_t> referencesDuringReport;
         window->setHandler([&](const WindowMessage& m) {
-            if (m.message == 1028) referencesDuringReport.push_back(vector->referenceCount());
+            if (m.message == 1028) referencesDuringReport.push_back(vector.referenceCount());
         });
         window->clear();
 
-        EXPECT_EQ(host.call(HostSide::kComponent, c.nullVector ? 0 : vector->pointer(), c.useGiven), 0);
+        EXPECT_EQ(host.call(HostSide::kComponent, c.nullVector ? 0 : vector.pointer(), c.useGiven), 0);
 
         EXPECT_EQ(window->reports(), std::vector<std::u16string>{c.report});
         // The reference on a vector the host passed is held while the report goes out.
@@ -399,7 +397,7 @@ TEST_F(Expansion, ErrorsSixAndSevenChangeNothing) {
         EXPECT_TRUE(host.elementImage() == host.before());
         EXPECT_EQ(host.counter(), 500);
         EXPECT_EQ(host.slot(), 2);
-        EXPECT_TRUE(vector->snapshot() == vectorBefore);
+        EXPECT_EQ(vector.referenceCount(), references);
         EXPECT_EQ(rotaryLabel(), kAttachLabel);
         EXPECT_TRUE(lockIsFree());
         window->setHandler(nullptr);
@@ -419,9 +417,9 @@ TEST_F(Expansion, ParameterTextsAreReadTwiceWhenTheyHoldANumber) {
 
     // With the host's vector the texts are not read at all.
     HostSide given(4, 0, 0);
-    const auto vector = doubleArray({bits(0.0), bits(1), bits(2), bits(3), bits(4)});
+    const ReadOnlyVector vector({bits(0.0), bits(1), bits(2), bits(3), bits(4)});
     value_text_calls::reset();
-    ASSERT_EQ(given.call(HostSide::kComponent, vector->pointer(), true), 1);
+    ASSERT_EQ(given.call(HostSide::kComponent, vector.pointer(), true), 1);
     EXPECT_EQ(value_text_calls::strVumToFloat(), 0u);
 }
 
@@ -438,13 +436,13 @@ TEST_F(Expansion, AnArrayOfExactlyTheElementsFitsAndOneFewerRaisesAtTheLast) {
 
         HostSide tooShort(c.slot + n - 1, c.slot, c.counter);
         tooShort.setComponent(HostSide::kComponent, c.kind, c.texts);
-        const auto vector = doubleArray({bits(0.0)});
-        EXPECT_EQ(tooShort.callRaising(HostSide::kComponent, vector->pointer(), false), kRangeError);
+        const ReadOnlyVector vector({bits(0.0)});
+        EXPECT_EQ(tooShort.callRaising(HostSide::kComponent, vector.pointer(), false), kRangeError);
         const std::vector<element::Fields> complete(expected.begin(), expected.end() - 1);
         EXPECT_EQ(elementDifference(tooShort.elementImage(), tooShort.imageWith(c.slot, complete)), "");
         EXPECT_EQ(tooShort.counter(), static_cast<std::uint16_t>(c.counter + n));
         EXPECT_EQ(tooShort.slot(), c.slot);
-        EXPECT_EQ(vector->referenceCount(), 1);
+        EXPECT_EQ(vector.referenceCount(), 1);
     }
     EXPECT_TRUE(lockIsFree());
 }
@@ -522,10 +520,9 @@ TEST_F(Expansion, RangeAndOverflowErrorsLeaveWhatWasWrittenBeforeThem) {
         SCOPED_TRACE(c.what);
         HostSide host(c.elementCount, c.slot, c.counter);
         host.setComponent(HostSide::kComponent, c.kind, u"5;12;2;");
-        const auto vector = doubleArray(c.given.value_or(std::vector<std::uint64_t>{bits(8.0)}));
-        const auto vectorBefore = vector->snapshot();
+        const ReadOnlyVector vector(c.given.value_or(std::vector<std::uint64_t>{bits(8.0)}));
 
-        EXPECT_EQ(host.callRaising(c.componentIndex, vector->pointer(), c.given.has_value()), c.code);
+        EXPECT_EQ(host.callRaising(c.componentIndex, vector.pointer(), c.given.has_value()), c.code);
 
         const auto p = c.given.value_or(vectorOf(c.kind, {5, 12, 2}));
         const auto all = expectedElements(c.kind, c.counter, c.componentIndex, p);
@@ -542,7 +539,7 @@ TEST_F(Expansion, RangeAndOverflowErrorsLeaveWhatWasWrittenBeforeThem) {
         EXPECT_EQ(host.counter(), c.counterAfter);
         EXPECT_EQ(host.slot(), c.slot) << "the host's slot is written back only on success";
         EXPECT_EQ(rotaryLabel(), c.languageSet ? kCallLabel : kAttachLabel);
-        EXPECT_TRUE(vector->snapshot() == vectorBefore) << "the host's vector or its reference count changed";
+        EXPECT_EQ(vector.referenceCount(), 1);
         EXPECT_TRUE(lockIsFree());
         EXPECT_TRUE(window->messages().empty());
         attach(u"pelmorad.dll", plugin().loadValueLibrary("pelmorad"), 9);
@@ -562,9 +559,8 @@ TEST_F(Expansion, ANullElementArrayRaisesBeforeAnythingIsWritten) {
 TEST_F(Expansion, ReferencesOnASharedVectorBalanceAcrossThreads) {
     // The host's runtime shares the array between threads; every call takes and drops its
     // reference outside the lock, so the count must be changed atomically.
-    const auto vector = doubleArray({bits(6.0), bits(2), bits(3), bits(4)});
-    vector->setReferenceCount(1000);
-    const auto vectorBefore = vector->snapshot();
+    const ReadOnlyVector vector({bits(6.0), bits(2), bits(3), bits(4)});
+    vector.setReferenceCount(1000);
     constexpr int kThreads = 4;
     constexpr int kCalls = 150;
     std::vector<int> succeeded(kThreads, 0);
@@ -574,14 +570,13 @@ TEST_F(Expansion, ReferencesOnASharedVectorBalanceAcrossThreads) {
             HostSide host(12, 0, 0);
             for (int i = 0; i < kCalls; ++i) {
                 host.setSlotAndCounter(0, 0);
-                succeeded[t] += host.call(0, vector->pointer(), true);
+                succeeded[t] += host.call(0, vector.pointer(), true);
             }
         });
     }
     for (auto& thread : threads) thread.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(succeeded[t], kCalls);
-    EXPECT_EQ(vector->referenceCount(), 1000);
-    EXPECT_TRUE(vector->snapshot() == vectorBefore);
+    EXPECT_EQ(vector.referenceCount(), 1000);
 }
 
 TEST(CalCompo, ReadsNoneOfItsArguments) {

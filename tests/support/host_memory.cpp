@@ -24,32 +24,78 @@ std::size_t pageSize() {
 #endif
 }
 
+enum class Access { ReadWrite, ReadOnly, None };
+
+std::byte* mapPages(std::size_t size) {
+#ifdef _WIN32
+    void* mapping = VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (mapping == nullptr) std::abort();
+#else
+    void* mapping = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) std::abort();
+#endif
+    return static_cast<std::byte*>(mapping);
+}
+
+void protectPages(std::byte* first, std::size_t size, Access access) {
+#ifdef _WIN32
+    const DWORD flags = access == Access::ReadWrite  ? PAGE_READWRITE
+                        : access == Access::ReadOnly ? PAGE_READONLY
+                                                     : PAGE_NOACCESS;
+    DWORD previous = 0;
+    if (!VirtualProtect(first, size, flags, &previous)) std::abort();
+#else
+    const int flags = access == Access::ReadWrite  ? PROT_READ | PROT_WRITE
+                      : access == Access::ReadOnly ? PROT_READ
+                                                   : PROT_NONE;
+    if (mprotect(first, size, flags) != 0) std::abort();
+#endif
+}
+
+void unmapPages(std::byte* first, std::size_t size) {
+#ifdef _WIN32
+    (void)size;
+    VirtualFree(first, 0, MEM_RELEASE);
+#else
+    munmap(first, size);
+#endif
+}
+
+std::size_t roundToPages(std::size_t size) {
+    const std::size_t page = pageSize();
+    return (size + page - 1) / page * page;
+}
+
 }  // namespace
 
 GuardedBlock::GuardedBlock(std::size_t size) : size_(size) {
-    const std::size_t page = pageSize();
-    const std::size_t usable = (size + page - 1) / page * page;
-    mappingSize_ = usable + page;
-#ifdef _WIN32
-    mapping_ = static_cast<std::byte*>(VirtualAlloc(nullptr, mappingSize_, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    DWORD previous = 0;
-    if (mapping_ == nullptr || !VirtualProtect(mapping_ + usable, page, PAGE_NOACCESS, &previous)) std::abort();
-#else
-    void* mapping = mmap(nullptr, mappingSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) std::abort();
-    mapping_ = static_cast<std::byte*>(mapping);
-    if (mprotect(mapping_ + usable, page, PROT_NONE) != 0) std::abort();
-#endif
+    const std::size_t usable = roundToPages(size);
+    mappingSize_ = usable + pageSize();
+    mapping_ = mapPages(mappingSize_);
+    protectPages(mapping_ + usable, pageSize(), Access::None);
     data_ = mapping_ + usable - size;
 }
 
-GuardedBlock::~GuardedBlock() {
-#ifdef _WIN32
-    VirtualFree(mapping_, 0, MEM_RELEASE);
-#else
-    munmap(mapping_, mappingSize_);
-#endif
+GuardedBlock::~GuardedBlock() { unmapPages(mapping_, mappingSize_); }
+
+ReadOnlyVector::ReadOnlyVector(const std::vector<std::uint64_t>& bits) {
+    const std::size_t page = pageSize();
+    const std::size_t readOnly = roundToPages(4 + bits.size() * 8);
+    mappingSize_ = page + readOnly + page;
+    mapping_ = mapPages(mappingSize_);
+    std::byte* countWord = mapping_ + page;
+    write<std::int32_t>(countWord - 4, 0, 1);
+    write<std::uint32_t>(countWord, 0, static_cast<std::uint32_t>(bits.size()));
+    for (std::size_t i = 0; i < bits.size(); ++i) write<std::uint64_t>(countWord + 4 + i * 8, 0, bits[i]);
+    protectPages(countWord, readOnly, Access::ReadOnly);
+    protectPages(countWord + readOnly, page, Access::None);
+    first_ = countWord + 4;
 }
+
+ReadOnlyVector::~ReadOnlyVector() { unmapPages(mapping_, mappingSize_); }
+
+std::int32_t ReadOnlyVector::referenceCount() const { return read<std::int32_t>(first_ - 8, 0); }
+void ReadOnlyVector::setReferenceCount(std::int32_t value) const { write<std::int32_t>(first_ - 8, 0, value); }
 
 TextBuffer::TextBuffer(std::size_t capacity, std::u16string_view initial)
     : block_(std::max<std::size_t>(capacity, 1) * 2), capacity_(capacity) {
@@ -177,12 +223,6 @@ std::string describe(const Fields& f) {
 }
 
 }  // namespace element
-
-std::unique_ptr<HostArray> doubleArray(const std::vector<std::uint64_t>& bits) {
-    auto array = std::make_unique<HostArray>(sizeof(double), static_cast<std::uint32_t>(bits.size()));
-    for (std::size_t i = 0; i < bits.size(); ++i) write<std::uint64_t>(array->entry(i), 0, bits[i]);
-    return array;
-}
 
 std::string utf8(std::u16string_view text) {
     std::string out;

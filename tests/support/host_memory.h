@@ -188,9 +188,26 @@ void writeFields(void* record, const Fields& fields);
 std::string describe(const Fields& fields);
 }  // namespace element
 
-// A parameter vector as the host passes it: a counted array of doubles, given as bit
-// patterns.
-std::unique_ptr<HostArray> doubleArray(const std::vector<std::uint64_t>& bits);
+// A parameter vector as the host passes it, a counted array of doubles given as bit
+// patterns. Its count word and entries lie on read-only pages and its reference count on
+// a writable page before them: writing anything but the reference count faults.
+class ReadOnlyVector {
+public:
+    explicit ReadOnlyVector(const std::vector<std::uint64_t>& bits);
+    ~ReadOnlyVector();
+    ReadOnlyVector(const ReadOnlyVector&) = delete;
+    ReadOnlyVector& operator=(const ReadOnlyVector&) = delete;
+
+    // The array pointer, as the host passes the vector by value.
+    [[nodiscard]] Slot pointer() const { return reinterpret_cast<Slot>(first_); }
+    [[nodiscard]] std::int32_t referenceCount() const;
+    void setReferenceCount(std::int32_t value) const;
+
+private:
+    std::byte* mapping_ = nullptr;
+    std::size_t mappingSize_ = 0;
+    std::byte* first_ = nullptr;
+};
 
 // UTF-8 for messages and output.
 std::string utf8(std::u16string_view text);
