@@ -220,6 +220,7 @@ TEST_F(Expansion, EveryKindWritesItsElementsAndNothingElse) {
         // A vector of the host's own, not to be used: entry 0 = 8.0 would write nothing. Like
         // every host vector here, it lies on read-only pages but for its reference count.
         const ReadOnlyVector decoy({bits(8.0), bits(1), bits(2), bits(3), bits(4)});
+        const auto componentsBefore = host.components().snapshot();
         window->clear();
 
         EXPECT_EQ(host.call(HostSide::kComponent, decoy.pointer(), false), 1);
@@ -230,6 +231,7 @@ TEST_F(Expansion, EveryKindWritesItsElementsAndNothingElse) {
         EXPECT_EQ(host.slot(), static_cast<std::uint16_t>(c.slot + n - 1));
         EXPECT_TRUE(window->messages().empty());
         EXPECT_EQ(decoy.referenceCount(), 1);
+        EXPECT_TRUE(host.components().snapshot() == componentsBefore) << "the component array was written";
         EXPECT_EQ(rotaryLabel(), kCallLabel);
         attach(u"pelmorad.dll", plugin().loadValueLibrary("pelmorad"), 9);
     }
