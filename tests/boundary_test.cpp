@@ -2,9 +2,6 @@
 // procedure on the reporting thread.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
-
 #include "fixture.h"
 
 using namespace host;

@@ -232,7 +232,7 @@ TEST_F(Expansion, EveryKindWritesItsElementsAndNothingElse) {
         EXPECT_TRUE(window->messages().empty());
         EXPECT_EQ(decoy.referenceCount(), 1);
         EXPECT_TRUE(host.components().snapshot() == componentsBefore) << "the component array was written";
-        EXPECT_EQ(rotaryLabel(), kCallLabel);
+        EXPECT_EQ(positionControlLabel(), kCallLabel);
         attach(u"pelmorad.dll", plugin().loadValueLibrary("pelmorad"), 9);
     }
 }
@@ -400,7 +400,7 @@ TEST_F(Expansion, ErrorsSixAndSevenChangeNothing) {
         EXPECT_EQ(host.counter(), 500);
         EXPECT_EQ(host.slot(), 2);
         EXPECT_EQ(vector.referenceCount(), references);
-        EXPECT_EQ(rotaryLabel(), kAttachLabel);
+        EXPECT_EQ(positionControlLabel(), kAttachLabel);
         EXPECT_TRUE(lockIsFree());
         window->setHandler(nullptr);
     }
@@ -540,7 +540,7 @@ TEST_F(Expansion, RangeAndOverflowErrorsLeaveWhatWasWrittenBeforeThem) {
         EXPECT_EQ(elementDifference(host.elementImage(), expected), "");
         EXPECT_EQ(host.counter(), c.counterAfter);
         EXPECT_EQ(host.slot(), c.slot) << "the host's slot is written back only on success";
-        EXPECT_EQ(rotaryLabel(), c.languageSet ? kCallLabel : kAttachLabel);
+        EXPECT_EQ(positionControlLabel(), c.languageSet ? kCallLabel : kAttachLabel);
         EXPECT_EQ(vector.referenceCount(), 1);
         EXPECT_TRUE(lockIsFree());
         EXPECT_TRUE(window->messages().empty());

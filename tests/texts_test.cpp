@@ -2,36 +2,15 @@
 // text lookup as the exports show them.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "fixture.h"
+#include "source_texts.h"
 
 using namespace host;
 
 namespace {
 
-// The reviewable source of the texts, read with a parser of its own so that a fault of
-// the build's generator cannot hide here.
-std::map<std::uint32_t, std::u16string> sourceTexts() {
-    std::ifstream file(KOVASK_SOURCE_DIR "/res/texts.txt", std::ios::binary);
-    std::map<std::uint32_t, std::u16string> texts;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::uint32_t language = 0;
-        std::uint32_t number = 0;
-        fields >> language >> number;
-        const std::size_t first = line.find('"');
-        const std::size_t last = line.rfind('"');
-        texts[language * 1000 + number] = utf16(line.substr(first + 1, last - first - 1));
-    }
-    return texts;
-}
-
-constexpr std::uint16_t kLanguages[] = {1, 4, 7, 9, 10, 12, 13, 16, 17, 22, 25, 33, 57};
 constexpr std::uint16_t kNumbers[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                                       16, 21, 36, 40, 41, 43, 44, 45, 46, 47, 48, 49, 79, 80, 81};
 
@@ -83,10 +62,10 @@ TEST(Texts, TheSourceHoldsTheTextsAsTheyAreWritten) {
 TEST(Texts, ALanguageOutsideTheThirteenReadsEnglish) {
     for (const std::uint16_t language : {0, 1033, 1036, 2, 0xFFFF}) {
         plugin().api().PElectro(0, 0, language, 0, 0);
-        EXPECT_EQ(rotaryLabel(), u"Position") << language;
+        EXPECT_EQ(positionControlLabel(), u"Position") << language;
     }
     plugin().api().PElectro(0, 0, 0x7777000A, 0, 0);  // garbage above the 16-bit language 10
-    EXPECT_EQ(rotaryLabel(), u"Posici\u00f3n");
+    EXPECT_EQ(positionControlLabel(), u"Posici\u00f3n");
     plugin().api().PElectro(0, 0, 13, 0, 0);
-    EXPECT_EQ(rotaryLabel(), u"\u05de\u05d9\u05e7\u05d5\u05dd");
+    EXPECT_EQ(positionControlLabel(), u"\u05de\u05d9\u05e7\u05d5\u05dd");
 }

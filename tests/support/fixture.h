@@ -20,6 +20,7 @@ namespace host {
 inline void detachWindow() { plugin().api().PElectro(0, 0, 9, 0, 0); }
 
 // True when another thread can take PluginLock (through a locking export) at once.
+// It stores language 9 on the way.
 inline bool lockIsFree() {
     auto attempt = std::async(std::launch::async, [] {
         const TextBuffer buffer(300);
@@ -29,8 +30,10 @@ inline bool lockIsFree() {
     return attempt.wait_for(std::chrono::seconds(5)) == std::future_status::ready && attempt.get();
 }
 
-// The label of a rotary switch's position control, in CurrentLanguage as it stands.
-inline std::u16string rotaryLabel() {
+// The label of a rotary switch's position control: text 81 in CurrentLanguage, which
+// shows the language that the plug-in holds without changing it (an unknown code reads
+// as English).
+inline std::u16string positionControlLabel() {
     RecordByValue record{};
     write<std::uint16_t>(record.bytes, record::kKind, 4);
     GuardedBlock descriptor(99);
