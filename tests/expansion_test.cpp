@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
+#include <future>
 #include <optional>
 #include <thread>
 
 #include "fixture.h"
+#include "lock_holder.h"
 
 using namespace host;
 
@@ -579,6 +582,25 @@ TEST_F(Expansion, ReferencesOnASharedVectorBalanceAcrossThreads) {
     for (auto& thread : threads) thread.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(succeeded[t], kCalls);
     EXPECT_EQ(vector.referenceCount(), 1000);
+}
+
+TEST_F(Expansion, TheReferenceIsTakenBeforeTheLockAndTheCallWaitsForIt) {
+    const ReadOnlyVector vector({bits(4.0), bits(1), bits(0), bits(0)});
+    HostSide host(12, 0, 0);
+    std::future<std::uint8_t> result;
+    {
+        const LockHolder holder;
+        result = std::async(std::launch::async, [&] { return host.call(0, vector.pointer(), true); });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (vector.referenceCount() == 1 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(vector.referenceCount(), 2) << "no reference taken while the call waits for the lock";
+        EXPECT_EQ(host.counter(), 0);
+        EXPECT_TRUE(host.elementImage() == host.before());
+    }
+    EXPECT_EQ(result.get(), 1);
+    EXPECT_EQ(vector.referenceCount(), 1);
+    EXPECT_EQ(host.counter(), 12);
 }
 
 TEST(CalCompo, ReadsNoneOfItsArguments) {
