@@ -173,7 +173,7 @@ public:
         return image;
     }
     // The element array as it was, with the ten Values of `slot` cleared.
-    [[nodiscard]] std::vector<std::byte> imageCleared(std::vector<std::byte> image, std::uint16_t slot) const {
+    [[nodiscard]] static std::vector<std::byte> imageCleared(std::vector<std::byte> image, std::uint16_t slot) {
         std::fill_n(image.begin() + 8 + slot * element::kSize + element::kValues, 80, std::byte{0});
         return image;
     }
