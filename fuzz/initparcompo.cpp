@@ -7,7 +7,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "harness.h"
 
@@ -28,11 +27,9 @@ bool isNaN(std::uint64_t bits) {
 
 std::uint64_t bitsOf(double value) { return std::bit_cast<std::uint64_t>(value); }
 
-double narrowed(long double value) {
-    if (value > std::numeric_limits<double>::max()) return std::numeric_limits<double>::infinity();
-    if (value < -std::numeric_limits<double>::max()) return -std::numeric_limits<double>::infinity();
-    return static_cast<double>(value);
-}
+// An extended value stored as double: rounded to the nearest, which is an infinity from
+// halfway past the largest double on.
+double narrowed(long double value) { return static_cast<double>(value); }
 
 // The host's element array as the call should leave it.
 class Replay {
