@@ -47,7 +47,7 @@ void lockLeave() { pluginLock.unlock(); }
 std::uintptr_t sendMessage(std::uintptr_t window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     auto* target = reinterpret_cast<NativeWindow*>(window);  // NOLINT: the handle is the address
     if (target == nullptr || target->proc == nullptr) return 0;
-    return static_cast<std::uintptr_t>(target->proc(target, message, wParam, lParam));
+    return static_cast<std::uintptr_t>(callForeign([&] { return target->proc(target, message, wParam, lParam); }));
 }
 
 void adoptApplicationWindow(std::uintptr_t /*window*/) {

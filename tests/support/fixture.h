@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "faults.h"
 #include "host_memory.h"
@@ -15,6 +18,20 @@ namespace host {
 
 // Sets HostWindow to 0 (an attach with no table changes nothing else).
 inline void detachWindow() { plugin().api().PElectro(0, 0, 9, 0, 0); }
+
+// True when another thread can take PluginLock (through a locking export) at once. The
+// thread is left behind when the lock stays taken, so that the test fails instead of
+// waiting for ever.
+inline bool lockIsFree() {
+    auto answer = std::make_shared<std::promise<bool>>();
+    auto future = answer->get_future();
+    std::thread([answer] {
+        const TextBuffer buffer(300);
+        plugin().api().GetCompo(buffer.address(), 300, 9, 0);
+        answer->set_value(buffer.text().substr(0, 13) == u"PCommutators;");
+    }).detach();
+    return future.wait_for(std::chrono::seconds(5)) == std::future_status::ready && future.get();
+}
 
 class AttachedPlugin : public ::testing::Test {
 protected:
