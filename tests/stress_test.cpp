@@ -79,6 +79,14 @@ struct Memory {
     }
 };
 
+// The component record after a call, and the call's result.
+Result recordAndResult(const Memory& m, std::uint8_t result) {
+    Result r;
+    addBytes(r, m.components.snapshot());
+    addValue(r, result);
+    return r;
+}
+
 struct Operation {
     const char* name;
     // Calls the export once on `m` for `kind` and `language`; what it gave.
@@ -143,29 +151,17 @@ const std::vector<Operation>& operations() {
         {"MakeCompo",
          [](Memory& m, std::uint32_t kind, std::uint16_t language) {
              m.place(kind);
-             const std::uint8_t result = api().MakeCompo(0, 0, m.components.reference(), 0, 0, 0, language);
-             Result r;
-             addBytes(r, m.components.snapshot());
-             addValue(r, result);
-             return r;
+             return recordAndResult(m, api().MakeCompo(0, 0, m.components.reference(), 0, 0, 0, language));
          }},
         {"ChangeCompo",
          [](Memory& m, std::uint32_t kind, std::uint16_t language) {
              m.place(kind);
-             const std::uint8_t result = api().ChangeCompo(0, 0, 0, m.components.reference(), 0, 0, language);
-             Result r;
-             addBytes(r, m.components.snapshot());
-             addValue(r, result);
-             return r;
+             return recordAndResult(m, api().ChangeCompo(0, 0, 0, m.components.reference(), 0, 0, language));
          }},
         {"NumChgCompo",
          [](Memory& m, std::uint32_t kind, std::uint16_t) {
              m.place(kind);
-             const std::uint8_t result = api().NumChgCompo(0, 0, 0, m.components.reference(), 0, 0, 0, 0, 0);
-             Result r;
-             addBytes(r, m.components.snapshot());
-             addValue(r, result);
-             return r;
+             return recordAndResult(m, api().NumChgCompo(0, 0, 0, m.components.reference(), 0, 0, 0, 0, 0));
          }},
         {"PointCompo",
          [](Memory& m, std::uint32_t kind, std::uint16_t) {
