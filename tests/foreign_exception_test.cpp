@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::uint32_t kHostFault = 0xE0001028;
 constexpr std::uint32_t kValueTextFault = 0xE0504C4D;
-constexpr std::uint32_t kAccessViolation = 0xC0000005;
 
 // A host window on the calling thread, as a host has it, whose procedure raises a fault
 // of its own when it is asked to show a report.
@@ -127,6 +126,7 @@ TEST(ForeignFaults, TheValueTextLibrarysFaultReachesTheCallerAndTheLockIsFree) {
 // A processor fault inside the plug-in (the host handed over memory it cannot reach) is
 // the host's to handle too; natively it would end the process.
 TEST(ForeignFaults, AnAccessViolationInsideACallReachesTheCallerAndTheLockIsFree) {
+    constexpr std::uint32_t kAccessViolation = 0xC0000005;
     const auto& api = plugin().api();
     const GuardedBlock unreachable(0);  // starts on the no-access page
     HostArray components(record::kSize, 1);

@@ -86,7 +86,7 @@ public:
 private:
     // {next, handler, this}: the first two words are the Windows registration record,
     // linked through fs:[0]; the third finds the frame again from the record.
-    void* registration_[3] = {nullptr, nullptr, nullptr};
+    [[maybe_unused]] void* registration_[3] = {nullptr, nullptr, nullptr};
 };
 
 }  // namespace kovask::platform
