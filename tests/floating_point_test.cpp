@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "expansion_host.h"
 #include "fixture.h"
 #include "host_floating_point.h"
 
@@ -37,20 +38,13 @@ std::uint64_t valueBits(const HostArray& elements, std::size_t slot, std::size_t
 }
 
 // InitParCompo of component 0 on a vector the host gives, from slot 0 with the counter at 0.
-struct GivenExpansion {
+struct GivenExpansion : ExpansionHost {
     explicit GivenExpansion(const std::vector<std::uint64_t>& entries)
-        : vector(8, static_cast<std::uint32_t>(entries.size())) {
+        : ExpansionHost(0), vector(8, static_cast<std::uint32_t>(entries.size())) {
         for (std::size_t i = 0; i < entries.size(); ++i) write<std::uint64_t>(vector.entry(i), 0, entries[i]);
-        write<std::uint16_t>(slot.data(), 0, 0);
-        write<std::uint16_t>(counter.data(), 0, 0);
-        result = plugin().api().InitParCompo(0, 0, slot.address(), components.reference(), elements.reference(), 0,
-                                             counter.address(), 0, 9, vector.pointer(), 1);
+        result = expand(vector.pointer(), true);
     }
-    HostArray components{record::kSize, 1};
-    HostArray elements{element::kSize, 12};
     HostArray vector;
-    GuardedBlock slot{2};
-    GuardedBlock counter{2};
     std::uint8_t result = 0;
 };
 
@@ -162,18 +156,9 @@ TEST_F(FloatingPoint, TextsOutOfTheDoubleRangeAreCheckedNotComputed) {
         EXPECT_EQ(values.text(), c.expected) << utf8(c.given);
     }
     // The same texts read into the vector: no number gives 0.0.
-    HostArray components(record::kSize, 1);
-    write<std::uint16_t>(components.entry(0), record::kKind, 4);
-    record::setParamTexts(components.entry(0), u"2;1e999 V;-1e999;");
-    HostArray elements(element::kSize, 12);
-    GuardedBlock slot(2);
-    GuardedBlock counter(2);
-    write<std::uint16_t>(slot.data(), 0, 0);
-    write<std::uint16_t>(counter.data(), 0, 0);
-    ASSERT_EQ(api().InitParCompo(0, 0, slot.address(), components.reference(), elements.reference(), 0,
-                                 counter.address(), 0, 9, 0, 0),
-              1);
-    EXPECT_EQ(valueBits(elements, 0, 0), bitsOfKind(2));
-    EXPECT_EQ(valueBits(elements, 0, 2), 0u);
-    EXPECT_EQ(valueBits(elements, 0, 3), 0u);
+    const ExpansionHost rotary(4, u"2;1e999 V;-1e999;");
+    ASSERT_EQ(rotary.expand(), 1);
+    EXPECT_EQ(valueBits(rotary.elements, 0, 0), bitsOfKind(2));
+    EXPECT_EQ(valueBits(rotary.elements, 0, 2), 0u);
+    EXPECT_EQ(valueBits(rotary.elements, 0, 3), 0u);
 }

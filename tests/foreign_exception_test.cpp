@@ -3,6 +3,7 @@
 // caller as it came, and the call gives back the lock and the reference it held.
 #include <gtest/gtest.h>
 
+#include "expansion_host.h"
 #include "fixture.h"
 
 using namespace host;
@@ -67,23 +68,16 @@ TEST_F(RaisingWindow, AFaultDuringTheExpansionReportDropsTheReferenceOnTheHostsV
     api.PElectro(0, window.handle(), 9, table.reference(), 0);
     raiseOnShow = true;
 
-    HostArray components(record::kSize, 1);
-    HostArray elements(element::kSize, 4);
+    const ExpansionHost host(0, {}, 4);
     HostArray vector(sizeof(double), 4);
     vector.setReferenceCount(3);
-    GuardedBlock slot(2);
-    GuardedBlock counter(2);
-    write<std::uint16_t>(slot.data(), 0, 7);
-    const auto slotBefore = slot.snapshot();
-    const auto elementsBefore = elements.snapshot();
-    EXPECT_EQ(catchRaised([&] {
-                  api.InitParCompo(0, 0, slot.address(), components.reference(), elements.reference(), 0,
-                                   counter.address(), 0, 9, vector.pointer(), 1);
-              }),
-              kHostFault);
+    write<std::uint16_t>(host.slot.data(), 0, 7);
+    const auto slotBefore = host.slot.snapshot();
+    const auto elementsBefore = host.elements.snapshot();
+    EXPECT_EQ(catchRaised([&] { host.expand(vector.pointer(), true); }), kHostFault);
     EXPECT_EQ(vector.referenceCount(), 3);
-    EXPECT_EQ(slot.snapshot(), slotBefore);
-    EXPECT_EQ(elements.snapshot(), elementsBefore);
+    EXPECT_EQ(host.slot.snapshot(), slotBefore);
+    EXPECT_EQ(host.elements.snapshot(), elementsBefore);
     EXPECT_TRUE(lockIsFree());
 }
 
@@ -93,14 +87,7 @@ TEST(ForeignFaults, TheValueTextLibrarysFaultReachesTheCallerAndTheLockIsFree) {
     const LibraryTable table({{u"pelmorad.dll", plugin().loadValueLibrary("pelmorad_raising")}});
     api.PElectro(0, window.handle(), 9, table.reference(), 0);
 
-    HostArray components(record::kSize, 1);
-    write<std::uint16_t>(components.entry(0), record::kKind, 4);
-    record::setParamTexts(components.entry(0), u"3;12V;1A;");
-    HostArray elements(element::kSize, 12);
-    GuardedBlock slot(2);
-    GuardedBlock counter(2);
-    write<std::uint16_t>(slot.data(), 0, 0);
-    write<std::uint16_t>(counter.data(), 0, 0);
+    const ExpansionHost rotary(4, u"3;12V;1A;");
     TextBuffer values(64, u"3;12V;1A;");
     struct Case {
         const char* what;
@@ -108,11 +95,7 @@ TEST(ForeignFaults, TheValueTextLibrarysFaultReachesTheCallerAndTheLockIsFree) {
     };
     const std::vector<Case> cases = {
         {"CtlValCompo", [&] { api.CtlValCompo(values.address(), 64, 4, 9, 0, 0, 0); }},
-        {"InitParCompo",
-         [&] {
-             api.InitParCompo(0, 0, slot.address(), components.reference(), elements.reference(), 0, counter.address(),
-                              0, 9, 0, 0);
-         }},
+        {"InitParCompo", [&] { rotary.expand(); }},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(catchRaised(c.call), kValueTextFault) << c.what;
