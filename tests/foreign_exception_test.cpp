@@ -68,16 +68,16 @@ TEST_F(RaisingWindow, AFaultDuringTheExpansionReportDropsTheReferenceOnTheHostsV
     api.PElectro(0, window.handle(), 9, table.reference(), 0);
     raiseOnShow = true;
 
-    const ExpansionHost host(0, {}, 4);
+    const ExpansionHost expansion(0, {}, 4);
     HostArray vector(sizeof(double), 4);
     vector.setReferenceCount(3);
-    write<std::uint16_t>(host.slot.data(), 0, 7);
-    const auto slotBefore = host.slot.snapshot();
-    const auto elementsBefore = host.elements.snapshot();
-    EXPECT_EQ(catchRaised([&] { host.expand(vector.pointer(), true); }), kHostFault);
+    write<std::uint16_t>(expansion.slot.data(), 0, 7);
+    const auto slotBefore = expansion.slot.snapshot();
+    const auto elementsBefore = expansion.elements.snapshot();
+    EXPECT_EQ(catchRaised([&] { expansion.expand(vector.pointer(), true); }), kHostFault);
     EXPECT_EQ(vector.referenceCount(), 3);
-    EXPECT_EQ(host.slot.snapshot(), slotBefore);
-    EXPECT_EQ(host.elements.snapshot(), elementsBefore);
+    EXPECT_EQ(expansion.slot.snapshot(), slotBefore);
+    EXPECT_EQ(expansion.elements.snapshot(), elementsBefore);
     EXPECT_TRUE(lockIsFree());
 }
 
