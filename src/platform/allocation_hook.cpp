@@ -46,7 +46,9 @@ void* allocate(std::size_t size, OperatorNew (*next)()) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(misc-new-delete-overloads,cert-dcl54-cpp): delete stays the process's own
 void* operator new(std::size_t size) { return allocate(size, nextNew); }
+// NOLINTNEXTLINE(misc-new-delete-overloads,cert-dcl54-cpp): delete stays the process's own
 void* operator new[](std::size_t size) { return allocate(size, nextNewArray); }
 
 extern "C" std::uint32_t KovaskNativeAllocationsMade() { return allocationsMade; }

@@ -71,7 +71,7 @@ void interlockedDecrement(std::int32_t* word);
 class UnwindFrame {
 public:
     UnwindFrame();
-    ~UnwindFrame();
+    ~UnwindFrame();  // NOLINT(performance-trivially-destructible): on Windows it unlinks the frame
     UnwindFrame(const UnwindFrame&) = delete;
     UnwindFrame& operator=(const UnwindFrame&) = delete;
 

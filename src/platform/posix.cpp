@@ -97,7 +97,9 @@ char16_t decimalSeparator() { return u'.'; }
 
 void raiseError(std::uint32_t code) { throw RaisedError{code}; }
 
+// NOLINTNEXTLINE(readability-non-const-parameter): the word is changed, through atomic_ref
 void interlockedIncrement(std::int32_t* word) { std::atomic_ref<std::int32_t>(*word).fetch_add(1); }
+// NOLINTNEXTLINE(readability-non-const-parameter): the word is changed, through atomic_ref
 void interlockedDecrement(std::int32_t* word) { std::atomic_ref<std::int32_t>(*word).fetch_sub(1); }
 
 // Natively every exception unwinds with C++ destructors, so nothing is ever abandoned.
