@@ -122,6 +122,14 @@ TEST(ForeignFaults, AnAccessViolationInsideACallReachesTheCallerAndTheLockIsFree
         {"GetCompo into an unreachable buffer", [&] { api.GetCompo(unreachable.address(), 300, 9, 0); }},
         {"NumChgCompo on an unreachable array",
          [&] { api.NumChgCompo(0, 0, 0, components.reference(), 0, 0, 0, 0, 0); }},
+        // PrintCompo holds the lock only while the catalogue is written; the fault comes
+        // after it, when the line is written.
+        {"PrintCompo into an unreachable buffer",
+         [&] {
+             GuardedBlock numbers(21);
+             api.PrintCompo(0, unreachable.address(), 300, 1, 9, 0, numbers.address(), numbers.address() + 10,
+                            numbers.address() + 20, 0);
+         }},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(catchRaised(c.call), kAccessViolation) << c.what;
