@@ -362,8 +362,8 @@ TEST_F(Stress, EightThreadsCallingEveryExportGiveSingleThreadedResultsAndEndInTi
     }
     for (std::thread& thread : threads) thread.join();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("stress: %d calls in %.2f s, %.0f calls per second\n", kThreads * kCallsPerThread, seconds,
-                kThreads * kCallsPerThread / seconds);
+    std::printf("stress: %d operations (one to three export calls each) in %.2f s, %.0f per second\n",
+                kThreads * kCallsPerThread, seconds, kThreads * kCallsPerThread / seconds);
 
     for (std::size_t i = 0; i < faults.size() && i < 20; ++i) ADD_FAILURE() << faults[i];
     EXPECT_TRUE(faults.empty()) << faults.size() << " results no single thread gives";
