@@ -126,10 +126,12 @@ HostArray::HostArray(std::size_t stride, std::uint32_t count)
     : stride_(stride), block_(std::make_unique<GuardedBlock>(8 + stride * count)) {
     block_->fill(std::byte{0});
     first_ = block_->data() + 8;
-    variable_ = first_;
+    setVariable(first_);
     setCount(count);
     setReferenceCount(1);
 }
+
+void HostArray::setVariable(void* first) { write<void*>(variable_->data(), 0, first); }
 
 std::uint32_t HostArray::count() const { return first_ == nullptr ? 0 : read<std::uint32_t>(first_ - 4, 0); }
 void HostArray::setCount(std::uint32_t count) const { write<std::uint32_t>(first_ - 4, 0, count); }
