@@ -7,8 +7,8 @@
 #include <chrono>
 #include <future>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "faults.h"
 #include "host_memory.h"
