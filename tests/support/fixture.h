@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "faults.h"
 #include "host_memory.h"
@@ -19,15 +20,18 @@ namespace host {
 // Sets HostWindow to 0 (an attach with no table changes nothing else).
 inline void detachWindow() { plugin().api().PElectro(0, 0, 9, 0, 0); }
 
-// True when another thread can take PluginLock (through a locking export) at once.
-// It stores language 9 on the way.
+// True when another thread can take PluginLock (through a locking export) at once. The
+// thread is left behind when the lock stays taken, so that the test fails instead of
+// waiting for ever. It stores language 9 on the way.
 inline bool lockIsFree() {
-    auto attempt = std::async(std::launch::async, [] {
+    auto answer = std::make_shared<std::promise<bool>>();
+    auto future = answer->get_future();
+    std::thread([answer] {
         const TextBuffer buffer(300);
         plugin().api().GetCompo(buffer.address(), 300, 9, 0);
-        return buffer.text().substr(0, 13) == u"PCommutators;";
-    });
-    return attempt.wait_for(std::chrono::seconds(5)) == std::future_status::ready && attempt.get();
+        answer->set_value(buffer.text().substr(0, 13) == u"PCommutators;");
+    }).detach();
+    return future.wait_for(std::chrono::seconds(5)) == std::future_status::ready && future.get();
 }
 
 // The label of a rotary switch's position control: text 81 in CurrentLanguage, which

@@ -1,6 +1,7 @@
 #include "host_memory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +14,12 @@
 
 namespace host {
 namespace {
+
+// The reference-count word of a counted array, read as the host's runtime reads it: the
+// plug-in changes it with interlocked operations, from whatever thread calls it.
+std::int32_t loadReferenceWord(const std::byte* first) {
+    return std::atomic_ref<std::int32_t>(*reinterpret_cast<std::int32_t*>(const_cast<std::byte*>(first) - 8)).load();
+}
 
 std::size_t pageSize() {
 #ifdef _WIN32
@@ -94,7 +101,7 @@ ReadOnlyVector::ReadOnlyVector(const std::vector<std::uint64_t>& bits) {
 
 ReadOnlyVector::~ReadOnlyVector() { unmapPages(mapping_, mappingSize_); }
 
-std::int32_t ReadOnlyVector::referenceCount() const { return read<std::int32_t>(first_ - 8, 0); }
+std::int32_t ReadOnlyVector::referenceCount() const { return loadReferenceWord(first_); }
 void ReadOnlyVector::setReferenceCount(std::int32_t value) const { write<std::int32_t>(first_ - 8, 0, value); }
 
 TextBuffer::TextBuffer(std::size_t capacity, std::u16string_view initial)
@@ -119,14 +126,16 @@ HostArray::HostArray(std::size_t stride, std::uint32_t count)
     : stride_(stride), block_(std::make_unique<GuardedBlock>(8 + stride * count)) {
     block_->fill(std::byte{0});
     first_ = block_->data() + 8;
-    variable_ = first_;
+    setVariable(first_);
     setCount(count);
     setReferenceCount(1);
 }
 
+void HostArray::setVariable(void* first) { write<void*>(variable_->data(), 0, first); }
+
 std::uint32_t HostArray::count() const { return first_ == nullptr ? 0 : read<std::uint32_t>(first_ - 4, 0); }
 void HostArray::setCount(std::uint32_t count) const { write<std::uint32_t>(first_ - 4, 0, count); }
-std::int32_t HostArray::referenceCount() const { return read<std::int32_t>(first_ - 8, 0); }
+std::int32_t HostArray::referenceCount() const { return loadReferenceWord(first_); }
 void HostArray::setReferenceCount(std::int32_t value) const { write<std::int32_t>(first_ - 8, 0, value); }
 
 std::vector<std::byte> HostArray::snapshot() const {

@@ -75,9 +75,9 @@ public:
     [[nodiscard]] std::int32_t referenceCount() const;
     void setReferenceCount(std::int32_t value) const;
     // The address of the host's variable holding the array (how arrays come by reference).
-    [[nodiscard]] Slot reference() const { return reinterpret_cast<Slot>(&variable_); }
+    [[nodiscard]] Slot reference() const { return variable_->address(); }
     // Points the host's variable elsewhere (nullptr: the empty array).
-    void setVariable(void* first) { variable_ = first; }
+    void setVariable(void* first);
     // The array pointer itself (how the parameter vector comes by value).
     [[nodiscard]] Slot pointer() const { return reinterpret_cast<Slot>(first_); }
     [[nodiscard]] std::vector<std::byte> snapshot() const;
@@ -87,7 +87,8 @@ private:
     std::size_t stride_;
     std::unique_ptr<GuardedBlock> block_;
     std::byte* first_ = nullptr;
-    void* variable_ = nullptr;  // the host's variable; its address is the reference
+    // The host's variable, one pointer against a guard page; its address is the reference.
+    std::unique_ptr<GuardedBlock> variable_ = std::make_unique<GuardedBlock>(sizeof(void*));
 };
 
 // The host's table of loaded libraries: 56-byte entries, 17-unit names, handle at 36.

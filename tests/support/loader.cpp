@@ -60,8 +60,9 @@ void bindExport(Export<Sig>& slot, const char* name, const Plugin& plugin) {
 namespace detail {
 void conventionBroken(const char* name, std::uint32_t problems) {
     std::fprintf(stderr,
-                 "%s broke the stdcall convention (problems 0x%x: 1 ebx, 2 esi, 4 edi, 8 esp, 16 mark, 32 ebp)\n", name,
-                 problems);
+                 "%s broke the stdcall convention (problems 0x%x: 1 ebx, 2 esi, 4 edi, 8 esp, 16 mark, 32 ebp, "
+                 "64 x87 control word, 128 MXCSR, 256 x87 exception pending, 512 x87 stack not empty)\n",
+                 name, problems);
     std::fflush(stderr);
     std::_Exit(3);
 }
