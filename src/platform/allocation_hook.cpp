@@ -1,8 +1,9 @@
 // Native builds only: the plug-in's own operator new, which the tests can make fail on a
 // chosen allocation, so that every export's answer to an exhausted heap can be tried. It
-// hands every request on to the process's operator new (found after this library), so
-// that blocks are given back through the usual operator delete. The library keeps the two
-// names to itself (allocation_hook.map): they serve the plug-in's code and nobody else's.
+// hands every request on to the process's operator new, so that blocks are given back
+// through the usual operator delete. The library keeps the two names to itself
+// (allocation_hook.map): they serve the plug-in's code and nobody else's, and a look-up
+// in the process's scope never finds them.
 #include <dlfcn.h>
 
 #include <cstddef>
@@ -20,7 +21,10 @@ thread_local std::uint32_t failingAllocation = 0;  // 0: none
 using OperatorNew = void* (*)(std::size_t);
 
 OperatorNew processOperatorNew(const char* mangledName) {
-    auto* found = reinterpret_cast<OperatorNew>(dlsym(RTLD_NEXT, mangledName));  // NOLINT: dlsym's answer
+    // The process's own, as its operator delete is: where the host replaces both (a
+    // sanitizer runtime linked into the program, a heap library), the one "after this
+    // library" would be the C++ runtime's, whose blocks that delete does not know.
+    auto* found = reinterpret_cast<OperatorNew>(dlsym(RTLD_DEFAULT, mangledName));  // NOLINT: dlsym's answer
     if (found == nullptr) throw std::bad_alloc();
     return found;
 }
