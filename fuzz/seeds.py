@@ -212,6 +212,7 @@ def corpus():
                       records(3, [9]), records(3, [5]), records(4, [3], with_points=0), records(4, [6], with_points=1),
                       records(4, [11]), records(0, [0, 0, 0], counted=1, index=1)] + [
                       records(5, [], entry=e) for e in (0, 8, 9, -1, 2**31 - 1, -(2**31))]
+    yield "allocation", [allocation(n, w, text="0;12 V;x;") for w in range(5) for n in (1, 2, 5)]
     yield "identity", [identity([255] * 5), identity([0, 1, 3, 256, 257]), identity([20, 2, 5, 100, 6]),
                        identity([0xFFFFFFFF, 511, 19, 0, 5])]
 
@@ -221,6 +222,11 @@ def identity(maxima):
     for m in maxima:
         s.bool(True).int(m, 0, 300) if m <= 300 else s.bool(False).u32(m)
     return s.u32(5)
+
+
+def allocation(nth, which, units=200, capacity=200, kind=4, line=2, text=""):
+    s = Seed().int(nth, 1, 48).int(which, 0, 4).language(12).int(units, 1, 300).int(capacity, 1, units)
+    return s.int(kind, 0, 9).int(line, -1, 11).units(text)
 
 
 def main():

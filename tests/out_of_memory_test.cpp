@@ -32,31 +32,6 @@ struct Call {
     }
 };
 
-// What a call that stopped part-way may leave in one block: each byte as it was or as the
-// whole call writes it; in a host text, the first part of the whole text ended by a NUL
-// (the text stays terminated while it is built), and nothing touched past that.
-bool leftByAStoppedCall(const std::vector<std::byte>& after, const std::vector<std::byte>& untouched,
-                        const std::vector<std::byte>& written, bool text) {
-    if (!text) {
-        for (std::size_t i = 0; i < after.size(); ++i) {
-            if (after[i] != untouched[i] && after[i] != written[i]) return false;
-        }
-        return true;
-    }
-    const auto unit = [](const std::vector<std::byte>& bytes, std::size_t i) {
-        return read<char16_t>(bytes.data(), i * 2);
-    };
-    const std::size_t units = after.size() / 2;
-    std::size_t k = 0;
-    while (k < units && unit(after, k) == unit(written, k)) ++k;
-    if (k == units) return true;
-    if (unit(after, k) != u'\0' && unit(after, k) != unit(untouched, k)) return false;
-    for (std::size_t i = k + 1; i < units; ++i) {
-        if (unit(after, i) != unit(untouched, i)) return false;
-    }
-    return true;
-}
-
 using Scenario = std::function<void(Call&)>;
 
 std::vector<std::pair<const char*, Scenario>> scenarios() {

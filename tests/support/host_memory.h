@@ -106,6 +106,12 @@ private:
     HostArray array_;
 };
 
+// What a call that stopped part-way may leave in one block: each byte as it was or as the
+// whole call writes it; in a host text, the first part of the whole text ended by a NUL
+// (the text stays terminated while it is built), and nothing touched past that.
+bool leftByAStoppedCall(const std::vector<std::byte>& after, const std::vector<std::byte>& untouched,
+                        const std::vector<std::byte>& written, bool text);
+
 // Field access for tests: little-endian at fixed offsets, no alignment assumed.
 template <class T>
 T read(const void* base, std::size_t offset) {
