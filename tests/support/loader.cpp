@@ -56,7 +56,10 @@ std::string programFolder() {
     return slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
 }
 
-Plugin::Plugin(const std::string& folder) : folder_(folder.empty() ? programFolder() : folder) { open(); }
+Plugin::Plugin(const std::string& folder, const std::string& file)
+    : folder_(folder.empty() ? programFolder() : folder), file_(file.empty() ? kPluginFile : file) {
+    open();
+}
 
 Plugin& plugin() {
     static Plugin loaded;
@@ -70,7 +73,7 @@ Plugin& plugin() {
 Plugin::~Plugin() { close(); }
 
 bool Plugin::open() {
-    const std::string path = folder_ + kPluginFile;
+    const std::string path = folder_ + file_;
 #ifdef _WIN32
     module_ = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
 #else
@@ -146,6 +149,17 @@ std::uint32_t Plugin::loadValueLibrary(const std::string& name) {
     const std::uint32_t handle = loadModule(path.c_str());
     if (handle != 0) valueLibraries_.push_back(reinterpret_cast<void*>(static_cast<std::uintptr_t>(handle)));
     return handle;
+#endif
+}
+
+void* valueLibraryFunction(const std::string& folder, const std::string& name, const char* function) {
+    const std::string path = folder + valueLibraryFile(name);
+#ifdef _WIN32
+    HMODULE library = LoadLibraryA(path.c_str());
+    return library == nullptr ? nullptr : reinterpret_cast<void*>(GetProcAddress(library, function));
+#else
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    return library == nullptr ? nullptr : dlsym(library, function);
 #endif
 }
 

@@ -16,8 +16,10 @@ std::string programFolder();
 
 class Plugin {
 public:
-    // Loads the plug-in from `folder` (the program's folder when empty); see loaded().
-    explicit Plugin(const std::string& folder = "");
+    // Loads the plug-in file `file` (Kovask.dll, or libKovask.so natively, when empty) from
+    // `folder` (the program's folder when empty); see loaded(). The value-text libraries
+    // are looked for in the same folder.
+    explicit Plugin(const std::string& folder = "", const std::string& file = "");
     ~Plugin();
     Plugin(const Plugin&) = delete;
     Plugin& operator=(const Plugin&) = delete;
@@ -52,11 +54,17 @@ private:
     void close();
 
     std::string folder_;
+    std::string file_;
     std::string error_;
     void* module_ = nullptr;
     std::vector<void*> valueLibraries_;
     Exports exports_;
 };
+
+// The function `function` of the value-text library `name` (e.g. "pelmorad") in `folder`,
+// loaded for the caller's own use and kept loaded for the life of the process; nullptr
+// when the library or the function is missing.
+void* valueLibraryFunction(const std::string& folder, const std::string& name, const char* function);
 
 // The plug-in loaded once for a test program; the program stops with the reason when it
 // cannot be loaded.

@@ -1,0 +1,63 @@
+#include "console.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
+namespace refhost {
+
+#ifdef _WIN32
+namespace {
+
+UINT previousOutputPage = 0;
+
+void restoreOutputPage() {
+    if (previousOutputPage != 0) SetConsoleOutputCP(previousOutputPage);
+}
+
+std::string toUtf8(const wchar_t* text) {
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(bytes > 0 ? bytes - 1 : 0), '\0');
+    if (bytes > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), bytes, nullptr, nullptr);
+    return out;
+}
+
+}  // namespace
+#endif
+
+std::vector<std::string> startConsole(int argc, char** argv) {
+    std::vector<std::string> args;
+#ifdef _WIN32
+    previousOutputPage = GetConsoleOutputCP();
+    SetConsoleOutputCP(CP_UTF8);
+    std::atexit(restoreOutputPage);
+    // Bytes out exactly as written: no CR added before each LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    // The arguments in the ANSI code page would lose what it cannot hold ("µ", "Ω").
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 1; wide != nullptr && i < count; ++i) args.push_back(toUtf8(wide[i]));
+    LocalFree(wide);
+    (void)argc;
+    (void)argv;
+#else
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+#endif
+    return args;
+}
+
+void print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void printError(std::string_view line) {
+    std::fwrite("refhost: ", 1, 9, stderr);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+}  // namespace refhost
