@@ -18,6 +18,8 @@ Report control(Session& s, const Options& o) { return controlReport(s, kindOf(o)
 Report truth(Session& s, const Options& o) { return truthReport(s, kindOf(o), o.all); }
 
 const Command kCommands[] = {
+    {"demo", "[--lang L]", "the road of a rotary switch, a changeover and the DIL switch from palette to solver",
+     "refhost demo --lang 12", 0, 0, demoReport},
     {"identity", "", "the five identity strings, GetTypOp and RInCompo", "refhost identity", 0, 0, identity},
     {"catalogue", "[--lang L]", "the palette page, its items and icons, and the PrintCompo listing line by line",
      "refhost catalogue --lang 22", 0, 0, catalogue},

@@ -22,4 +22,6 @@ struct Command {
 
 std::span<const Command> commands();
 
+Report demoReport(Session& session, const Options& options);
+
 }  // namespace refhost

@@ -52,12 +52,33 @@ std::vector<std::string> startConsole(int argc, char** argv) {
     return args;
 }
 
-void print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+namespace {
 
-void printError(std::string_view line) {
-    std::fwrite("refhost: ", 1, 9, stderr);
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+// To a console the text goes as wide text in one piece: the console then shows every
+// character whatever its code page, and no multi-byte sequence is split between writes.
+// To a file or a pipe it goes as the UTF-8 bytes.
+void writeTo(std::FILE* stream, std::string_view text) {
+#ifdef _WIN32
+    HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode) != 0 && !text.empty()) {
+        std::fflush(stream);
+        const int size = static_cast<int>(text.size());
+        const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(units), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), units);
+        DWORD done = 0;
+        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &done, nullptr);
+        return;
+    }
+#endif
+    std::fwrite(text.data(), 1, text.size(), stream);
 }
+
+}  // namespace
+
+void print(std::string_view text) { writeTo(stdout, text); }
+
+void printError(std::string_view line) { writeTo(stderr, "refhost: " + std::string(line) + "\n"); }
 
 }  // namespace refhost

@@ -23,9 +23,11 @@ Report catalogueReport(Session& session, std::uint16_t language);
 Report placeReport(Session& session, std::uint16_t kind, std::uint16_t language);
 Report schemaReport(Session& session, std::uint16_t kind, std::uint16_t language);
 Report checkReport(Session& session, std::uint16_t kind, const std::string& values, std::uint16_t language);
+Report describeCheck(Session& session, std::uint16_t kind, const Checked& checked);
 // `values`: a value list for the record's ParamTexts; empty: the schema's defaults.
 Report expandReport(Session& session, std::uint16_t kind, const std::string& values, std::uint16_t counter,
                     std::uint16_t slot, std::uint16_t language);
+Report describeExpansion(std::uint16_t kind, const Expansion& expansion);
 Report controlReport(Session& session, std::uint16_t kind, const std::string& values, std::uint16_t language);
 // `all`: every setting, also for the DIL switch's 256.
 Report truthReport(Session& session, std::uint16_t kind, bool all);

@@ -36,7 +36,10 @@ std::string commonFieldsNote(const Element& e) {
 
 Report expandReport(Session& session, std::uint16_t kind, const std::string& values, std::uint16_t counter,
                     std::uint16_t slot, std::uint16_t language) {
-    const Expansion x = session.expand(kind, paramTextsFor(session, kind, values), counter, slot, language);
+    return describeExpansion(kind, session.expand(kind, paramTextsFor(session, kind, values), counter, slot, language));
+}
+
+Report describeExpansion(std::uint16_t kind, const Expansion& x) {
     Report r;
     std::string texts;
     Json paramTexts = Json::array();
@@ -70,7 +73,12 @@ Report expandReport(Session& session, std::uint16_t kind, const std::string& val
                           .set("pins", pins)
                           .set("values", valuesJson));
     }
-    if (!table.empty()) r.text += table.render();
+    if (!table.empty()) {
+        r.text += table.render() +
+                  "  A pin shows (element number, flag)@connection point; -1: tied through the pair it shares\n"
+                  "  with a pin of its pole's or circuit's first element. Type 11 conducts when State is 0;\n"
+                  "  type 30000 when its PositionNumber equals State.\n";
+    }
     Json reports = Json::array();
     for (const std::string& report : x.reports) reports.push(report);
     r.json.set("kind", kind).set("paramTexts", paramTexts).set("result", x.result != 0);

@@ -112,13 +112,18 @@ Report placeReport(Session& session, std::uint16_t kind, std::uint16_t language)
                                 (bit7 ? "  (bit 7 set, the host's bits kept)" : "  (bit 7 not set)")) +
              field("symbol size", std::to_string(placed.width) + " x " + std::to_string(placed.height)) +
              field("points", std::to_string(placed.points.size()));
-    Table points({"point", "x", "y"});
+    Table points({"point", "x", "y", "edge"});
     Json list = Json::array();
     for (const Point& p : placed.points) {
-        points.row({std::to_string(p.number), std::to_string(p.x), std::to_string(p.y)});
+        const char* edge = p.x == 0                   ? "left"
+                           : p.x == placed.width - 1  ? "right"
+                           : p.y == 0                 ? "top"
+                           : p.y == placed.height - 1 ? "bottom"
+                                                      : "inside";
+        points.row({std::to_string(p.number), std::to_string(p.x), std::to_string(p.y), edge});
         list.push(Json::object().set("point", p.number).set("x", p.x).set("y", p.y));
     }
-    r.text += points.render();
+    r.text += "\n" + points.render();
     r.json.set("kind", kind).set("result", placed.result != 0).set("name", host::utf8(name));
     r.json.set("flagsBefore", placed.flagsBefore).set("flagsAfter", placed.flagsAfter).set("flagBit7", bit7);
     r.json.set("width", placed.width).set("height", placed.height);
@@ -154,7 +159,7 @@ Report controlReport(Session& session, std::uint16_t kind, const std::string& va
     row("34", "byte", c.byte34 ? std::to_string(*c.byte34) : "(not written)");
     row("36", "label", c.label ? quoted(*c.label) : "(not written)");
     row("98", "byte", c.byte98 ? std::to_string(*c.byte98) : "(not written)");
-    r.text += table.render();
+    r.text += "\n" + table.render();
     r.json.set("type", Json(c.type)).set("low", optionalJson(c.low)).set("value", optionalJson(c.value));
     r.json.set("colour", c.colour ? Json(*c.colour) : Json()).set("step", optionalJson(c.step));
     r.json.set("style", c.style ? Json(static_cast<unsigned>(*c.style)) : Json());

@@ -53,7 +53,10 @@ Report schemaReport(Session& session, std::uint16_t kind, std::uint16_t language
 }
 
 Report checkReport(Session& session, std::uint16_t kind, const std::string& values, std::uint16_t language) {
-    const Checked checked = session.check(kind, values, language);
+    return describeCheck(session, kind, session.check(kind, values, language));
+}
+
+Report describeCheck(Session& session, std::uint16_t kind, const Checked& checked) {
     const std::vector<ValueRule> rules = validationRules(kind);
     Report r;
     r.text = field("typed", quoted(checked.before)) + field("after CtlValCompo", quoted(checked.after));
@@ -86,7 +89,7 @@ Report checkReport(Session& session, std::uint16_t kind, const std::string& valu
                       .set("outcome", outcome));
     }
     if (before.empty()) r.text += "  no value ends with \";\": the list is empty and the buffer was not written\n";
-    if (!table.empty()) r.text += table.render();
+    if (!table.empty()) r.text += "\n" + table.render();
     r.json.set("values", list);
     return r;
 }

@@ -6,12 +6,13 @@
 namespace refhost {
 namespace {
 
-// Marks that join the character before them (Hebrew points, Arabic vowels, Devanagari
-// signs and the general combining block) take no column.
+// Marks that sit on the character before them (Hebrew points, Arabic vowels, the
+// non-spacing Devanagari signs and the general combining block) take no column; the
+// spacing Devanagari vowel signs take one, as terminals draw them.
 bool combining(std::uint32_t c) {
     return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0591 && c <= 0x05C7) || (c >= 0x064B && c <= 0x065F) ||
-           c == 0x0670 || (c >= 0x0900 && c <= 0x0903) || (c >= 0x093A && c <= 0x094F && c != 0x093D) ||
-           (c >= 0x0951 && c <= 0x0957) || c == 0x0962 || c == 0x0963 || c == 0x200D || c == 0x200C;
+           c == 0x0670 || (c >= 0x0900 && c <= 0x0902) || c == 0x093A || c == 0x093C || (c >= 0x0941 && c <= 0x0948) ||
+           c == 0x094D || (c >= 0x0951 && c <= 0x0957) || c == 0x0962 || c == 0x0963 || c == 0x200D || c == 0x200C;
 }
 
 // East Asian wide characters take two columns.
