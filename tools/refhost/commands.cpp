@@ -37,6 +37,8 @@ const Command kCommands[] = {
      "refhost control 5 --lang 10", 1, 1, control},
     {"truth", "KIND [--all]", "for every setting, the connection points the expanded elements join", "refhost truth 6",
      1, 0, truth},
+    {"symbols", "--out DIR", "every bitmap as PNG: icons as they are, symbols x8 with numbered connection points",
+     "refhost symbols --out symbols", 0, 0, symbolsReport},
 };
 
 }  // namespace

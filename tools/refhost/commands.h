@@ -23,5 +23,6 @@ struct Command {
 std::span<const Command> commands();
 
 Report demoReport(Session& session, const Options& options);
+Report symbolsReport(Session& session, const Options& options);
 
 }  // namespace refhost
