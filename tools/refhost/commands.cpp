@@ -39,6 +39,8 @@ const Command kCommands[] = {
      1, 0, truth},
     {"symbols", "--out DIR", "every bitmap as PNG: icons as they are, symbols x8 with numbered connection points",
      "refhost symbols --out symbols", 0, 0, symbolsReport},
+    {"datasheet", "--out DIR [--lang L]", "a static HTML page of the palette: symbols, parameters and truth tables",
+     "refhost datasheet --out sheet", 0, 0, datasheetReport},
 };
 
 }  // namespace
