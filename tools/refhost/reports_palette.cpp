@@ -72,7 +72,7 @@ Report catalogueReport(Session& session, std::uint16_t language) {
         const std::string kind = e == 0 ? "page" : std::to_string(e - 1);
         entries.row({std::to_string(e), kind, list[e].substr(0, 1), entryName(list[e]),
                      "IMAG" + std::to_string(e + 1) + " " + size});
-        Json item = Json::object().set("entry", Json(static_cast<unsigned>(e))).set("text", list[e]);
+        Json item = Json::object().set("entry", Json(static_cast<unsigned>(e))).set("text", list[e] + ";");
         item.set("name", entryName(list[e])).set("icon", size);
         if (e > 0) item.set("kind", Json(static_cast<unsigned>(e - 1)));
         items.push(item);
