@@ -20,6 +20,16 @@ void restoreOutputPage() {
     if (previousOutputPage != 0) SetConsoleOutputCP(previousOutputPage);
 }
 
+// A fault that nothing caught ends the program with one line, not with Wine's backtrace.
+LONG WINAPI lastChance(EXCEPTION_POINTERS* fault) {
+    char line[96];
+    std::snprintf(line, sizeof(line), "refhost: stopped by an uncaught fault, code 0x%08lX\n",
+                  static_cast<unsigned long>(fault->ExceptionRecord->ExceptionCode));
+    std::fputs(line, stderr);
+    std::fflush(stderr);
+    std::_Exit(4);
+}
+
 std::string toUtf8(const wchar_t* text) {
     const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(bytes > 0 ? bytes - 1 : 0), '\0');
@@ -33,6 +43,8 @@ std::string toUtf8(const wchar_t* text) {
 std::vector<std::string> startConsole(int argc, char** argv) {
     std::vector<std::string> args;
 #ifdef _WIN32
+    SetUnhandledExceptionFilter(lastChance);
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     previousOutputPage = GetConsoleOutputCP();
     SetConsoleOutputCP(CP_UTF8);
     std::atexit(restoreOutputPage);

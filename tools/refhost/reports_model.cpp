@@ -47,7 +47,9 @@ Report describeExpansion(std::uint16_t kind, const Expansion& x) {
         texts += t + ";";
         paramTexts.push(t);
     }
-    r.text = field("ParamTexts", quoted(texts)) + field("InitParCompo", x.result != 0 ? "true" : "false");
+    r.text = field("ParamTexts", quoted(texts)) + field("InitParCompo", x.raised        ? "no result (raised)"
+                                                                        : x.result != 0 ? "true"
+                                                                                        : "false");
     for (const std::string& report : x.reports) r.text += "  host window was shown: " + quoted(report) + "\n";
     if (x.raised) r.text += raisedLine(*x.raised);
     r.text += field("counter", std::to_string(x.counterBefore) + " -> " + std::to_string(x.counterAfter)) +

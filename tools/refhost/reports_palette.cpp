@@ -132,9 +132,10 @@ Report placeReport(Session& session, std::uint16_t kind, std::uint16_t language)
 }
 
 Report controlReport(Session& session, std::uint16_t kind, const std::string& values, std::uint16_t language) {
-    // The host places the component first; that is also where the language is stored.
-    session.place(kind, language);
     const std::vector<std::string> texts = paramTextsFor(session, kind, values);
+    // The host places the component first; that is also where the label's language is
+    // stored, so nothing that stores another may come between.
+    session.place(kind, language);
     const Control c = session.control(kind, texts.empty() ? "" : texts[0]);
     Report r;
     r.json.set("kind", kind).set("position", texts.empty() ? "" : texts[0]);

@@ -118,6 +118,8 @@ Session::Session(const std::string& dllPath, std::uint16_t language) {
     const std::uint32_t valueLibrary = plugin_->loadValueLibrary("pelmorad");
     if (valueLibrary == 0) throw SetupError("cannot load the value-text library pelmorad beside " + pluginPath());
     table_ = {{u"pelmorad.dll", valueLibrary}};
+    strToStrVum_ = host::valueLibraryFunction(plugin_->folder(), "pelmorad", "StrToStrVum");
+    strVumToFloat_ = host::valueLibraryFunction(plugin_->folder(), "pelmorad", "StrVumToFloat");
     const host::LibraryTable table(table_);
     plugin_->api().PElectro(0, window_->handle(), language, table.reference(), 0);
 }

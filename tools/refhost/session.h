@@ -182,6 +182,8 @@ private:
     std::unique_ptr<host::HostWindow> window_;
     std::vector<host::LibraryTable::Entry> table_;
     std::size_t reportsSeen_ = 0;
+    void* strToStrVum_ = nullptr;  // the value-text library's own functions, for explaining
+    void* strVumToFloat_ = nullptr;
 };
 
 // The value list "a;b;c;" split into its values (text after the last ";" is no value).
