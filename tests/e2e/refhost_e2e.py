@@ -47,11 +47,20 @@ class Demo(unittest.TestCase):
         self.assertEqual(len(elements), 12)
         self.assertRegex(rotary, r"elements:\s+12\n")
 
-    def test_demo_in_every_language_is_utf8(self):
-        for language, page in [(17, "スイッチ"), (1, "مفاتيح"), (57, "स्विच"), (25, "ключи")]:
-            result = refhost("demo", "--lang", str(language))
+    def test_demo_in_another_script_is_utf8(self):
+        result = refhost("demo", "--lang", "17")
+        self.assertEqual(result.returncode, 0)
+        text = result.stdout.decode("utf-8")
+        self.assertIn("Components Kovask: スイッチ:", text)
+        self.assertIn('"位置"', text)  # the rotary control's label
+
+    def test_palette_page_in_all_thirteen_languages(self):
+        pages = {1: "مفاتيح", 4: "開關", 7: "Schalter", 9: "Commutators", 10: "Switches", 12: "Commutateurs",
+                 13: "מתגים", 16: "Switch", 17: "スイッチ", 22: "Switches", 25: "ключи", 33: "Switch", 57: "स्विच"}
+        for language, page in pages.items():
+            result = refhost("catalogue", "--lang", str(language))
             self.assertEqual(result.returncode, 0)
-            self.assertIn(page, result.stdout.decode("utf-8"), "language %d" % language)
+            self.assertIn('"Components Kovask: %s:"' % page, result.stdout.decode("utf-8"), language)
 
 
 class Json(unittest.TestCase):
@@ -178,6 +187,11 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--wine", action="store_true")
     ARGS, rest = parser.parse_known_args()
+    if ARGS.wine:
+        # Each Wine start would otherwise bring up a fresh wine server (seconds apiece); this
+        # one stays ten seconds after its last program and then ends by itself. When a
+        # server runs already, it is used and this start does nothing.
+        subprocess.run(["wineserver", "-p10"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 
