@@ -12,6 +12,7 @@ import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import unittest
@@ -92,6 +93,31 @@ class Json(unittest.TestCase):
         truth = refhost_json("truth", "4")
         self.assertEqual(len(truth["rows"]), 12)
         self.assertEqual(truth["rows"][2]["groups"], [[2, 12]])
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        raise AssertionError(path + " is no PNG")
+    return struct.unpack(">II", head[16:24])
+
+
+class Symbols(unittest.TestCase):
+    def test_icons_as_they_are_and_symbols_enlarged(self):
+        folder = os.path.abspath(ARGS.out) + "-symbols"
+        shutil.rmtree(folder, ignore_errors=True)
+        written = refhost_json("symbols", "--out", folder)
+        files = {f["file"]: f for f in written["files"]}
+        self.assertEqual(len(files), 17)
+        for entry in range(1, 10):
+            self.assertEqual(png_size(os.path.join(folder, "IMAG%d.png" % entry)), (16, 16))
+        for kind, size in enumerate([(16, 16), (16, 46), (16, 46), (24, 62)] + [(32, 32)] * 4):
+            name = "IMAGC%d.png" % (kind + 2)
+            self.assertEqual((files[name]["width"], files[name]["height"]), size)
+            width, height = png_size(os.path.join(folder, name))
+            self.assertGreaterEqual(width, size[0] * 8)  # enlarged, with a margin for the numbers
+            self.assertGreaterEqual(height, size[1] * 8)
 
 
 class Errors(unittest.TestCase):

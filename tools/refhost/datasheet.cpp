@@ -122,15 +122,22 @@ std::string truthHtml(const TruthTable& table) {
 std::string wiringNote(std::uint16_t kind, const Control& control, int points) {
     if (kind < 4 || !control.value) return "";
     const std::string n = number(*control.value);
-    return "<p class=\"wiring\">Wiring: position <i>p</i> of circuit <i>c</i> (counted from 0) is connection point "
-           "<i>c</i>&nbsp;&times;&nbsp;" +
+    const int circuits = points - 12;
+    std::string commons = "point 12, the top stub lettered A";
+    if (circuits > 1) {
+        const char* joiner = circuits == 2 ? " and " : " to ";
+        commons = "points 12" + std::string(joiner) + std::to_string(points - 1) + ", the top stubs lettered A" +
+                  joiner + std::string(1, static_cast<char>('A' + circuits - 1));
+    }
+    return "<p class=\"wiring\">Wiring: position <i>p</i> of circuit <i>c</i> (circuits counted from 0) is "
+           "connection point <i>c</i>&nbsp;&times;&nbsp;" +
            n +
            "&nbsp;+&nbsp;<i>p</i>&nbsp;&minus;&nbsp;1, and the common point of circuit <i>c</i> is point "
-           "12&nbsp;+&nbsp;<i>c</i> (points 12 to " +
-           std::to_string(points - 1) +
-           ", the top stubs lettered A, B, C, D). The digits 1, 5 and 9 drawn on the symbol stand beside "
-           "points 11, 7 and 3: they are not position numbers. Both are kept as the plug-in defines them, "
-           "since circuits already drawn depend on the point numbers.</p>\n";
+           "12&nbsp;+&nbsp;<i>c</i> (" +
+           commons +
+           "). The digits 1, 5 and 9 drawn on the symbol stand beside points 11, 7 and 3: they are not position "
+           "numbers. Both are kept as the plug-in defines them, since circuits already drawn depend on the point "
+           "numbers.</p>\n";
 }
 
 std::string componentHtml(Session& session, std::uint16_t kind, const std::string& item, std::uint16_t language) {
