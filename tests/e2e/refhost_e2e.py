@@ -213,12 +213,25 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--wine", action="store_true")
     ARGS, rest = parser.parse_known_args()
+    keeper = None
     if ARGS.wine:
-        # Each Wine start would otherwise bring up a fresh wine server (seconds apiece); this
-        # one stays ten seconds after its last program and then ends by itself. When a
-        # server runs already, it is used and this start does nothing.
-        subprocess.run(["wineserver", "-p10"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+        # A Wine program that waits on its input for the whole run keeps one wine server up;
+        # otherwise every start of refhost would bring up a fresh server, seconds apiece.
+        # The server must not be started by a run whose output is captured: it would keep the
+        # capture open for as long as it lives. So it is up before the first such run.
+        quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+        keeper = subprocess.Popen(["wine", "cmd.exe"], stdin=subprocess.PIPE, **quiet)
+        subprocess.run(["wine", "cmd.exe", "/c", "exit"], stdin=subprocess.DEVNULL, timeout=120, **quiet)
+    try:
+        program = unittest.main(argv=[sys.argv[0], *rest], verbosity=2, exit=False)
+    finally:
+        if keeper is not None:
+            keeper.stdin.close()
+            try:
+                keeper.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                keeper.kill()
+    sys.exit(0 if program.result.wasSuccessful() else 1)
 
 
 if __name__ == "__main__":
