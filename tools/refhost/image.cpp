@@ -33,7 +33,7 @@ void Image::fillRect(int x, int y, int w, int h, std::uint32_t colour) {
     }
 }
 
-void Image::drawScaled(const host::BitmapPixels& bitmap, int x, int y, int scale) {
+void Image::drawScaled(const host::Picture& bitmap, int x, int y, int scale) {
     for (int row = 0; row < bitmap.height; ++row) {
         for (int column = 0; column < bitmap.width; ++column) {
             fillRect(x + column * scale, y + row * scale, scale, scale, bitmap.at(column, row));

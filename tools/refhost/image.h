@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host_bitmap.h"
+#include "bitmaps.h"
 
 namespace refhost {
 
@@ -20,7 +20,7 @@ public:
     void set(int x, int y, std::uint32_t colour);
     void fillRect(int x, int y, int w, int h, std::uint32_t colour);
     // `bitmap` with every pixel a square of `scale`, its top-left corner at (x, y).
-    void drawScaled(const host::BitmapPixels& bitmap, int x, int y, int scale);
+    void drawScaled(const host::Picture& bitmap, int x, int y, int scale);
     // A ring of radius `r` and the given thickness centred on (cx, cy).
     void ring(int cx, int cy, int r, int thickness, std::uint32_t colour);
     // Decimal digits, each 3 x 5 cells of `cell` pixels with a cell of space between.

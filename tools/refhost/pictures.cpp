@@ -28,7 +28,7 @@ std::string outputFolder(const std::string& folder) {
 }
 
 Image enlargedSymbol(const Symbol& symbol) {
-    const host::BitmapPixels& bitmap = *symbol.pixels;
+    const host::Picture& bitmap = *symbol.pixels;
     const int w = bitmap.width * kSymbolScale;
     const int h = bitmap.height * kSymbolScale;
     Image image(w + 2 * kMargin, h + 2 * kMargin, 0xFFFFFF);

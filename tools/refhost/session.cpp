@@ -79,8 +79,8 @@ Session::Session(const std::string& dllPath, std::uint16_t language) {
     const std::uint32_t valueLibrary = plugin_->loadValueLibrary("pelmorad");
     if (valueLibrary == 0) throw SetupError("cannot load the value-text library pelmorad beside " + pluginPath());
     table_ = {{u"pelmorad.dll", valueLibrary}};
-    strToStrVum_ = host::valueLibraryFunction(plugin_->folder(), "pelmorad", "StrToStrVum");
-    strVumToFloat_ = host::valueLibraryFunction(plugin_->folder(), "pelmorad", "StrVumToFloat");
+    strToStrVum_ = plugin_->valueLibraryProcedure("pelmorad", "StrToStrVum");
+    strVumToFloat_ = plugin_->valueLibraryProcedure("pelmorad", "StrVumToFloat");
     const host::LibraryTable table(table_);
     plugin_->api().PElectro(0, window_->handle(), language, table.reference(), 0);
 }
@@ -143,7 +143,7 @@ std::vector<ListingLine> Session::listing(std::uint16_t language) {
     return lines;
 }
 
-std::optional<host::BitmapPixels> Session::paletteIcon(std::int32_t entry) {
+std::optional<host::Picture> Session::paletteIcon(std::int32_t entry) {
     std::uintptr_t handle = 0;
     const auto raised = host::catchRaised(
         [&] { plugin_->api().ImagCompo(static_cast<host::Slot>(entry), reinterpret_cast<host::Slot>(&handle), 0); });

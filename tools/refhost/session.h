@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host_bitmap.h"
+#include "bitmaps.h"
 #include "host_memory.h"
 #include "host_window.h"
 #include "loader.h"
@@ -131,7 +131,7 @@ struct Control {
 
 // The symbol of a placed component as DonneCompo gives it, with its connection points.
 struct Symbol {
-    std::optional<host::BitmapPixels> pixels;
+    std::optional<host::Picture> pixels;
     std::vector<Point> points;
 };
 
@@ -161,7 +161,7 @@ public:
     Identity identity();
     std::string catalogue(std::uint16_t language, std::optional<std::uint32_t>& raised);
     std::vector<ListingLine> listing(std::uint16_t language);
-    std::optional<host::BitmapPixels> paletteIcon(std::int32_t entry);
+    std::optional<host::Picture> paletteIcon(std::int32_t entry);
     Symbol symbol(std::uint16_t kind);
     Placed place(std::uint16_t kind, std::uint16_t language);
     Schema schema(std::uint16_t kind, std::uint16_t language);

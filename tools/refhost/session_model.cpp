@@ -107,10 +107,8 @@ Control Session::control(std::uint16_t kind, const std::string& position) {
 ValueReading Session::readValue(const std::string& value) {
     using ToStrVum = std::uint8_t(REFHOST_STDCALL*)(char16_t*, std::int32_t);
     using VumToFloat = long double(REFHOST_STDCALL*)(const char16_t*);
-    auto toStrVum =
-        reinterpret_cast<ToStrVum>(host::valueLibraryFunction(plugin_->folder(), "pelmorad", "StrToStrVum"));
-    auto vumToFloat =
-        reinterpret_cast<VumToFloat>(host::valueLibraryFunction(plugin_->folder(), "pelmorad", "StrVumToFloat"));
+    auto toStrVum = reinterpret_cast<ToStrVum>(strToStrVum_);
+    auto vumToFloat = reinterpret_cast<VumToFloat>(strVumToFloat_);
     ValueReading out;
     if (toStrVum == nullptr || vumToFloat == nullptr) return out;
     std::vector<char16_t> scratch(kTextCapacity, u'\0');
