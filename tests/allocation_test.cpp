@@ -1,0 +1,74 @@
+// InitParCompo runs for every placed component before each simulation run: on its path
+// nothing is taken from the heap beyond the parameter vector it builds.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "allocations.h"
+#include "fixture.h"
+
+using namespace host;
+
+namespace {
+
+// The vector the expansion builds: 21 doubles, with the count and reference words.
+constexpr std::size_t kVectorBytes = 8 + 21 * 8;
+
+class ExpansionAllocations : public AttachedPlugin {
+protected:
+    void SetUp() override {
+        if (!AllocationCount::available()) GTEST_SKIP() << "allocations are counted only in the sanitizer builds";
+        AttachedPlugin::SetUp();
+    }
+
+    // Expands component `index` of `components` from slot 0 with the counter at 0.
+    std::uint8_t expand(const HostArray& components, std::uint16_t index, Slot vector, std::uint8_t useGiven) {
+        write<std::uint16_t>(slot.data(), 0, 0);
+        write<std::uint16_t>(counter.data(), 0, 0);
+        return api().InitParCompo(0, index, slot.address(), components.reference(), elements.reference(), 0,
+                                  counter.address(), 0, 9, vector, useGiven);
+    }
+
+    HostArray elements{element::kSize, 12};
+    GuardedBlock slot{2};
+    GuardedBlock counter{2};
+};
+
+}  // namespace
+
+TEST_F(ExpansionAllocations, TheCountSeesAnAllocationOfThisThread) {
+    void* (*volatile allocate)(std::size_t) = &std::malloc;
+    const AllocationCount count;
+    void* block = allocate(300);
+    std::free(block);
+    EXPECT_EQ(count.count(), 1U);
+    EXPECT_EQ(count.largest(), 300U);
+}
+
+TEST_F(ExpansionAllocations, NoKindAllocatesBeyondItsVector) {
+    const std::u16string_view texts[8] = {
+        u"1;2.5;230;10m;", u"0;0;48;2;",  u"1;1e-3;1k;5;", u"true;false;true;false;false;true;false;true;12;1;",
+        u"3;24;500m;",     u"6;24;500m;", u"1;0;0;",       u"3;1.5k;2u;",
+    };
+    HostArray components(record::kSize, 8);
+    // As many entries as the DIL switch reads, the most of all kinds.
+    HostArray given(sizeof(double), 11);
+    for (std::uint16_t kind = 0; kind < 8; ++kind) {
+        write<std::uint16_t>(components.entry(kind), record::kKind, kind);
+        record::setParamTexts(components.entry(kind), texts[kind]);
+        // The first call of a kind is left out: anything done once for good is not the path.
+        ASSERT_EQ(expand(components, kind, 0, 0), 1);
+        {
+            const AllocationCount count;
+            ASSERT_EQ(expand(components, kind, 0, 0), 1);
+            EXPECT_LE(count.count(), 1U) << "kind " << kind;
+            EXPECT_LE(count.largest(), kVectorBytes) << "kind " << kind;
+        }
+        write<double>(given.entry(0), 0, kind);
+        for (std::uint32_t i = 1; i < 11; ++i) write<double>(given.entry(i), 0, 1.0);
+        const AllocationCount count;
+        // A vector of the host's own: nothing to build, so nothing at all is taken.
+        ASSERT_EQ(expand(components, kind, given.pointer(), 1), 1);
+        EXPECT_EQ(count.count(), 0U) << "kind " << kind;
+    }
+}
