@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -33,11 +35,19 @@ public:
 
 int main(int argc, char** argv) {
     std::string out = "bench-native.tsv";
-    // --out=FILE is ours; everything else goes to Google Benchmark.
+    std::string only;
+    long runsOfOnly = 0;
+    // --out=FILE, --case=NAME and --runs=N are ours; everything else goes to Google
+    // Benchmark. With --case the case runs N times untimed and nothing else happens:
+    // under callgrind, the difference between two values of N gives its instructions.
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--out=", 6) == 0) {
             out = argv[i] + 6;
+        } else if (std::strncmp(argv[i], "--case=", 7) == 0) {
+            only = argv[i] + 7;
+        } else if (std::strncmp(argv[i], "--runs=", 7) == 0) {
+            runsOfOnly = std::atol(argv[i] + 7);
         } else {
             argv[kept++] = argv[i];
         }
@@ -45,6 +55,18 @@ int main(int argc, char** argv) {
     argc = kept;
 
     const bench::Workload workload;
+    if (!only.empty()) {
+        for (const bench::Case& c : workload.cases()) {
+            if (c.name != only) continue;
+            const auto runs = static_cast<std::size_t>(runsOfOnly);
+            c.prepare(runs);
+            c.run(runs);
+            c.cleanup();
+            return 0;
+        }
+        std::fprintf(stderr, "no case named %s\n", only.c_str());
+        return 2;
+    }
     std::vector<std::size_t> batches;
     for (const bench::Case& c : workload.cases()) {
         const std::size_t runs = bench::batchSize(c, &now, 50e-6);
@@ -62,11 +84,17 @@ int main(int argc, char** argv) {
                                          state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(runs));
                                      })
             ->UseManualTime()
-            ->MinTime(0.05)
-            ->Repetitions(7)
+            ->MinTime(0.02)
+            ->Repetitions(15)
             ->ReportAggregatesOnly(true);
     }
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of all cases in random order, so that a stretch of interference
+    // from elsewhere on the machine falls on a case and its floor alike.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
