@@ -1,5 +1,6 @@
 // InitParCompo runs for every placed component before each simulation run: on its path
-// nothing is taken from the heap beyond the parameter vector it builds.
+// nothing is taken from the heap beyond the parameter vector it builds. PrintCompo takes
+// its large block at every call and writes no more of it than the catalogue.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -71,4 +72,22 @@ TEST_F(ExpansionAllocations, NoKindAllocatesBeyondItsVector) {
         ASSERT_EQ(expand(components, kind, given.pointer(), 1), 1);
         EXPECT_EQ(count.count(), 0U) << "kind " << kind;
     }
+}
+
+TEST_F(AttachedPlugin, PrintCompoWritesOnlyTheCatalogueIntoItsBlock) {
+    if (!AllocationCount::available()) GTEST_SKIP() << "blocks are watched only in the sanitizer builds";
+    TextBuffer catalogue(1000);
+    api().GetCompo(catalogue.address(), 1000, 9, 0);
+    const std::size_t needed = (catalogue.text().size() + 1) * sizeof(char16_t);
+
+    TextBuffer line(100);
+    GuardedBlock first(10);
+    GuardedBlock second(10);
+    GuardedBlock endFlag(1);
+    const BlockWatch watch(600000);
+    for (const Slot index : {0, 9, 11}) {
+        api().PrintCompo(0, line.address(), 100, index, 9, 0, first.address(), second.address(), endFlag.address(), 0);
+    }
+    EXPECT_EQ(watch.released(), 3U);
+    EXPECT_EQ(watch.writtenBytes(), needed);
 }

@@ -23,4 +23,20 @@ public:
     [[nodiscard]] std::size_t largest() const;
 };
 
+// Watches the blocks of exactly `size` bytes that the calling thread takes while the
+// watch is open: each is filled with a marker when taken, and when it is given back the
+// watch notes how far into it something other than the marker stands.
+class BlockWatch {
+public:
+    explicit BlockWatch(std::size_t size);
+    ~BlockWatch();
+    BlockWatch(const BlockWatch&) = delete;
+    BlockWatch& operator=(const BlockWatch&) = delete;
+
+    // How many such blocks were given back.
+    [[nodiscard]] std::size_t released() const;
+    // For the last of them: the bytes from its start to the last one that was written.
+    [[nodiscard]] std::size_t writtenBytes() const;
+};
+
 }  // namespace host
