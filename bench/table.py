@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Prints one table from the result files of the native and the Wine benchmark runs.
 
-Each file holds one line per case: name, floor, target, unit, nanoseconds per unit
-(tab-separated). Every case is shown with its time, its ratio to its floor and its
-ratio to the bare GetTypOp call, for each platform; a target that is missed is marked.
+Each file holds one line per case: name, floor, target, unit, nanoseconds per unit and,
+where the harness measured a case and its floor in pairs, the median of the paired
+ratios (tab-separated). Every case is shown with its time, its ratio to its floor and
+its ratio to the bare GetTypOp call, for each platform; a missed target is marked.
 """
 import sys
 
@@ -15,8 +16,9 @@ def load(path):
     order = []
     with open(path, encoding="utf-8") as f:
         for line in f:
-            name, floor, target, unit, ns = line.rstrip("\n").split("\t")
-            cases[name] = {"floor": floor, "target": float(target), "unit": unit, "ns": float(ns)}
+            name, floor, target, unit, ns, paired = line.rstrip("\n").split("\t")
+            cases[name] = {"floor": floor, "target": float(target), "unit": unit, "ns": float(ns),
+                           "paired": float(paired) if paired else None}
             order.append(name)
     return order, cases
 
@@ -28,7 +30,9 @@ def cell(cases, name):
         return ["-", "-", "-", ""]
     floor = cases.get(c["floor"]) if c["floor"] else None
     bare = cases.get(BARE)
-    ratio = c["ns"] / floor["ns"] if floor and floor["ns"] > 0 else None
+    ratio = c["paired"]
+    if ratio is None and floor and floor["ns"] > 0:
+        ratio = c["ns"] / floor["ns"]
     verdict = ""
     if c["target"] > 0 and ratio is not None:
         verdict = "ok" if ratio <= c["target"] else "MISSED"

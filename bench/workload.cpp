@@ -506,13 +506,16 @@ std::size_t batchSize(const Case& c, double (*now)(), double seconds) {
     }
 }
 
-void writeResults(const std::string& path, const std::vector<Case>& cases, const std::vector<double>& nsPerUnit) {
+void writeResults(const std::string& path, const std::vector<Case>& cases, const std::vector<double>& nsPerUnit,
+                  const std::vector<double>& ratios) {
     FILE* out = std::fopen(path.c_str(), "w");
     if (out == nullptr) fail("cannot write " + path);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        std::fprintf(out, "%s\t%s\t%g\t%s\t%.4f\n", c.name.c_str(), c.floor.c_str(), c.target, c.unit.c_str(),
+        std::fprintf(out, "%s\t%s\t%g\t%s\t%.4f\t", c.name.c_str(), c.floor.c_str(), c.target, c.unit.c_str(),
                      nsPerUnit[i]);
+        if (i < ratios.size() && ratios[i] > 0) std::fprintf(out, "%.4f", ratios[i]);
+        std::fprintf(out, "\n");
     }
     std::fclose(out);
 }

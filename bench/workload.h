@@ -53,7 +53,10 @@ private:
 // The number of runs that makes one batch last at least `seconds` on the clock `now`.
 std::size_t batchSize(const Case& c, double (*now)(), double seconds);
 
-// One line per case, tab-separated: name, floor, target, unit, nanoseconds per unit.
-void writeResults(const std::string& path, const std::vector<Case>& cases, const std::vector<double>& nsPerUnit);
+// One line per case, tab-separated: name, floor, target, unit, nanoseconds per unit, and
+// the ratio to the floor where the harness measured it in pairs (empty otherwise: the
+// table then divides the two times). Negative values stand for none.
+void writeResults(const std::string& path, const std::vector<Case>& cases, const std::vector<double>& nsPerUnit,
+                  const std::vector<double>& ratios = {});
 
 }  // namespace bench

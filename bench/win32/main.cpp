@@ -1,6 +1,6 @@
 // The benchmarks against the real Kovask.dll: every case of the workload timed in-process
 // with QueryPerformanceCounter, the median per run of repeated batches written out for
-// the table.
+// the table, with each case's ratio to its floor.
 #include <windows.h>
 
 #include <algorithm>
@@ -24,30 +24,43 @@ double now() {
     return static_cast<double>(counter.QuadPart) / frequency;
 }
 
-constexpr int kBatches = 15;
+constexpr int kBatches = 31;
 
-// Seconds per run of every case: the median of kBatches batches each, after one to warm
-// up. The batches go round all cases in turn, so that a stretch of interference from
-// elsewhere on the machine falls on a case and its floor alike.
-std::vector<double> medianPerRun(const std::vector<const bench::Case*>& cases, const std::vector<std::size_t>& runs) {
-    std::vector<std::vector<double>> perRun(cases.size());
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+struct Measured {
+    const bench::Case* c;
+    std::size_t runs;
+    std::vector<double> perRun;  // seconds per run, one per batch
+};
+
+// kBatches batches of every case, after one to warm up. The batches go round all cases
+// in turn, a case next to its floor, so that a stretch of interference from elsewhere on
+// the machine falls on both alike.
+void measure(std::vector<Measured>& cases) {
     for (int b = 0; b <= kBatches; ++b) {
-        for (std::size_t i = 0; i < cases.size(); ++i) {
-            const bench::Case& c = *cases[i];
-            c.prepare(runs[i]);
+        for (Measured& m : cases) {
+            m.c->prepare(m.runs);
             const double start = now();
-            c.run(runs[i]);
+            m.c->run(m.runs);
             const double took = now() - start;
-            c.cleanup();
-            if (b > 0) perRun[i].push_back(took / static_cast<double>(runs[i]));
+            m.c->cleanup();
+            if (b > 0) m.perRun.push_back(took / static_cast<double>(m.runs));
         }
     }
-    std::vector<double> medians;
-    for (std::vector<double>& times : perRun) {
-        std::nth_element(times.begin(), times.begin() + kBatches / 2, times.end());
-        medians.push_back(times[kBatches / 2]);
-    }
-    return medians;
+}
+
+// The median of the ratios of the batches of one round; -1 without a floor.
+double ratioToFloor(const Measured& m, const std::vector<Measured>& cases) {
+    const auto floor =
+        std::find_if(cases.begin(), cases.end(), [&](const Measured& f) { return f.c->name == m.c->floor; });
+    if (m.c->floor.empty() || floor == cases.end()) return -1;
+    std::vector<double> ratios;
+    for (std::size_t b = 0; b < m.perRun.size(); ++b) ratios.push_back(m.perRun[b] / floor->perRun[b]);
+    return median(ratios);
 }
 
 }  // namespace
@@ -61,24 +74,24 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], "--only=", 7) == 0) only = argv[i] + 7;
     }
     const bench::Workload workload;
-    std::vector<const bench::Case*> measured;
-    std::vector<std::size_t> runs;
+    std::vector<Measured> measured;
     for (const bench::Case& c : workload.cases()) {
-        if (!only.empty() && c.name.find(only) == std::string::npos) continue;
-        measured.push_back(&c);
-        runs.push_back(bench::batchSize(c, &now, 2e-3));
-    }
-    const std::vector<double> medians = medianPerRun(measured, runs);
-    std::vector<double> nsPerUnit;
-    for (const bench::Case& c : workload.cases()) {
-        const auto at = std::find(measured.begin(), measured.end(), &c);
-        if (at == measured.end()) {
-            nsPerUnit.push_back(-1);
-            continue;
+        if (only.empty() || c.name.find(only) != std::string::npos) {
+            measured.push_back({&c, bench::batchSize(c, &now, 2e-3), {}});
         }
-        nsPerUnit.push_back(medians[static_cast<std::size_t>(at - measured.begin())] * 1e9 / c.unitsPerRun);
-        std::printf("%-36s %12.1f ns/%s\n", c.name.c_str(), nsPerUnit.back(), c.unit.c_str());
     }
-    if (only.empty()) bench::writeResults(out, workload.cases(), nsPerUnit);
+    measure(measured);
+
+    std::vector<double> nsPerUnit(workload.cases().size(), -1);
+    std::vector<double> ratios(workload.cases().size(), -1);
+    for (const Measured& m : measured) {
+        const auto i = static_cast<std::size_t>(m.c - workload.cases().data());
+        nsPerUnit[i] = median(m.perRun) * 1e9 / m.c->unitsPerRun;
+        ratios[i] = ratioToFloor(m, measured);
+        std::printf("%-36s %12.1f ns/%s", m.c->name.c_str(), nsPerUnit[i], m.c->unit.c_str());
+        if (ratios[i] > 0) std::printf("  %.2f of its floor", ratios[i]);
+        std::printf("\n");
+    }
+    if (only.empty()) bench::writeResults(out, workload.cases(), nsPerUnit, ratios);
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "params/validation.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <memory_resource>
 #include <span>
 #include <string>
 
@@ -31,7 +33,7 @@ struct ValueText {
 // anything it rejects or that stands for a negative number. A value too long to be
 // handed over with its NUL takes the fallback too: cutting it could make another valid
 // value of it.
-void appendNormalised(std::u16string& out, std::u16string_view value, const ValueText& library,
+void appendNormalised(std::pmr::u16string& out, std::u16string_view value, const ValueText& library,
                       std::u16string_view fallback) {
     if (value.size() > kScratchUnits - 1) {
         out += fallback;
@@ -100,7 +102,10 @@ void checkParameterValues(char16_t* buffer, std::int32_t capacity, std::uint32_t
     const std::span<const ParameterRow> parameters = row ? row->parameters : std::span<const ParameterRow>();
     auto scratch = std::make_unique_for_overwrite<char16_t[]>(kScratchUnits);
     const ValueText library{toFloat, normalise, scratch.get()};
-    std::u16string checked;
+    // A list of a few values fits on the stack; a longer one goes on to the heap.
+    std::array<std::byte, 512> room;
+    std::pmr::monotonic_buffer_resource arena(room.data(), room.size());
+    std::pmr::u16string checked(&arena);
     checked.reserve(text.size());
     std::size_t i = 0;
     for (std::size_t end = text.find(u';'); end != std::u16string_view::npos; end = text.find(u';'), ++i) {
