@@ -3,8 +3,6 @@
 // its large block at every call and writes no more of it than the catalogue.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "allocations.h"
 #include "fixture.h"
 
@@ -18,7 +16,7 @@ constexpr std::size_t kVectorBytes = 8 + 21 * 8;
 class ExpansionAllocations : public AttachedPlugin {
 protected:
     void SetUp() override {
-        if (!AllocationCount::available()) GTEST_SKIP() << "allocations are counted only in the sanitizer builds";
+        if (!AllocationCount::available()) GTEST_SKIP() << "allocations cannot be counted in this build";
         AttachedPlugin::SetUp();
     }
 
@@ -37,13 +35,15 @@ protected:
 
 }  // namespace
 
-TEST_F(ExpansionAllocations, TheCountSeesAnAllocationOfThisThread) {
-    void* (*volatile allocate)(std::size_t) = &std::malloc;
+// PrintCompo takes its 600000-byte block at every call: the count must see it.
+TEST_F(ExpansionAllocations, TheCountSeesTheBlockOfAListing) {
+    TextBuffer line(100);
+    GuardedBlock numbers(20);
+    GuardedBlock endFlag(1);
     const AllocationCount count;
-    void* block = allocate(300);
-    std::free(block);
-    EXPECT_EQ(count.count(), 1U);
-    EXPECT_EQ(count.largest(), 300U);
+    api().PrintCompo(0, line.address(), 100, 11, 9, 0, numbers.address(), numbers.address() + 10, endFlag.address(), 0);
+    EXPECT_GE(count.count(), 1U);
+    EXPECT_EQ(count.largest(), 600000U);
 }
 
 TEST_F(ExpansionAllocations, NoKindAllocatesBeyondItsVector) {
@@ -75,7 +75,7 @@ TEST_F(ExpansionAllocations, NoKindAllocatesBeyondItsVector) {
 }
 
 TEST_F(AttachedPlugin, PrintCompoWritesOnlyTheCatalogueIntoItsBlock) {
-    if (!AllocationCount::available()) GTEST_SKIP() << "blocks are watched only in the sanitizer builds";
+    if (!AllocationCount::available()) GTEST_SKIP() << "blocks cannot be watched in this build";
     TextBuffer catalogue(1000);
     api().GetCompo(catalogue.address(), 1000, 9, 0);
     const std::size_t needed = (catalogue.text().size() + 1) * sizeof(char16_t);

@@ -1,6 +1,7 @@
 // Counting the heap allocations that the calling thread makes while a scope is open, so
-// that a test can show that a path of the plug-in allocates nothing. It needs hooks in
-// the allocator: the native builds under a sanitizer have them (see available()).
+// that a test can show that a path of the plug-in allocates nothing. Natively it needs
+// the hooks of a sanitizer's allocator (see available()) and counts every allocation of
+// the thread; under Windows it counts those that the DLL makes through its imports.
 #pragma once
 
 #include <cstddef>
