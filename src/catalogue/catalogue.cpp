@@ -30,19 +30,19 @@ std::uintptr_t symbolBitmap(std::uint16_t kind) {
     return platform::loadBitmap(name.c_str());
 }
 
-std::vector<std::u16string_view> listingEntries(std::u16string_view catalogue) {
-    std::vector<std::u16string_view> entries;
+void listingEntries(const char16_t* text, std::size_t maxUnits, std::pmr::vector<std::u16string_view>& entries) {
     // The whole listing is built at every call of PrintCompo: room for the page and its
-    // items in one block.
+    // items at once.
     entries.reserve(kKindCount + 1);
-    // Each entry runs up to its ";"; its first unit is the entry's letter.
+    // Each entry runs up to its ";"; its first unit is the entry's letter. The text ends
+    // at its NUL, found in the same pass.
     std::size_t start = 0;
-    for (std::size_t end = 0; end < catalogue.size(); ++end) {
-        if (catalogue[end] != u';') continue;
-        entries.push_back(end - start < 2 ? std::u16string_view() : catalogue.substr(start + 1, end - start - 1));
+    for (std::size_t end = 0; end < maxUnits && text[end] != u'\0'; ++end) {
+        if (text[end] != u';') continue;
+        entries.push_back(end - start < 2 ? std::u16string_view()
+                                          : std::u16string_view(text + start + 1, end - start - 1));
         start = end + 1;
     }
-    return entries;
 }
 
 std::u16string_view identityLine(IdentityLineRoom& room) {

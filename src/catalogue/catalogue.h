@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,10 +23,11 @@ std::uintptr_t symbolBitmap(std::uint16_t kind);
 // What comes before the page's name on the first line of the listing.
 inline constexpr std::u16string_view kListingPrefix = u"Components Kovask: ";
 
-// The listing's lines in their parts: for every entry of `catalogue` that ends with ";",
-// the entry without its first unit and its ";", as a view into `catalogue`. Line 0 is
+// The listing's lines in their parts: for every entry of the catalogue at `text` (up to
+// its NUL, never more than `maxUnits` units) that ends with ";", the entry without its
+// first unit and its ";", as a view into `text`, added to `entries`. Line 0 is
 // kListingPrefix, the first of them and ":"; line k is the k-th.
-std::vector<std::u16string_view> listingEntries(std::u16string_view catalogue);
+void listingEntries(const char16_t* text, std::size_t maxUnits, std::pmr::vector<std::u16string_view>& entries);
 
 // Room for the identity line: five strings of at most 255 characters and four blanks.
 using IdentityLineRoom = std::array<char16_t, 5 * 255 + 4>;

@@ -1,5 +1,7 @@
 // Entry points of the palette: catalogue, bitmaps and the listing.
+#include <array>
 #include <memory>
+#include <memory_resource>
 
 #include "base/checked.h"
 #include "base/host_memory.h"
@@ -62,7 +64,11 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL PrintCompo(Slot, Slot buffer, Slot capaci
     return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
         const auto block = std::make_unique_for_overwrite<char16_t[]>(kScratchUnits);
         catalogueStep(frame, block.get(), kScratchUnits, CurrentLanguage.load(std::memory_order_relaxed));
-        const std::vector<std::u16string_view> entries = listingEntries(boundedText(block.get(), kScratchUnits));
+        // The listing of this catalogue fits on the stack; a longer one would go on to the heap.
+        std::array<std::byte, 256> room;
+        std::pmr::monotonic_buffer_resource arena(room.data(), room.size());
+        std::pmr::vector<std::u16string_view> entries(&arena);
+        listingEntries(block.get(), kScratchUnits, entries);
         const auto count = static_cast<std::int32_t>(entries.size());
         const std::int32_t line = signed32(lineIndex);
         auto* text = static_cast<char16_t*>(pointerSlot(buffer));
