@@ -197,7 +197,8 @@ std::vector<std::uint16_t> circuitKinds(std::uint32_t elements, const std::array
 struct Workload::Host {
     host::Plugin& plugin = host::plugin();
     host::HostWindow window;
-    host::LibraryTable table{{{u"pelmorad.dll", plugin.loadValueLibrary("pelmorad")}}};
+    std::uint32_t valueLibrary = plugin.loadValueLibrary("pelmorad");
+    host::LibraryTable table{{{u"pelmorad.dll", valueLibrary}}};
 
     decltype(direct(plugin.api().GetTypOp)) GetTypOp = direct(plugin.api().GetTypOp);
     decltype(direct(plugin.api().RInCompo)) RInCompo = direct(plugin.api().RInCompo);
@@ -238,7 +239,8 @@ struct Workload::Host {
     std::vector<std::uintptr_t> bitmaps;
 
     Host() {
-        openLookups(plugin, table.array().count() == 0 ? 0 : host::read<std::uint32_t>(table.array().entry(0), 36));
+        if (valueLibrary == 0) fail("the value-text library cannot be loaded");
+        openLookups(plugin, valueLibrary);
         attach();
         for (std::uint16_t k = 0; k < kKinds; ++k) {
             host::write<std::uint16_t>(components.entry(k), host::record::kKind, k);
