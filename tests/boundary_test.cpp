@@ -2,26 +2,9 @@
 // procedure on the reporting thread.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
-
 #include "fixture.h"
 
 using namespace host;
-
-namespace {
-
-// True when another thread can take PluginLock (through a locking export) at once.
-bool lockIsFree() {
-    auto attempt = std::async(std::launch::async, [] {
-        const TextBuffer buffer(300);
-        plugin().api().GetCompo(buffer.address(), 300, 9, 0);
-        return buffer.text().substr(0, 13) == u"PCommutators;";
-    });
-    return attempt.wait_for(std::chrono::seconds(5)) == std::future_status::ready && attempt.get();
-}
-
-}  // namespace
 
 TEST(Boundary, EachErrorReachesTheCallerAndLeavesTheLockFree) {
     const auto& api = plugin().api();
@@ -38,7 +21,10 @@ TEST(Boundary, EachErrorReachesTheCallerAndLeavesTheLockFree) {
         {"capacity most negative", kOverflowError, [&] { api.GetCompo(buffer.address(), 0x80000000u, 9, 0); }},
         {"index into a null array", kRangeError, [&] { api.MakeCompo(0, 0, none.reference(), 0, 0, 0, 9); }},
         {"negative listing line", kListIndexError,
-         [&] { api.PrintCompo(0, buffer.address(), 8, 0xFFFFFFFFu, 9, 0, line.address(), line.address(), line.address(), 0); }},
+         [&] {
+             api.PrintCompo(0, buffer.address(), 8, 0xFFFFFFFFu, 9, 0, line.address(), line.address(), line.address(),
+                            0);
+         }},
         {"position that is no integer", kConversionError,
          [&] {
              RecordByValue record{};

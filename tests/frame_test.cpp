@@ -4,9 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <future>
-#include <thread>
 
 #include "fixture.h"
+#include "lock_holder.h"
 
 using namespace host;
 
@@ -181,24 +181,10 @@ TEST(FixedAnswers, GetTypOpRInCompoCalCompo) {
 }
 
 TEST(Lock, ExportsWithoutTheLockReturnWhileAnotherThreadHoldsIt) {
-    // The host window's handler holds the lock (it runs inside a report) while the main
-    // thread calls the lock-free exports.
+    // Another thread holds the lock (an attach blocked in its report) while this thread
+    // calls the lock-free exports.
     const auto& api = plugin().api();
-    HostWindow window(HostWindow::Thread::Own);
-    std::promise<void> entered;
-    std::promise<void> release;
-    auto released = release.get_future().share();
-    window.setHandler([&](const WindowMessage& m) {
-        if (m.message == 1028) {
-            entered.set_value();
-            released.wait();
-        }
-    });
-    api.PElectro(1, window.handle(), 9, 0, 0);
-    const LibraryTable table({{u"x.dll", 0}});
-    std::thread holder([&] { api.PElectro(1, window.handle(), 9, table.reference(), 0); });
-    entered.get_future().wait();
-    // PElectro holds the lock now, blocked in its report.
+    LockHolder holder;
     auto freeCalls = std::async(std::launch::async, [&] {
         GuardedBlock record(6680);
         write<std::uint16_t>(record.data(), record::kKind, 0);
@@ -216,8 +202,6 @@ TEST(Lock, ExportsWithoutTheLockReturnWhileAnotherThreadHoldsIt) {
         return buffer.text();
     });
     EXPECT_EQ(locking.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
-    release.set_value();
-    holder.join();
+    holder.release();
     EXPECT_EQ(locking.get().substr(0, 13), u"PCommutators;");
-    detachWindow();
 }

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "host_floating_point.h"
 #include "loader.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    if (host::takeHostFloatingPointSetting()) {
+        std::printf("host floating point: x87 control word 0x%04X, MXCSR 0x%04X on every thread\n",
+                    host::kPascalControlWord, host::kPascalMxcsr);
+    }
     host::plugin();  // stops here, with the reason, when the plug-in cannot be loaded
     return RUN_ALL_TESTS();
 }

@@ -2,52 +2,17 @@
 // text lookup as the exports show them.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "fixture.h"
+#include "source_texts.h"
 
 using namespace host;
 
 namespace {
 
-// The reviewable source of the texts, read with a parser of its own so that a fault of
-// the build's generator cannot hide here.
-std::map<std::uint32_t, std::u16string> sourceTexts() {
-    std::ifstream file(KOVASK_SOURCE_DIR "/res/texts.txt", std::ios::binary);
-    std::map<std::uint32_t, std::u16string> texts;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::uint32_t language = 0;
-        std::uint32_t number = 0;
-        fields >> language >> number;
-        const std::size_t first = line.find('"');
-        const std::size_t last = line.rfind('"');
-        texts[language * 1000 + number] = utf16(line.substr(first + 1, last - first - 1));
-    }
-    return texts;
-}
-
-constexpr std::uint16_t kLanguages[] = {1, 4, 7, 9, 10, 12, 13, 16, 17, 22, 25, 33, 57};
 constexpr std::uint16_t kNumbers[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                                       16, 21, 36, 40, 41, 43, 44, 45, 46, 47, 48, 49, 79, 80, 81};
-
-std::u16string rotaryLabel() {
-    RecordByValue record{};
-    write<std::uint16_t>(record.bytes, record::kKind, 4);
-    GuardedBlock descriptor(99);
-    EXPECT_EQ(plugin().api().TypeCompoVisual(record, descriptor.address(), 0), 3);
-    std::u16string label;
-    for (std::size_t i = 0; i < 31; ++i) {
-        const auto unit = read<char16_t>(descriptor.data(), 36 + 2 * i);
-        if (unit == u'\0') break;
-        label += unit;
-    }
-    return label;
-}
 
 }  // namespace
 
@@ -69,11 +34,19 @@ TEST(Texts, EveryTextOfEveryLanguageIsInTheLibrary) {
 TEST(Texts, TheSourceHoldsTheTextsAsTheyAreWritten) {
     const auto texts = sourceTexts();
     const std::map<std::uint32_t, std::u16string> samples = {
-        {9000, u"PCommutators;"},      {12043, u"jusqu'\u00e0;"},  {12021, u"Sans dimension;"},
-        {22013, u"I12p 1c;"},          {9081, u"Position"},        {13049, u";"},
-        {17049, u";"},                 {25049, u";"},              {10081, u"Posici\u00f3n"},
-        {4000, u"P\u958b\u95dc;"},     {57008, u"'\u0916\u0941\u0932\u0947 4;"},
-        {9046, u"\u00b0C;"},           {16041, u"High Voltage.;"},
+        {9000, u"PCommutators;"},
+        {12043, u"jusqu'\u00e0;"},
+        {12021, u"Sans dimension;"},
+        {22013, u"I12p 1c;"},
+        {9081, u"Position"},
+        {13049, u";"},
+        {17049, u";"},
+        {25049, u";"},
+        {10081, u"Posici\u00f3n"},
+        {4000, u"P\u958b\u95dc;"},
+        {57008, u"'\u0916\u0941\u0932\u0947 4;"},
+        {9046, u"\u00b0C;"},
+        {16041, u"High Voltage.;"},
     };
     for (const auto& [id, text] : samples) EXPECT_EQ(texts.at(id), text) << id;
     // Every text but 81 ends with ";", and 81 has none.
@@ -89,10 +62,10 @@ TEST(Texts, TheSourceHoldsTheTextsAsTheyAreWritten) {
 TEST(Texts, ALanguageOutsideTheThirteenReadsEnglish) {
     for (const std::uint16_t language : {0, 1033, 1036, 2, 0xFFFF}) {
         plugin().api().PElectro(0, 0, language, 0, 0);
-        EXPECT_EQ(rotaryLabel(), u"Position") << language;
+        EXPECT_EQ(positionControlLabel(), u"Position") << language;
     }
     plugin().api().PElectro(0, 0, 0x7777000A, 0, 0);  // garbage above the 16-bit language 10
-    EXPECT_EQ(rotaryLabel(), u"Posici\u00f3n");
+    EXPECT_EQ(positionControlLabel(), u"Posici\u00f3n");
     plugin().api().PElectro(0, 0, 13, 0, 0);
-    EXPECT_EQ(rotaryLabel(), u"\u05de\u05d9\u05e7\u05d5\u05dd");
+    EXPECT_EQ(positionControlLabel(), u"\u05de\u05d9\u05e7\u05d5\u05dd");
 }

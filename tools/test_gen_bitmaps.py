@@ -181,6 +181,11 @@ class GeneratedOutputs(unittest.TestCase):
                     marked = {(x, y) for x, y in pixels if rows[y][x] != MAGENTA}
                     self.assertEqual(marked, expected, "%s edge" % edge)
 
+    def test_icon_of_kind_0_is_its_symbol_on_white(self):
+        white = 15
+        on_white = [[white if v == MAGENTA else v for v in row] for row in self.maps["IMAGC2"]]
+        self.assertEqual(self.maps["IMAG2"], on_white)
+
     def test_cpp_table_holds_the_maps(self):
         gxx = shutil.which("g++")
         if not gxx:
@@ -292,6 +297,26 @@ class BmpEncoding(unittest.TestCase):
         self.assertEqual(bmp["padding"], bytes(2))  # one byte per row
         self.assertEqual(bmp["rows"], [[int(c, 16) for c in row] for row in rows])
         self.assertEqual(data[-8:], bytes([0x9A, 0xBC, 0xD0, 0, 0x01, 0x23, 0xF0, 0]))
+
+
+class ResourceScript(unittest.TestCase):
+    def test_a_changed_pixel_changes_the_script(self):
+        # The build recompiles the resources only when the script changes: the .bmp
+        # files it names are not followed by the resource compiler's dependency scan.
+        with tempfile.TemporaryDirectory(prefix="kovask-bitmaps-") as tmp:
+            scripts = []
+            for change in (None, _replace_row("IMAGC6", 20, "d" * 32)):
+                src = os.path.join(tmp, "src%d" % len(scripts))
+                shutil.copytree(SRC, src)
+                if change:
+                    change(src)
+                rc = os.path.join(tmp, "bitmaps%d.rc" % len(scripts))
+                # The same .bmp folder for both, so that only the pixels differ.
+                result = run_tool("--src", src, "--bmp-dir", os.path.join(tmp, "bmp"), "--rc", rc)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with open(rc, encoding="utf-8") as f:
+                    scripts.append(f.read())
+            self.assertNotEqual(scripts[0], scripts[1])
 
 
 def read_res_entries(data):

@@ -20,11 +20,16 @@ constexpr bool isNaNBits(std::uint64_t bits) {
 
 constexpr std::uint64_t bitsOf(double value) { return std::bit_cast<std::uint64_t>(value); }
 
+// Halfway between the largest double and 2^1024: from here on a value rounds to infinity;
+// below it, to a finite double (the largest one, above that double itself).
+inline constexpr long double kDoubleOverflowEdge = 0x1.fffffffffffff8p+1023L;
+
 // A long double from the value-text library narrowed to double without a trap: a value
-// beyond the double range becomes an infinity of its sign.
+// that would round beyond the double range becomes an infinity of its sign, as the
+// rounding would make it, and everything else is converted as usual.
 inline double narrowToDouble(long double value) {
-    if (value > std::numeric_limits<double>::max()) return std::numeric_limits<double>::infinity();
-    if (value < -std::numeric_limits<double>::max()) return -std::numeric_limits<double>::infinity();
+    if (value >= kDoubleOverflowEdge) return std::numeric_limits<double>::infinity();
+    if (value <= -kDoubleOverflowEdge) return -std::numeric_limits<double>::infinity();
     return static_cast<double>(value);
 }
 

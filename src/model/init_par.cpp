@@ -36,7 +36,7 @@ void buildVector(const void* record, StrVumToFloatFn toFloat, BuiltVector& vecto
 // The kind whose number equals PTPa[0] under IEEE equality; none for a NaN.
 std::optional<ComponentKindRow> dispatchKind(std::uint64_t entry0) {
     if (isNaNBits(entry0)) return std::nullopt;
-    const double kind = std::bit_cast<double>(entry0);
+    const auto kind = std::bit_cast<double>(entry0);
     for (std::uint32_t k = 0; k < kKindCount; ++k) {
         if (kind == static_cast<double>(k)) return componentKind(k);
     }

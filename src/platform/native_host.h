@@ -25,6 +25,11 @@ __attribute__((visibility("default"))) int KovaskNativeBitmapInfo(std::uintptr_t
                                                                   const char** pixels);
 // The number of bitmaps handed out and not yet deleted.
 __attribute__((visibility("default"))) int KovaskNativeLiveBitmaps();
+// How many allocations the plug-in's code has made on the calling thread so far.
+__attribute__((visibility("default"))) std::uint32_t KovaskNativeAllocationsMade();
+// Makes the `nth` allocation of the plug-in's code on the calling thread from now on fail
+// with std::bad_alloc (0: none fails).
+__attribute__((visibility("default"))) void KovaskNativeFailAllocation(std::uint32_t nth);
 // The string of the compiled table with number `id`, as UTF-16, or nullptr.
 __attribute__((visibility("default"))) const char16_t* KovaskNativeString(std::uint32_t id);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 
 namespace kovask::platform {
@@ -34,6 +35,30 @@ char16_t decimalSeparator();
 // call built is gone and the lock is free.
 [[noreturn]] void raiseError(std::uint32_t code);
 
+// Natively: an exception that came out of code that is not the plug-in's own, carried
+// to the call boundary to be thrown on to the host as it came.
+struct ForeignException {
+    std::exception_ptr exception;
+};
+
+// Calls code that is not the plug-in's own: the host's window procedure, the value-text
+// library. What such code raises belongs to the host, not to the plug-in. On Windows it
+// is a structured exception that passes the call boundary untouched while the unwind
+// frame gives back what the call holds; natively it is a C++ exception, marked here so
+// that the boundary tells it from the plug-in's own errors and throws it on unchanged.
+template <class Call>
+decltype(auto) callForeign(Call&& call) {
+#ifdef _WIN32
+    return call();
+#else
+    try {
+        return call();
+    } catch (...) {
+        throw ForeignException{std::current_exception()};
+    }
+#endif
+}
+
 // Adds one to / takes one from a host array's reference-count word, atomically: the
 // host's runtime shares such arrays between threads.
 void interlockedIncrement(std::int32_t* word);
@@ -46,7 +71,7 @@ void interlockedDecrement(std::int32_t* word);
 class UnwindFrame {
 public:
     UnwindFrame();
-    ~UnwindFrame();
+    ~UnwindFrame();  // NOLINT(performance-trivially-destructible): on Windows it unlinks the frame
     UnwindFrame(const UnwindFrame&) = delete;
     UnwindFrame& operator=(const UnwindFrame&) = delete;
 
@@ -61,7 +86,7 @@ public:
 private:
     // {next, handler, this}: the first two words are the Windows registration record,
     // linked through fs:[0]; the third finds the frame again from the record.
-    void* registration_[3] = {nullptr, nullptr, nullptr};
+    [[maybe_unused]] void* registration_[3] = {nullptr, nullptr, nullptr};
 };
 
 }  // namespace kovask::platform

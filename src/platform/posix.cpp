@@ -47,7 +47,7 @@ void lockLeave() { pluginLock.unlock(); }
 std::uintptr_t sendMessage(std::uintptr_t window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     auto* target = reinterpret_cast<NativeWindow*>(window);  // NOLINT: the handle is the address
     if (target == nullptr || target->proc == nullptr) return 0;
-    return static_cast<std::uintptr_t>(target->proc(target, message, wParam, lParam));
+    return static_cast<std::uintptr_t>(callForeign([&] { return target->proc(target, message, wParam, lParam); }));
 }
 
 void adoptApplicationWindow(std::uintptr_t /*window*/) {
@@ -97,7 +97,9 @@ char16_t decimalSeparator() { return u'.'; }
 
 void raiseError(std::uint32_t code) { throw RaisedError{code}; }
 
+// NOLINTNEXTLINE(readability-non-const-parameter): the word is changed, through atomic_ref
 void interlockedIncrement(std::int32_t* word) { std::atomic_ref<std::int32_t>(*word).fetch_add(1); }
+// NOLINTNEXTLINE(readability-non-const-parameter): the word is changed, through atomic_ref
 void interlockedDecrement(std::int32_t* word) { std::atomic_ref<std::int32_t>(*word).fetch_sub(1); }
 
 // Natively every exception unwinds with C++ destructors, so nothing is ever abandoned.

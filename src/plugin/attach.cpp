@@ -24,7 +24,7 @@ bool namesValueLibrary(const std::byte* entry) {
     std::size_t length = 0;
     char16_t name[kNameUnits];
     for (; length < kNameUnits; ++length) {
-        char16_t unit = loadField<char16_t>(entry, length * 2);
+        auto unit = loadField<char16_t>(entry, length * 2);
         if (unit == u'\0') break;
         if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
         name[length] = unit;

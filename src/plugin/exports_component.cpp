@@ -29,8 +29,7 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL MakeCompo(Slot, Slot componentIndex, Slot
 KOVASK_EXPORT std::uint8_t KOVASK_CALL ChangeCompo(Slot, Slot componentIndex, Slot, Slot components, Slot, Slot,
                                                    Slot language) {
     return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
-        renameStep(frame, low16(componentIndex), pointerSlot(components), low16(language));
-        return std::uint8_t{0};
+        return renameStep(frame, low16(componentIndex), pointerSlot(components), low16(language));
     });
 }
 
@@ -39,7 +38,6 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL NumChgCompo(Slot, Slot componentIndex, Sl
                                                    Slot, Slot) {
     const std::uint16_t language = CurrentLanguage.load(std::memory_order_relaxed);
     return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
-        renameStep(frame, low16(componentIndex), pointerSlot(components), language);
-        return std::uint8_t{0};
+        return renameStep(frame, low16(componentIndex), pointerSlot(components), language);
     });
 }

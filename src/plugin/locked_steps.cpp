@@ -15,12 +15,13 @@ void catalogueStep(platform::UnwindFrame& frame, char16_t* buffer, std::int32_t 
     writeCatalogue(buffer, capacity);
 }
 
-void renameStep(platform::UnwindFrame& frame, std::uint16_t componentIndex, const void* components,
-                std::uint16_t language) {
+std::uint8_t renameStep(platform::UnwindFrame& frame, std::uint16_t componentIndex, const void* components,
+                        std::uint16_t language) {
     const PluginLockGuard lock(frame);
     CurrentLanguage.store(language, std::memory_order_relaxed);
     const CountedArray array = CountedArray::byReference(components, component_record::kSize);
     writeNameAndFlag(array.at(componentIndex));
+    return 0;
 }
 
 }  // namespace kovask

@@ -11,8 +11,9 @@ namespace kovask {
 // GetCompo: store the language, write the catalogue.
 void catalogueStep(platform::UnwindFrame& frame, char16_t* buffer, std::int32_t capacity, std::uint16_t language);
 
-// ChangeCompo: store the language, check the index, write name and flag.
-void renameStep(platform::UnwindFrame& frame, std::uint16_t componentIndex, const void* components,
-                std::uint16_t language);
+// ChangeCompo: store the language, check the index, write name and flag. Returns the
+// export's answer, false.
+std::uint8_t renameStep(platform::UnwindFrame& frame, std::uint16_t componentIndex, const void* components,
+                        std::uint16_t language);
 
 }  // namespace kovask

@@ -1,6 +1,5 @@
 #include "valuelib/value_library.h"
 
-#include "platform/platform.h"
 #include "plugin/globals.h"
 
 namespace kovask {
@@ -8,11 +7,11 @@ namespace kovask {
 // ValueLibrary is not tested first: with 0 the look-up is made all the same and finds
 // nothing.
 StrVumToFloatFn findStrVumToFloat() {
-    return reinterpret_cast<StrVumToFloatFn>(platform::findProcedure(ValueLibrary, "StrVumToFloat"));
+    return reinterpret_cast<StrVumToFloatFn::Pointer>(platform::findProcedure(ValueLibrary, "StrVumToFloat"));
 }
 
 StrToStrVumFn findStrToStrVum() {
-    return reinterpret_cast<StrToStrVumFn>(platform::findProcedure(ValueLibrary, "StrToStrVum"));
+    return reinterpret_cast<StrToStrVumFn::Pointer>(platform::findProcedure(ValueLibrary, "StrToStrVum"));
 }
 
 }  // namespace kovask

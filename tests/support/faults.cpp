@@ -5,6 +5,7 @@
 #else
 #include <exception>
 
+#include "pelmorad_fault.h"
 #include "platform/raised.h"
 #endif
 
@@ -54,6 +55,11 @@ __attribute__((noinline)) bool runCaught(Catcher& catcher, const std::function<v
 
 }  // namespace
 
+void raiseForeign(std::uint32_t code) {
+    RaiseException(code, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+    __builtin_unreachable();
+}
+
 std::optional<std::uint32_t> catchRaised(const std::function<void()>& body) {
     Catcher catcher{};
     if (runCaught(catcher, body)) return catcher.code;
@@ -62,11 +68,23 @@ std::optional<std::uint32_t> catchRaised(const std::function<void()>& body) {
 
 #else
 
+namespace {
+struct ForeignFault {
+    std::uint32_t code;
+};
+}  // namespace
+
+void raiseForeign(std::uint32_t code) { throw ForeignFault{code}; }
+
 std::optional<std::uint32_t> catchRaised(const std::function<void()>& body) {
     try {
         body();
     } catch (const kovask::platform::RaisedError& error) {
         return error.code;
+    } catch (const ForeignFault& fault) {
+        return fault.code;
+    } catch (const pelmorad::ValueTextFault& fault) {
+        return fault.code();
     }
     return std::nullopt;
 }

@@ -16,7 +16,13 @@ inline constexpr std::uint32_t kConversionError = 0xE04B0001;
 inline constexpr std::uint32_t kListIndexError = 0xE04B0002;
 inline constexpr std::uint32_t kNoMemoryError = 0xC0000017;
 
-// Runs `body`; the code of the error it raised, or nothing when it returned normally.
+// Raises `code` the way code that is not the plug-in's (the host's window procedure, a
+// value-text library) raises a fault: under Wine a structured exception, natively a C++
+// exception of the host's own that catchRaised knows.
+[[noreturn]] void raiseForeign(std::uint32_t code);
+
+// Runs `body`; the code of what it raised, or nothing when it returned normally. Natively
+// that includes the host's own faults (raiseForeign) and the value-text library's.
 std::optional<std::uint32_t> catchRaised(const std::function<void()>& body);
 
 }  // namespace host

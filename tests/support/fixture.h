@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "faults.h"
 #include "host_memory.h"
@@ -15,6 +19,37 @@ namespace host {
 
 // Sets HostWindow to 0 (an attach with no table changes nothing else).
 inline void detachWindow() { plugin().api().PElectro(0, 0, 9, 0, 0); }
+
+// True when another thread can take PluginLock (through a locking export) at once. The
+// thread is left behind when the lock stays taken, so that the test fails instead of
+// waiting for ever. It stores language 9 on the way.
+inline bool lockIsFree() {
+    auto answer = std::make_shared<std::promise<bool>>();
+    auto future = answer->get_future();
+    std::thread([answer] {
+        const TextBuffer buffer(300);
+        plugin().api().GetCompo(buffer.address(), 300, 9, 0);
+        answer->set_value(buffer.text().substr(0, 13) == u"PCommutators;");
+    }).detach();
+    return future.wait_for(std::chrono::seconds(5)) == std::future_status::ready && future.get();
+}
+
+// The label of a rotary switch's position control: text 81 in CurrentLanguage, which
+// shows the language that the plug-in holds without changing it (an unknown code reads
+// as English).
+inline std::u16string positionControlLabel() {
+    RecordByValue record{};
+    write<std::uint16_t>(record.bytes, record::kKind, 4);
+    GuardedBlock descriptor(99);
+    EXPECT_EQ(plugin().api().TypeCompoVisual(record, descriptor.address(), 0), 3);
+    std::u16string label;
+    for (std::size_t i = 0; i < 31; ++i) {
+        const auto unit = read<char16_t>(descriptor.data(), 36 + 2 * i);
+        if (unit == u'\0') break;
+        label += unit;
+    }
+    return label;
+}
 
 class AttachedPlugin : public ::testing::Test {
 protected:

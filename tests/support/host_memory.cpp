@@ -1,6 +1,8 @@
 #include "host_memory.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 #ifdef _WIN32
@@ -13,6 +15,12 @@
 namespace host {
 namespace {
 
+// The reference-count word of a counted array, read as the host's runtime reads it: the
+// plug-in changes it with interlocked operations, from whatever thread calls it.
+std::int32_t loadReferenceWord(const std::byte* first) {
+    return std::atomic_ref<std::int32_t>(*reinterpret_cast<std::int32_t*>(const_cast<std::byte*>(first) - 8)).load();
+}
+
 std::size_t pageSize() {
 #ifdef _WIN32
     SYSTEM_INFO info;
@@ -23,32 +31,78 @@ std::size_t pageSize() {
 #endif
 }
 
+enum class Access { ReadWrite, ReadOnly, None };
+
+std::byte* mapPages(std::size_t size) {
+#ifdef _WIN32
+    void* mapping = VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (mapping == nullptr) std::abort();
+#else
+    void* mapping = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) std::abort();
+#endif
+    return static_cast<std::byte*>(mapping);
+}
+
+void protectPages(std::byte* first, std::size_t size, Access access) {
+#ifdef _WIN32
+    const DWORD flags = access == Access::ReadWrite  ? PAGE_READWRITE
+                        : access == Access::ReadOnly ? PAGE_READONLY
+                                                     : PAGE_NOACCESS;
+    DWORD previous = 0;
+    if (!VirtualProtect(first, size, flags, &previous)) std::abort();
+#else
+    const int flags = access == Access::ReadWrite  ? PROT_READ | PROT_WRITE
+                      : access == Access::ReadOnly ? PROT_READ
+                                                   : PROT_NONE;
+    if (mprotect(first, size, flags) != 0) std::abort();
+#endif
+}
+
+void unmapPages(std::byte* first, std::size_t size) {
+#ifdef _WIN32
+    (void)size;
+    VirtualFree(first, 0, MEM_RELEASE);
+#else
+    munmap(first, size);
+#endif
+}
+
+std::size_t roundToPages(std::size_t size) {
+    const std::size_t page = pageSize();
+    return (size + page - 1) / page * page;
+}
+
 }  // namespace
 
 GuardedBlock::GuardedBlock(std::size_t size) : size_(size) {
-    const std::size_t page = pageSize();
-    const std::size_t usable = (size + page - 1) / page * page;
-    mappingSize_ = usable + page;
-#ifdef _WIN32
-    mapping_ = static_cast<std::byte*>(VirtualAlloc(nullptr, mappingSize_, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    DWORD previous = 0;
-    if (mapping_ == nullptr || !VirtualProtect(mapping_ + usable, page, PAGE_NOACCESS, &previous)) std::abort();
-#else
-    void* mapping = mmap(nullptr, mappingSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) std::abort();
-    mapping_ = static_cast<std::byte*>(mapping);
-    if (mprotect(mapping_ + usable, page, PROT_NONE) != 0) std::abort();
-#endif
+    const std::size_t usable = roundToPages(size);
+    mappingSize_ = usable + pageSize();
+    mapping_ = mapPages(mappingSize_);
+    protectPages(mapping_ + usable, pageSize(), Access::None);
     data_ = mapping_ + usable - size;
 }
 
-GuardedBlock::~GuardedBlock() {
-#ifdef _WIN32
-    VirtualFree(mapping_, 0, MEM_RELEASE);
-#else
-    munmap(mapping_, mappingSize_);
-#endif
+GuardedBlock::~GuardedBlock() { unmapPages(mapping_, mappingSize_); }
+
+ReadOnlyVector::ReadOnlyVector(const std::vector<std::uint64_t>& bits) {
+    const std::size_t page = pageSize();
+    const std::size_t readOnly = roundToPages(4 + bits.size() * 8);
+    mappingSize_ = page + readOnly + page;
+    mapping_ = mapPages(mappingSize_);
+    std::byte* countWord = mapping_ + page;
+    write<std::int32_t>(countWord - 4, 0, 1);
+    write<std::uint32_t>(countWord, 0, static_cast<std::uint32_t>(bits.size()));
+    for (std::size_t i = 0; i < bits.size(); ++i) write<std::uint64_t>(countWord + 4 + i * 8, 0, bits[i]);
+    protectPages(countWord, readOnly, Access::ReadOnly);
+    protectPages(countWord + readOnly, page, Access::None);
+    first_ = countWord + 4;
 }
+
+ReadOnlyVector::~ReadOnlyVector() { unmapPages(mapping_, mappingSize_); }
+
+std::int32_t ReadOnlyVector::referenceCount() const { return loadReferenceWord(first_); }
+void ReadOnlyVector::setReferenceCount(std::int32_t value) const { write<std::int32_t>(first_ - 8, 0, value); }
 
 TextBuffer::TextBuffer(std::size_t capacity, std::u16string_view initial)
     : block_(std::max<std::size_t>(capacity, 1) * 2), capacity_(capacity) {
@@ -72,14 +126,16 @@ HostArray::HostArray(std::size_t stride, std::uint32_t count)
     : stride_(stride), block_(std::make_unique<GuardedBlock>(8 + stride * count)) {
     block_->fill(std::byte{0});
     first_ = block_->data() + 8;
-    variable_ = first_;
+    setVariable(first_);
     setCount(count);
     setReferenceCount(1);
 }
 
+void HostArray::setVariable(void* first) { write<void*>(variable_->data(), 0, first); }
+
 std::uint32_t HostArray::count() const { return first_ == nullptr ? 0 : read<std::uint32_t>(first_ - 4, 0); }
 void HostArray::setCount(std::uint32_t count) const { write<std::uint32_t>(first_ - 4, 0, count); }
-std::int32_t HostArray::referenceCount() const { return read<std::int32_t>(first_ - 8, 0); }
+std::int32_t HostArray::referenceCount() const { return loadReferenceWord(first_); }
 void HostArray::setReferenceCount(std::int32_t value) const { write<std::int32_t>(first_ - 8, 0, value); }
 
 std::vector<std::byte> HostArray::snapshot() const {
@@ -114,6 +170,68 @@ void setParamTexts(void* component, std::u16string_view valueList) {
 }
 
 }  // namespace record
+
+namespace element {
+
+Fields readFields(const void* record) {
+    Fields f;
+    f.tag = read<std::uint32_t>(record, kTag);
+    f.type = read<std::uint16_t>(record, kType);
+    f.componentIndex = read<std::uint32_t>(record, kComponentIndex);
+    f.reserved = read<std::uint32_t>(record, kReserved);
+    f.number = read<std::uint16_t>(record, kNumber);
+    f.pinCount = read<std::uint16_t>(record, kPinCount);
+    f.pinTags[0] = read<std::uint32_t>(record, kPin0Tag);
+    f.pinTags[1] = read<std::uint32_t>(record, kPin1Tag);
+    f.pins[0] = {read<std::uint16_t>(record, kPin0Number), read<std::uint8_t>(record, kPin0Flag),
+                 read<std::int16_t>(record, kPoint0)};
+    f.pins[1] = {read<std::uint16_t>(record, kPin1Number), read<std::uint8_t>(record, kPin1Flag),
+                 read<std::int16_t>(record, kPoint1)};
+    for (std::size_t i = 0; i < kValueCount; ++i) f.values[i] = read<std::uint64_t>(record, kValues + i * 8);
+    return f;
+}
+
+void writeFields(void* record, const Fields& f) {
+    write<std::uint32_t>(record, kTag, f.tag);
+    write<std::uint16_t>(record, kType, f.type);
+    write<std::uint32_t>(record, kComponentIndex, f.componentIndex);
+    write<std::uint32_t>(record, kReserved, f.reserved);
+    write<std::uint16_t>(record, kNumber, f.number);
+    write<std::uint16_t>(record, kPinCount, f.pinCount);
+    write<std::uint32_t>(record, kPin0Tag, f.pinTags[0]);
+    write<std::uint32_t>(record, kPin1Tag, f.pinTags[1]);
+    write<std::uint16_t>(record, kPin0Number, f.pins[0].number);
+    write<std::uint8_t>(record, kPin0Flag, f.pins[0].flag);
+    write<std::int16_t>(record, kPoint0, f.pins[0].point);
+    write<std::uint16_t>(record, kPin1Number, f.pins[1].number);
+    write<std::uint8_t>(record, kPin1Flag, f.pins[1].flag);
+    write<std::int16_t>(record, kPoint1, f.pins[1].point);
+    for (std::size_t i = 0; i < kValueCount; ++i) write<std::uint64_t>(record, kValues + i * 8, f.values[i]);
+}
+
+std::string describe(const Fields& f) {
+    char line[160];
+    std::snprintf(line, sizeof(line), "#%u type %u comp %u tag %08x res %u pins %u: (%u,%u)@%d (%u,%u)@%d values",
+                  f.number, f.type, static_cast<unsigned>(f.componentIndex), static_cast<unsigned>(f.tag),
+                  static_cast<unsigned>(f.reserved), f.pinCount, f.pins[0].number, f.pins[0].flag, f.pins[0].point,
+                  f.pins[1].number, f.pins[1].flag, f.pins[1].point);
+    std::string out = line;
+    for (const std::uint64_t bits : f.values) {
+        // A NaN is shown by its bits: its payload matters, and loading a signalling one
+        // would change it.
+        if ((bits & 0x7FF0000000000000ULL) == 0x7FF0000000000000ULL && (bits & 0x000FFFFFFFFFFFFFULL) != 0) {
+            std::snprintf(line, sizeof(line), " nan:%016llx", static_cast<unsigned long long>(bits));
+        } else {
+            double value = 0;
+            std::memcpy(&value, &bits, sizeof(value));
+            std::snprintf(line, sizeof(line), " %.17g", value);
+        }
+        out += line;
+    }
+    return out;
+}
+
+}  // namespace element
 
 std::string utf8(std::u16string_view text) {
     std::string out;

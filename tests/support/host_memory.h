@@ -75,9 +75,9 @@ public:
     [[nodiscard]] std::int32_t referenceCount() const;
     void setReferenceCount(std::int32_t value) const;
     // The address of the host's variable holding the array (how arrays come by reference).
-    [[nodiscard]] Slot reference() const { return reinterpret_cast<Slot>(&variable_); }
+    [[nodiscard]] Slot reference() const { return variable_->address(); }
     // Points the host's variable elsewhere (nullptr: the empty array).
-    void setVariable(void* first) { variable_ = first; }
+    void setVariable(void* first);
     // The array pointer itself (how the parameter vector comes by value).
     [[nodiscard]] Slot pointer() const { return reinterpret_cast<Slot>(first_); }
     [[nodiscard]] std::vector<std::byte> snapshot() const;
@@ -87,7 +87,8 @@ private:
     std::size_t stride_;
     std::unique_ptr<GuardedBlock> block_;
     std::byte* first_ = nullptr;
-    void* variable_ = nullptr;  // the host's variable; its address is the reference
+    // The host's variable, one pointer against a guard page; its address is the reference.
+    std::unique_ptr<GuardedBlock> variable_ = std::make_unique<GuardedBlock>(sizeof(void*));
 };
 
 // The host's table of loaded libraries: 56-byte entries, 17-unit names, handle at 36.
@@ -154,8 +155,60 @@ inline constexpr std::size_t kPoint0 = 44;
 inline constexpr std::size_t kPoint1 = 46;
 inline constexpr std::size_t kValues = 72;
 inline constexpr std::uint32_t kRecordTag = 0x2E808424;
+inline constexpr std::size_t kValueCount = 10;
 inline double value(const void* e, std::size_t i) { return read<double>(e, kValues + i * 8); }
+
+// What ties one pin: the element it names, its flag, and the component's connection
+// point (-1 for none of its own).
+struct PinTie {
+    std::uint16_t number = 0;
+    std::uint8_t flag = 0;
+    std::int16_t point = 0;
+    bool operator==(const PinTie&) const = default;
+};
+
+// Every field the plug-in writes into an element. Values are kept as bit patterns, so that
+// a signalling NaN passes through the host unchanged.
+struct Fields {
+    std::uint32_t tag = kRecordTag;
+    std::uint16_t type = 0;
+    std::uint32_t componentIndex = 0;
+    std::uint32_t reserved = 0;
+    std::uint16_t number = 0;
+    std::uint16_t pinCount = 2;
+    std::uint32_t pinTags[2] = {kRecordTag, kRecordTag};
+    PinTie pins[2] = {};
+    std::uint64_t values[kValueCount] = {};
+    bool operator==(const Fields&) const = default;
+};
+
+Fields readFields(const void* record);
+// Writes exactly the fields above; every other byte of the record keeps what it held.
+void writeFields(void* record, const Fields& fields);
+// One line: number, type, component, both pins with their points, and the values.
+std::string describe(const Fields& fields);
 }  // namespace element
+
+// A parameter vector as the host passes it, a counted array of doubles given as bit
+// patterns. Its count word and entries lie on read-only pages and its reference count on
+// a writable page before them: writing anything but the reference count faults.
+class ReadOnlyVector {
+public:
+    explicit ReadOnlyVector(const std::vector<std::uint64_t>& bits);
+    ~ReadOnlyVector();
+    ReadOnlyVector(const ReadOnlyVector&) = delete;
+    ReadOnlyVector& operator=(const ReadOnlyVector&) = delete;
+
+    // The array pointer, as the host passes the vector by value.
+    [[nodiscard]] Slot pointer() const { return reinterpret_cast<Slot>(first_); }
+    [[nodiscard]] std::int32_t referenceCount() const;
+    void setReferenceCount(std::int32_t value) const;
+
+private:
+    std::byte* mapping_ = nullptr;
+    std::size_t mappingSize_ = 0;
+    std::byte* first_ = nullptr;
+};
 
 // UTF-8 for messages and output.
 std::string utf8(std::u16string_view text);

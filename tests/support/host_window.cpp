@@ -23,10 +23,10 @@ std::intptr_t HostWindow::receive(std::uint32_t message, std::uintptr_t wParam, 
     std::function<void(const WindowMessage&)> handler;
     {
         const std::lock_guard<std::mutex> guard(lock_);
-        if (message == kGetBuffer && givesBuffer_) result = reinterpret_cast<std::intptr_t>(buffer_.data());
-        if (message != kGetBuffer && wParam == reinterpret_cast<std::uintptr_t>(buffer_.data())) {
-            const auto end = std::find(buffer_.begin(), buffer_.end(), u'\0');
-            received.text.assign(buffer_.begin(), end);
+        if (message == kGetBuffer && givesBuffer_) result = reinterpret_cast<std::intptr_t>(buffer_);
+        if (message != kGetBuffer && wParam == reinterpret_cast<std::uintptr_t>(buffer_)) {
+            const auto end = std::find(buffer_, buffer_ + 10000, u'\0');
+            received.text.assign(buffer_, end);
         }
         messages_.push_back(received);
         handler = handler_;

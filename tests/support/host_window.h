@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "host_memory.h"
+
 namespace host {
 
 struct WindowMessage {
@@ -43,7 +45,7 @@ public:
     void clear();
 
     // The buffer message 1029 hands out.
-    [[nodiscard]] const char16_t* buffer() const { return buffer_.data(); }
+    [[nodiscard]] const char16_t* buffer() const { return buffer_; }
 
     // Handles one message the way the window procedure does; the result of the message.
     std::intptr_t receive(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
@@ -56,7 +58,9 @@ private:
     std::vector<WindowMessage> messages_;
     std::function<void(const WindowMessage&)> handler_;
     bool givesBuffer_ = true;
-    std::vector<char16_t> buffer_ = std::vector<char16_t>(10000, u'\0');
+    // The host's buffer, 10000 units that end against a guard page.
+    GuardedBlock bufferBlock_{10000 * sizeof(char16_t)};
+    char16_t* buffer_ = reinterpret_cast<char16_t*>(bufferBlock_.data());
     std::unique_ptr<Native> native_;
     std::unique_ptr<Win32> win32_;
 };

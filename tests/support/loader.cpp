@@ -1,5 +1,6 @@
 #include "loader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,6 +24,31 @@ const char* const kPluginFile = "libKovask.so";
 std::string valueLibraryFile(const std::string& name) { return "lib" + name + ".so"; }
 #endif
 
+// A library opened by the host side itself; the same module the plug-in has, when it has it.
+void* openLibrary(const std::string& path) {
+#ifdef _WIN32
+    return reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+#else
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
+}
+
+void* librarySymbol(void* library, const char* symbol) {
+#ifdef _WIN32
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), symbol));
+#else
+    return dlsym(library, symbol);
+#endif
+}
+
+void closeLibrary(void* library) {
+#ifdef _WIN32
+    FreeLibrary(static_cast<HMODULE>(library));
+#else
+    dlclose(library);
+#endif
+}
+
 template <class Sig>
 void bindExport(Export<Sig>& slot, const char* name, const Plugin& plugin) {
     slot.bind(name, plugin.procedure(name));
@@ -34,8 +60,9 @@ void bindExport(Export<Sig>& slot, const char* name, const Plugin& plugin) {
 namespace detail {
 void conventionBroken(const char* name, std::uint32_t problems) {
     std::fprintf(stderr,
-                 "%s broke the stdcall convention (problems 0x%x: 1 ebx, 2 esi, 4 edi, 8 esp, 16 mark, 32 ebp)\n", name,
-                 problems);
+                 "%s broke the stdcall convention (problems 0x%x: 1 ebx, 2 esi, 4 edi, 8 esp, 16 mark, 32 ebp, "
+                 "64 x87 control word, 128 MXCSR, 256 x87 exception pending, 512 x87 stack not empty)\n",
+                 name, problems);
     std::fflush(stderr);
     std::_Exit(3);
 }
@@ -110,6 +137,7 @@ bool Plugin::open() {
 
 void Plugin::close() {
     if (module_ == nullptr) return;
+    for (void* library : hostModules_) closeLibrary(library);
 #ifdef _WIN32
     for (void* library : valueLibraries_) FreeLibrary(static_cast<HMODULE>(library));
     FreeLibrary(static_cast<HMODULE>(module_));
@@ -120,6 +148,7 @@ void Plugin::close() {
         freeModule(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle)));
     dlclose(module_);
 #endif
+    hostModules_.clear();
     valueLibraries_.clear();
     module_ = nullptr;
     exports_ = Exports{};
@@ -148,6 +177,43 @@ std::uint32_t Plugin::loadValueLibrary(const std::string& name) {
     return handle;
 #endif
 }
+
+void* Plugin::valueLibraryProcedure(const std::string& name, const char* symbol) {
+    void* library = openLibrary(folder_ + valueLibraryFile(name));
+    if (library == nullptr) return nullptr;
+    void* found = librarySymbol(library, symbol);
+    // One reference per module is enough to keep it loaded until close().
+    if (std::find(hostModules_.begin(), hostModules_.end(), library) != hostModules_.end()) {
+        closeLibrary(library);
+    } else {
+        hostModules_.push_back(library);
+    }
+    return found;
+}
+
+namespace value_text_calls {
+namespace {
+#ifdef _WIN32
+using ResetFn = void(__stdcall*)();
+using CountFn = std::uint32_t(__stdcall*)(std::uint32_t);
+#else
+using ResetFn = void (*)();
+using CountFn = std::uint32_t (*)(std::uint32_t);
+#endif
+template <class Fn>
+Fn counterFunction(const char* symbol) {
+    void* found = plugin().valueLibraryProcedure("pelmorad", symbol);
+    if (found == nullptr) {
+        std::fprintf(stderr, "pelmorad lacks %s\n", symbol);
+        std::exit(2);
+    }
+    return reinterpret_cast<Fn>(found);
+}
+}  // namespace
+
+void reset() { counterFunction<ResetFn>("PelmoradResetCounters")(); }
+std::uint32_t strVumToFloat() { return counterFunction<CountFn>("PelmoradCallCount")(0); }
+}  // namespace value_text_calls
 
 void* Plugin::procedure(const char* name) const {
 #ifdef _WIN32

@@ -38,6 +38,10 @@ public:
     // cannot be loaded. Natively the handle is one the plug-in's loader stand-in gives.
     std::uint32_t loadValueLibrary(const std::string& name);
 
+    // Export `symbol` of the value-text library `name`, as the host process sees it: the
+    // same loaded module the plug-in calls into (nullptr when there is none).
+    void* valueLibraryProcedure(const std::string& name, const char* symbol);
+
     // String resource `id` read from the loaded library's own string table.
     std::u16string stringResource(std::uint32_t id) const;
 
@@ -55,11 +59,18 @@ private:
     std::string error_;
     void* module_ = nullptr;
     std::vector<void*> valueLibraries_;
+    std::vector<void*> hostModules_;  // value libraries the host side opened itself
     Exports exports_;
 };
 
 // The plug-in loaded once for a test program; the program stops with the reason when it
 // cannot be loaded.
 Plugin& plugin();
+
+// The call counters of the stand-in value-text library "pelmorad".
+namespace value_text_calls {
+void reset();
+std::uint32_t strVumToFloat();
+}  // namespace value_text_calls
 
 }  // namespace host

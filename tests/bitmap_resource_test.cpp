@@ -1,0 +1,183 @@
+// The seventeen bitmaps as the built library holds them: under Wine the DLL's bitmap
+// resources read straight from the module, natively the in-memory bitmaps that the
+// exports hand out. Both must be the pixel maps of the sources, and every symbol must
+// mark the connection points of its kind.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bitmaps.h"
+#include "fixture.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+using namespace host;
+
+namespace {
+
+const std::vector<std::string> kNames = {
+    "IMAG1",  "IMAG2",  "IMAG3",  "IMAG4",  "IMAG5",  "IMAG6",  "IMAG7",  "IMAG8",  "IMAG9",
+    "IMAGC2", "IMAGC3", "IMAGC4", "IMAGC5", "IMAGC6", "IMAGC7", "IMAGC8", "IMAGC9",
+};
+
+constexpr std::uint32_t kMagenta = kStandardColours[kMagentaIndex];
+
+std::optional<Picture> sourceMap(const std::string& name) {
+    return readPixelMap(KOVASK_SOURCE_DIR "/res/bitmaps", name);
+}
+
+#ifdef _WIN32
+
+constexpr WORD kFrench = MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH);  // 1036
+
+std::wstring wide(const std::string& name) { return {name.begin(), name.end()}; }
+
+HMODULE pluginModule() { return static_cast<HMODULE>(plugin().module()); }
+
+BOOL CALLBACK collectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found) {
+    reinterpret_cast<std::vector<WORD>*>(found)->push_back(language);
+    return TRUE;
+}
+
+// The languages under which the module holds bitmap `name`.
+std::vector<WORD> resourceLanguages(const std::string& name) {
+    std::vector<WORD> found;
+    EnumResourceLanguagesW(pluginModule(), MAKEINTRESOURCEW(2), wide(name).c_str(), collectLanguage,
+                           reinterpret_cast<LONG_PTR>(&found));
+    return found;
+}
+
+// The French bitmap resource `name` as stored: its header fields, its colour table and
+// its pixels decoded from the 4-bit rows (stored bottom up).
+struct StoredBitmap {
+    BITMAPINFOHEADER header{};
+    std::vector<std::uint32_t> colourTable;  // 0xRRGGBB
+    Picture pixels;                          // palette indices
+};
+
+std::optional<StoredBitmap> storedBitmap(const std::string& name) {
+    HRSRC found = FindResourceExW(pluginModule(), MAKEINTRESOURCEW(2), wide(name).c_str(), kFrench);
+    if (found == nullptr) return std::nullopt;
+    const auto* data = static_cast<const std::uint8_t*>(LockResource(LoadResource(pluginModule(), found)));
+    const DWORD size = SizeofResource(pluginModule(), found);
+    StoredBitmap stored;
+    if (data == nullptr || size < sizeof(BITMAPINFOHEADER)) return std::nullopt;
+    std::memcpy(&stored.header, data, sizeof(stored.header));
+    const BITMAPINFOHEADER& h = stored.header;
+    if (h.biSize != sizeof(BITMAPINFOHEADER) || h.biBitCount != 4 || h.biWidth <= 0 || h.biHeight <= 0) {
+        return stored;  // the test looks at the header and stops there
+    }
+    const std::size_t colours = h.biClrUsed == 0 ? 16 : h.biClrUsed;
+    const std::size_t rowBytes = (static_cast<std::size_t>(h.biWidth) * 4 + 31) / 32 * 4;
+    const std::size_t pixelsAt = h.biSize + colours * 4;
+    if (colours > 16 || pixelsAt + rowBytes * static_cast<std::size_t>(h.biHeight) > size) return std::nullopt;
+    for (std::size_t i = 0; i < colours; ++i) {
+        const std::uint8_t* quad = data + h.biSize + i * 4;  // blue, green, red, 0
+        stored.colourTable.push_back((std::uint32_t{quad[2]} << 16) | (std::uint32_t{quad[1]} << 8) | quad[0]);
+    }
+    stored.pixels.width = h.biWidth;
+    stored.pixels.height = h.biHeight;
+    for (int y = 0; y < h.biHeight; ++y) {
+        const std::uint8_t* row = data + pixelsAt + rowBytes * static_cast<std::size_t>(h.biHeight - 1 - y);
+        for (int x = 0; x < h.biWidth; ++x) {
+            const std::uint8_t pair = row[x / 2];
+            stored.pixels.pixels.push_back(x % 2 == 0 ? pair >> 4 : pair & 0x0F);
+        }
+    }
+    return stored;
+}
+
+// The colours of bitmap `name` as the library holds it.
+std::optional<Picture> builtBitmap(const std::string& name) {
+    const auto stored = storedBitmap(name);
+    if (!stored || stored->colourTable.size() != 16) return std::nullopt;
+    return stored->pixels.coloured();
+}
+
+#else
+
+// The colours of bitmap `name` as the library hands it out: the palette icons through
+// ImagCompo, the symbols through DonneCompo.
+std::optional<Picture> builtBitmap(const std::string& name) {
+    const auto& api = plugin().api();
+    GuardedBlock variable(sizeof(std::uintptr_t));
+    if (name.rfind("IMAGC", 0) == 0) {
+        GuardedBlock component(record::kSize);
+        write<std::uint16_t>(component.data(), record::kKind,
+                             static_cast<std::uint16_t>(std::stoi(name.substr(5)) - 2));
+        api.DonneCompo(variable.address(), component.address(), 0);
+    } else {
+        api.ImagCompo(static_cast<Slot>(std::stoi(name.substr(4)) - 1), variable.address(), 0);
+    }
+    auto picture = readBitmap(read<std::uintptr_t>(variable.data(), 0));
+    api.SupImage(variable.address());
+    return picture;
+}
+
+#endif
+
+}  // namespace
+
+#ifdef _WIN32
+TEST(BitmapResources, SeventeenFrenchFourBitBitmapsWithTheStandardPalette) {
+    const std::vector<std::uint32_t> palette(std::begin(kStandardColours), std::end(kStandardColours));
+    for (const std::string& name : kNames) {
+        EXPECT_EQ(resourceLanguages(name), std::vector<WORD>{kFrench}) << name;
+        const auto stored = storedBitmap(name);
+        ASSERT_TRUE(stored.has_value()) << name << " is missing";
+        const auto source = sourceMap(name);
+        ASSERT_TRUE(source.has_value()) << name;
+        EXPECT_EQ(stored->header.biWidth, source->width) << name;
+        EXPECT_EQ(stored->header.biHeight, source->height) << name;
+        EXPECT_EQ(stored->header.biPlanes, 1) << name;
+        EXPECT_EQ(stored->header.biBitCount, 4) << name;
+        EXPECT_EQ(stored->header.biCompression, static_cast<DWORD>(BI_RGB)) << name;
+        EXPECT_EQ(stored->colourTable, palette) << name;
+    }
+    // Nothing else is stored as a bitmap, under these names or others.
+    EXPECT_EQ(FindResourceExW(pluginModule(), MAKEINTRESOURCEW(2), L"IMAG10", kFrench), nullptr);
+    EXPECT_EQ(FindResourceExW(pluginModule(), MAKEINTRESOURCEW(2), L"IMAGC1", kFrench), nullptr);
+}
+#endif
+
+TEST(BitmapResources, EachBitmapIsItsPixelMap) {
+    for (const std::string& name : kNames) {
+        const auto source = sourceMap(name);
+        ASSERT_TRUE(source.has_value()) << name;
+        const auto built = builtBitmap(name);
+        ASSERT_TRUE(built.has_value()) << name;
+        EXPECT_EQ(built->width, source->width) << name;
+        EXPECT_EQ(built->height, source->height) << name;
+        EXPECT_TRUE(*built == source->coloured()) << name << ": the pixels differ from the pixel map";
+    }
+}
+
+TEST(BitmapResources, EverySymbolMarksTheConnectionPointsOfItsKind) {
+    for (int kind = 0; kind <= 7; ++kind) {
+        const std::string name = "IMAGC" + std::to_string(kind + 2);
+        GuardedBlock component(record::kSize);
+        write<std::uint16_t>(component.data(), record::kKind, static_cast<std::uint16_t>(kind));
+        plugin().api().PointCompo(component.address());
+        const auto symbol = builtBitmap(name);
+        ASSERT_TRUE(symbol.has_value()) << name;
+        ASSERT_EQ(symbol->width, read<std::int16_t>(component.data(), record::kWidth)) << name;
+        ASSERT_EQ(symbol->height, read<std::int16_t>(component.data(), record::kHeight)) << name;
+        EXPECT_EQ(symbol->at(0, 0), kMagenta) << name << ": top-left pixel";
+        const std::uint32_t ground = symbol->ground();
+        if (kind <= 3) {
+            EXPECT_EQ(ground, kMagenta) << name << ": ground";
+        }
+        const auto points = read<std::int16_t>(component.data(), record::kPointCount);
+        for (std::int16_t p = 0; p < points; ++p) {
+            const std::size_t entry = record::kPoints + static_cast<std::size_t>(p) * record::kPointSize;
+            const auto x = read<std::int16_t>(component.data(), entry);
+            const auto y = read<std::int16_t>(component.data(), entry + 2);
+            ASSERT_TRUE(x >= 0 && x < symbol->width && y >= 0 && y < symbol->height) << name << " point " << p;
+            const std::uint32_t under = symbol->at(x, y);
+            EXPECT_NE(under, ground) << name << ": no mark at point " << p << " (" << x << ", " << y << ")";
+            EXPECT_NE(under, kMagenta) << name << ": no mark at point " << p << " (" << x << ", " << y << ")";
+        }
+    }
+}

@@ -1,0 +1,327 @@
+// Placing and renaming components: the symbol size and connection points of every kind,
+// the name and flag bit, and what an index outside the host's array does.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "fixture.h"
+#include "lock_holder.h"
+
+using namespace host;
+
+namespace {
+
+using Point = std::pair<std::int16_t, std::int16_t>;
+
+struct Layout {
+    std::uint16_t kind;
+    std::int16_t width;
+    std::int16_t height;
+    std::vector<Point> points;
+};
+
+// The ring of the rotary switches (down the left edge, along the bottom, up the right
+// edge), then the top point of each circuit.
+std::vector<Point> rotaryPoints(std::size_t circuits) {
+    std::vector<Point> points = {{0, 4},   {0, 11},  {0, 18},  {0, 25},  {4, 31},  {11, 31},
+                                 {18, 31}, {25, 31}, {31, 25}, {31, 18}, {31, 11}, {31, 4}};
+    const Point top[] = {{4, 0}, {11, 0}, {18, 0}, {25, 0}};
+    points.insert(points.end(), top, top + circuits);
+    return points;
+}
+
+// The DIL switch: eight points down each edge, 8 pixels apart from y = 2.
+std::vector<Point> dilPoints() {
+    std::vector<Point> points;
+    for (const std::int16_t x : {0, 23}) {
+        for (std::int16_t i = 0; i < 8; ++i) points.emplace_back(x, static_cast<std::int16_t>(2 + 8 * i));
+    }
+    return points;
+}
+
+// Every kind's symbol and points as the host's drawing of the symbols expects them. The
+// changeover switches number the left column's top three, the right column's top three,
+// then the lower three of each.
+std::vector<Layout> expectedLayouts() {
+    const std::vector<Point> triple = {{0, 2},   {0, 10}, {0, 18}, {15, 2}, {15, 10},
+                                       {15, 18}, {0, 26}, {0, 34}, {0, 42}};
+    std::vector<Point> quadruple = triple;
+    quadruple.insert(quadruple.end(), {{15, 26}, {15, 34}, {15, 42}});
+    return {
+        {0, 16, 16, {{0, 2}, {0, 8}, {0, 14}, {15, 2}, {15, 8}, {15, 14}}},
+        {1, 16, 46, triple},
+        {2, 16, 46, quadruple},
+        {3, 24, 62, dilPoints()},
+        {4, 32, 32, rotaryPoints(1)},
+        {5, 32, 32, rotaryPoints(2)},
+        {6, 32, 32, rotaryPoints(3)},
+        {7, 32, 32, rotaryPoints(4)},
+    };
+}
+
+// The rows of the kind's symbol as its reviewable pixel map draws it, one character a
+// pixel ('0' black, the colour of the terminal stubs).
+std::vector<std::string> symbolPixels(std::uint16_t kind) {
+    std::ifstream file(KOVASK_SOURCE_DIR "/res/bitmaps/IMAGC" + std::to_string(kind + 2) + ".txt");
+    std::vector<std::string> rows;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line[0] != '#') rows.push_back(line);
+    }
+    return rows;
+}
+
+using Bytes = std::vector<std::byte>;
+
+Bytes bytesOf(const std::byte* record) { return {record, record + record::kSize}; }
+
+// Gives every byte of the record a value of its own, so that a write to the wrong place
+// shows, then sets Kind and Flags.
+void fillRecord(std::byte* record, unsigned seed, std::uint16_t kind, std::uint16_t flags) {
+    for (std::size_t i = 0; i < record::kSize; ++i) record[i] = static_cast<std::byte>((seed * 61 + i * 7 + 1) & 0xFF);
+    write<std::uint16_t>(record, record::kKind, kind);
+    write<std::uint16_t>(record, record::kFlags, flags);
+}
+
+// `before` with the size and points of `layout`: X, Y and a zero Flag byte in each of
+// the first PointCount entries, nothing else.
+Bytes withGeometry(Bytes before, const Layout& layout) {
+    write<std::int16_t>(before.data(), record::kWidth, layout.width);
+    write<std::int16_t>(before.data(), record::kHeight, layout.height);
+    write<std::int16_t>(before.data(), record::kPointCount, static_cast<std::int16_t>(layout.points.size()));
+    for (std::size_t i = 0; i < layout.points.size(); ++i) {
+        const std::size_t entry = record::kPoints + i * record::kPointSize;
+        write<std::int16_t>(before.data(), entry, layout.points[i].first);
+        write<std::int16_t>(before.data(), entry + 2, layout.points[i].second);
+        write<std::uint8_t>(before.data(), entry + 11, 0);
+    }
+    return before;
+}
+
+// `before` with the name "Int" and seven NUL units, and Flags as given.
+Bytes withName(Bytes before, std::uint16_t flags) {
+    const char16_t name[10] = {u'I', u'n', u't'};
+    for (std::size_t i = 0; i < 10; ++i) write<char16_t>(before.data(), record::kName + 2 * i, name[i]);
+    write<std::uint16_t>(before.data(), record::kFlags, flags);
+    return before;
+}
+
+// "" when equal, else the first differing byte.
+std::string firstDifference(const Bytes& actual, const Bytes& expected) {
+    if (actual.size() != expected.size()) return "sizes differ";
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        if (actual[i] != expected[i]) {
+            return "byte " + std::to_string(i) + " is " + std::to_string(static_cast<int>(actual[i])) + ", expected " +
+                   std::to_string(static_cast<int>(expected[i]));
+        }
+    }
+    return "";
+}
+
+// The bytes of a whole host array (count words first) with record `index` replaced.
+Bytes arrayWith(Bytes whole, std::size_t index, const Bytes& recordBytes) {
+    std::copy(recordBytes.begin(), recordBytes.end(), whole.begin() + 8 + index * record::kSize);
+    return whole;
+}
+
+const std::u16string kSpanishLabel = u"Posici\u00f3n";
+const std::u16string kHebrewLabel = u"\u05de\u05d9\u05e7\u05d5\u05dd";
+
+}  // namespace
+
+TEST(Geometry, EveryKindGetsItsSymbolSizeAndPointsAndNothingElse) {
+    for (const Layout& layout : expectedLayouts()) {
+        SCOPED_TRACE("kind " + std::to_string(layout.kind));
+        GuardedBlock record(record::kSize);
+        fillRecord(record.data(), layout.kind, layout.kind, 0x1234);
+        const Bytes before = bytesOf(record.data());
+        plugin().api().PointCompo(record.address());
+        EXPECT_EQ(firstDifference(bytesOf(record.data()), withGeometry(before, layout)), "");
+
+        // Every point lies on the border of the symbol, where its bitmap draws a terminal.
+        const auto width = read<std::int16_t>(record.data(), record::kWidth);
+        const auto height = read<std::int16_t>(record.data(), record::kHeight);
+        const auto pixels = symbolPixels(layout.kind);
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(height));
+        ASSERT_EQ(pixels[0].size(), static_cast<std::size_t>(width));
+        const auto count = read<std::int16_t>(record.data(), record::kPointCount);
+        ASSERT_LE(count, 16);
+        for (std::int16_t i = 0; i < count; ++i) {
+            const std::size_t entry = record::kPoints + static_cast<std::size_t>(i) * record::kPointSize;
+            const auto x = read<std::int16_t>(record.data(), entry);
+            const auto y = read<std::int16_t>(record.data(), entry + 2);
+            const bool inside = x >= 0 && x < width && y >= 0 && y < height;
+            EXPECT_TRUE(inside) << "point " << i;
+            if (!inside) continue;
+            EXPECT_TRUE(x == 0 || x == width - 1 || y == 0 || y == height - 1) << "point " << i;
+            EXPECT_EQ(pixels[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], '0') << "point " << i;
+        }
+    }
+}
+
+TEST(Geometry, AKindAboveSevenLeavesTheRecordByteForByte) {
+    for (const std::uint16_t kind : {8, 9, 0x00FF, 0x8000, 0xFFFF}) {
+        GuardedBlock record(record::kSize);
+        fillRecord(record.data(), kind, kind, 0);
+        const Bytes before = bytesOf(record.data());
+        plugin().api().PointCompo(record.address());
+        EXPECT_EQ(firstDifference(bytesOf(record.data()), before), "") << "kind " << kind;
+    }
+}
+
+TEST(Components, MakeCompoPlacesTheIndexedRecordAndNoOther) {
+    const auto& api = plugin().api();
+    const Layout noGeometry{9, 0, 0, {}};
+    const auto layouts = expectedLayouts();
+    struct Case {
+        const Layout& layout;
+        std::uint16_t flagsBefore;
+        std::uint16_t flagsAfter;
+    };
+    const Case cases[] = {
+        {layouts[3], 0x1234, 0x12B4},
+        {layouts[5], 0xFF7F, 0xFFFF},
+        {layouts[0], 0x0080, 0x0080},
+        {noGeometry, 0x0001, 0x0081},  // a kind without geometry still gets name and flag
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.layout.kind));
+        const HostArray components(record::kSize, 3);
+        const HostArray decoy(record::kSize, 3);  // in an ignored slot: must not be written
+        for (std::size_t i = 0; i < 3; ++i) fillRecord(components.entry(i), i, c.layout.kind, c.flagsBefore);
+        // A longer name than the plug-in writes, without a NUL.
+        for (std::size_t i = 0; i < 10; ++i)
+            write<char16_t>(components.entry(2), record::kName + 2 * i, u"LongerName"[i]);
+        const Bytes before = components.snapshot();
+        const Bytes decoyBefore = decoy.snapshot();
+
+        // Garbage above the 16-bit index 2 and language 10.
+        EXPECT_EQ(api.MakeCompo(0xDEAD, 0x00010002, components.reference(), decoy.reference(), 7, 7, 0x7777000A), 1);
+
+        Bytes placed = bytesOf(before.data() + 8 + 2 * record::kSize);
+        if (c.layout.kind <= 7) placed = withGeometry(placed, c.layout);
+        EXPECT_EQ(firstDifference(components.snapshot(), arrayWith(before, 2, withName(placed, c.flagsAfter))), "");
+        EXPECT_EQ(firstDifference(decoy.snapshot(), decoyBefore), "");
+        EXPECT_EQ(positionControlLabel(), kSpanishLabel);
+    }
+}
+
+TEST(Components, ChangeCompoAndNumChgCompoRenameAndLeaveTheGeometryAlone) {
+    const auto& api = plugin().api();
+    struct Case {
+        const char* what;
+        std::function<std::uint8_t(Slot components, Slot decoy)> call;
+        std::u16string labelAfter;
+    };
+    const std::vector<Case> cases = {
+        // The third slot is an ignored 16-bit value; the array is the fourth.
+        {"ChangeCompo",
+         [&](Slot components, Slot decoy) {
+             return api.ChangeCompo(1, 0x00010001, decoy, components, 1, 1, 0x0003000D);
+         },
+         kHebrewLabel},
+        // A language in the slots after the sixth changes nothing: the one held is used.
+        {"NumChgCompo",
+         [&](Slot components, Slot decoy) {
+             return api.NumChgCompo(1, 0x00010001, decoy, components, 1, 1, 12, 12, 12);
+         },
+         kSpanishLabel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        api.PElectro(0, 0, 10, 0, 0);
+        const HostArray components(record::kSize, 2);
+        const HostArray decoy(record::kSize, 2);
+        for (std::size_t i = 0; i < 2; ++i) fillRecord(components.entry(i), i + 5, 5, 0x0100);
+        // The host has cleared the geometry of record 1.
+        std::memset(components.entry(1) + record::kWidth, 0, 4);
+        std::memset(components.entry(1) + record::kPointCount, 0, 2 + 16 * record::kPointSize);
+        const Bytes before = components.snapshot();
+        const Bytes decoyBefore = decoy.snapshot();
+
+        EXPECT_EQ(c.call(components.reference(), decoy.reference()), 0);
+
+        const Bytes renamed = withName(bytesOf(before.data() + 8 + record::kSize), 0x0180);
+        EXPECT_EQ(firstDifference(components.snapshot(), arrayWith(before, 1, renamed)), "");
+        EXPECT_EQ(firstDifference(decoy.snapshot(), decoyBefore), "");
+        EXPECT_EQ(positionControlLabel(), c.labelAfter);
+    }
+}
+
+TEST(Components, AnIndexOutsideTheArrayRaisesTheRangeErrorAndWritesNothing) {
+    const auto& api = plugin().api();
+    const HostArray two(record::kSize, 2);
+    const HostArray none(record::kSize, 0);
+    const HostArray null = HostArray::empty(record::kSize);
+    for (std::size_t i = 0; i < 2; ++i) fillRecord(two.entry(i), i, 3, 0);
+    struct Case {
+        const char* what;
+        const HostArray& array;
+        Slot index;
+    };
+    const Case cases[] = {
+        {"index equal to the count", two, 2},
+        {"garbage above an index equal to the count", two, 0x00010002},
+        {"largest index", two, 0xFFFF},
+        {"array of no entries", none, 0},
+        {"null array", null, 0},
+    };
+    struct Export {
+        const char* name;
+        std::function<void(Slot components, Slot index)> call;
+        std::u16string labelAfter;  // the language is stored before the index is checked
+    };
+    const std::vector<Export> exports = {
+        {"MakeCompo", [&](Slot components, Slot index) { api.MakeCompo(0, index, components, 0, 0, 0, 13); },
+         kHebrewLabel},
+        {"ChangeCompo", [&](Slot components, Slot index) { api.ChangeCompo(0, index, 0, components, 0, 0, 13); },
+         kHebrewLabel},
+        {"NumChgCompo",
+         [&](Slot components, Slot index) { api.NumChgCompo(0, index, 0, components, 0, 0, 13, 13, 13); },
+         kSpanishLabel},
+    };
+    for (const Export& e : exports) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(e.name) + ", " + c.what);
+            api.PElectro(0, 0, 10, 0, 0);
+            const Bytes before = c.array.snapshot();
+            EXPECT_EQ(catchRaised([&] { e.call(c.array.reference(), c.index); }), kRangeError);
+            EXPECT_EQ(firstDifference(c.array.snapshot(), before), "");
+            EXPECT_EQ(positionControlLabel(), e.labelAfter);
+            EXPECT_TRUE(lockIsFree());
+        }
+    }
+}
+
+TEST(Components, PlacingRenamingAndTheSchemaWaitForTheLock) {
+    const auto& api = plugin().api();
+    const HostArray components(record::kSize, 1);
+    const TextBuffer schema(100);
+    std::vector<std::future<int>> calls;
+    {
+        LockHolder holder;
+        const auto start = [&](std::function<int()> call) { calls.push_back(std::async(std::launch::async, call)); };
+        start([&] { return int{api.MakeCompo(0, 0, components.reference(), 0, 0, 0, 9)}; });
+        start([&] { return int{api.ChangeCompo(0, 0, 0, components.reference(), 0, 0, 9)}; });
+        start([&] { return int{api.NumChgCompo(0, 0, 0, components.reference(), 0, 0, 0, 0, 0)}; });
+        start([&] {
+            api.GetValCompo(schema.address(), 100, 4, 9);
+            return 2;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        for (const auto& call : calls) EXPECT_EQ(call.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+        holder.release();
+    }
+    std::vector<int> results;
+    for (auto& call : calls) results.push_back(call.get());
+    EXPECT_EQ(results, (std::vector<int>{1, 0, 0, 2}));
+    EXPECT_EQ(schema.text(), u"Position;it1;;Max. voltage;ft0;Volts;Max. current;ft0;A;");
+    EXPECT_EQ(read<std::uint16_t>(components.entry(0), record::kPointCount), 6);  // kind 0, placed
+}

@@ -1,0 +1,175 @@
+// The position control of a placed switch: TypeCompoVisual with the whole record on the
+// stack, and the fields of the host's ControlDescriptor it writes for each control type.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+
+#include "fixture.h"
+
+using namespace host;
+
+namespace {
+
+constexpr std::size_t kDescriptorSize = 99;
+constexpr std::byte kUntouched{0xEE};
+
+// The host's descriptor, filled with a marker; a write past offset 98 faults.
+struct Descriptor {
+    Descriptor() { block.fill(kUntouched); }
+    [[nodiscard]] double real(std::size_t offset) const { return read<double>(block.data(), offset); }
+    [[nodiscard]] std::u16string label() const {
+        std::u16string text;
+        for (std::size_t offset = 36; offset < 98 && read<char16_t>(block.data(), offset) != u'\0'; offset += 2) {
+            text += read<char16_t>(block.data(), offset);
+        }
+        return text;
+    }
+    // The offsets whose byte is no longer the marker.
+    [[nodiscard]] std::set<std::size_t> written() const {
+        std::set<std::size_t> offsets;
+        for (std::size_t i = 0; i < kDescriptorSize; ++i) {
+            if (block.data()[i] != kUntouched) offsets.insert(i);
+        }
+        return offsets;
+    }
+    GuardedBlock block{kDescriptorSize};
+};
+
+RecordByValue recordOf(std::uint16_t kind, std::u16string_view position) {
+    RecordByValue record{};
+    std::memset(record.bytes, 0x4D, sizeof(record.bytes));
+    write<std::uint16_t>(record.bytes, record::kKind, kind);
+    record::setParamText(record.bytes, 0, position);
+    return record;
+}
+
+std::set<std::size_t> range(std::size_t from, std::size_t to) {
+    std::set<std::size_t> offsets;
+    for (std::size_t i = from; i < to; ++i) offsets.insert(i);
+    return offsets;
+}
+
+std::set<std::size_t> joined(std::initializer_list<std::set<std::size_t>> parts) {
+    std::set<std::size_t> all;
+    for (const auto& part : parts) all.insert(part.begin(), part.end());
+    return all;
+}
+
+std::uint32_t colourOf(const Descriptor& d) { return read<std::uint32_t>(d.block.data(), 16); }
+
+}  // namespace
+
+TEST(Control, RotarySwitchesGetTypeThreeWithTheirPositions) {
+    struct Case {
+        std::uint16_t kind;
+        double positions;
+        std::uint16_t language;
+        std::u16string label;
+    };
+    const std::vector<Case> cases = {
+        {4, 12.0, 9, u"Position"},
+        {5, 6.0, 9, u"Position"},
+        {6, 4.0, 16, u"Posizione"},
+        {7, 3.0, 10, u"Posici\u00f3n"},
+    };
+    for (const Case& c : cases) {
+        plugin().api().PElectro(0, 0, c.language, 0, 0);
+        const Descriptor d;
+        EXPECT_EQ(plugin().api().TypeCompoVisual(recordOf(c.kind, u"not a number"), d.block.address(), 0xBAD), 3);
+        EXPECT_EQ(d.real(0), 1.0) << c.kind;
+        EXPECT_EQ(d.real(8), c.positions) << c.kind;
+        EXPECT_EQ(colourOf(d), 0x00FFFFFFu) << c.kind;
+        EXPECT_EQ(d.real(24), 1.0) << c.kind;
+        EXPECT_EQ(read<std::uint16_t>(d.block.data(), 32), 3) << c.kind;
+        EXPECT_EQ(read<std::uint8_t>(d.block.data(), 34), 0) << c.kind;
+        EXPECT_EQ(read<std::uint8_t>(d.block.data(), 98), 0) << c.kind;
+        EXPECT_EQ(d.label(), c.label) << c.kind;
+        // The label's NUL ends what is written there; byte 35 is the host's.
+        const std::size_t labelEnd = 36 + 2 * (c.label.size() + 1);
+        EXPECT_EQ(d.written(), joined({range(0, 20), range(24, 35), range(36, labelEnd), {98}})) << c.kind;
+    }
+    plugin().api().PElectro(0, 0, 9, 0, 0);
+}
+
+TEST(Control, ChangeoverSwitchesGetTypeOneWithTheirPosition) {
+    struct Case {
+        std::uint16_t kind;
+        std::u16string position;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {1, u"1", 1.0},
+        {0, u"0", 0.0},
+        {2, u"  +1", 1.0},
+        {0, u" -7", -7.0},
+        {1, u"2147483647", 2147483647.0},
+        {2, u"-2147483648", -2147483648.0},
+        {0, u"0000000000000042", 42.0},  // sixteen units, no NUL
+    };
+    for (const Case& c : cases) {
+        RecordByValue record = recordOf(c.kind, c.position);
+        record::setParamText(record.bytes, 1, u"9");  // read past the 16 units, it would be 429
+        const Descriptor d;
+        EXPECT_EQ(plugin().api().TypeCompoVisual(record, d.block.address(), 0), 1) << utf8(c.position);
+        EXPECT_EQ(d.real(8), c.value) << utf8(c.position);
+        EXPECT_EQ(colourOf(d), 0x00FFFFFFu);
+        // None of these doubles has a byte 0xEE, so all of 8-19 shows as written.
+        EXPECT_EQ(d.written(), range(8, 20)) << utf8(c.position);
+    }
+}
+
+TEST(Control, APositionThatIsNoIntegerRaisesAfterTheColour) {
+    const std::vector<std::u16string> texts = {
+        u"",
+        u" ",
+        u"+",
+        u"1.5",
+        u"1,0",
+        u"abc",
+        u"1 ",
+        u"0x1",
+        u"1e3",
+        u"--1",
+        u"2147483648",
+        u"-2147483649",
+        u"9999999999999999",
+    };
+    for (const std::u16string& text : texts) {
+        const Descriptor d;
+        const RecordByValue record = recordOf(0, text);
+        EXPECT_EQ(catchRaised([&] { plugin().api().TypeCompoVisual(record, d.block.address(), 0); }), kConversionError)
+            << utf8(text);
+        EXPECT_EQ(d.written(), range(16, 20)) << utf8(text);
+        EXPECT_EQ(colourOf(d), 0x00FFFFFFu);
+    }
+    EXPECT_TRUE(lockIsFree());
+}
+
+TEST(Control, KindsWithoutAControlLeaveTheDescriptorAsItWas) {
+    for (const std::uint16_t kind : {3, 8, 12, 0xFFFF}) {
+        const Descriptor d;
+        EXPECT_EQ(plugin().api().TypeCompoVisual(recordOf(kind, u"x"), d.block.address(), 0), 0) << kind;
+        EXPECT_TRUE(d.written().empty()) << kind;
+    }
+}
+
+#ifdef _WIN32
+TEST(Control, TheCalleeRemovesTheWholeRecordAndBothSlots) {
+    // 6680 bytes of record, the descriptor address and the ignored slot: 6688 bytes, which
+    // the call must take off the stack, leaving the callee-saved registers as they were.
+    const RecordByValue record = recordOf(5, u"");
+    std::vector<std::uint32_t> slots(sizeof(record.bytes) / 4);
+    std::memcpy(slots.data(), record.bytes, sizeof(record.bytes));
+    const Descriptor d;
+    slots.push_back(static_cast<std::uint32_t>(d.block.address()));
+    slots.push_back(0x12345678);
+    ASSERT_EQ(slots.size() * 4, 6688u);
+    std::uint32_t problems = ~0u;
+    const std::uint32_t result = detail::kovask_invoke_stdcall(plugin().procedure("TypeCompoVisual"), slots.data(),
+                                                               static_cast<std::uint32_t>(slots.size()), &problems);
+    EXPECT_EQ(problems, 0u) << "1 ebx, 2 esi, 4 edi, 8 esp, 16 mark, 32 ebp";
+    EXPECT_EQ(result, 3u);
+    EXPECT_EQ(d.real(8), 6.0);
+}
+#endif

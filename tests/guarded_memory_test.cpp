@@ -1,0 +1,43 @@
+// The host memory of the suite ends exactly at its stated size, against a page that
+// cannot be touched: a read or write one unit past a buffer, record or array stops the
+// test instead of passing unseen.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+
+using namespace host;
+
+namespace {
+
+struct Past {
+    const char* what;
+    std::function<void()> touch;  // touches the first unit past the memory
+};
+
+std::vector<Past> onePastEach(const GuardedBlock& record, const TextBuffer& text, const HostArray& array) {
+    return {
+        {"a record of 6680 bytes", [&] { record.data()[record::kSize] = std::byte{1}; }},
+        {"a text of 7 units", [&] { static_cast<void>(*static_cast<volatile char16_t*>(text.units() + 7)); }},
+        {"an array of 3 elements", [&] { array.entry(3)[0] = std::byte{1}; }},
+    };
+}
+
+}  // namespace
+
+TEST(GuardedMemory, OneUnitPastTheStatedSizeFaults) {
+    const GuardedBlock record(record::kSize);
+    const TextBuffer text(7);
+    const HostArray array(element::kSize, 3);
+    // The last unit itself is there to use.
+    record.data()[record::kSize - 1] = std::byte{1};
+    text.units()[6] = u'x';
+    array.entry(2)[element::kSize - 1] = std::byte{1};
+    for (const Past& past : onePastEach(record, text, array)) {
+#ifdef _WIN32
+        EXPECT_EQ(catchRaised(past.touch), 0xC0000005u) << past.what;
+#else
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_DEATH(past.touch(), "") << past.what;
+#endif
+    }
+}

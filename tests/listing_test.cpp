@@ -1,0 +1,180 @@
+// The printed listing of the catalogue, one line per PrintCompo call: the page and item
+// lines, the identity line, then the end flag.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <future>
+
+#include "fixture.h"
+#include "lock_holder.h"
+
+using namespace host;
+
+namespace {
+
+using Extended = std::array<std::uint8_t, 10>;
+const Extended kMinusOne = {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0xBF};
+const Extended kZero = {};
+
+const std::u16string kIdentityLine = u"Kovask Qre V16.0 www.kovask.example Divers Interrupteurs";
+
+// The host's side of one PrintCompo call: the line buffer, the two 10-byte numbers and
+// the end flag, each ending right before a guard page and filled with a marker.
+struct Listing {
+    explicit Listing(std::size_t capacity) : buffer(capacity, u"host's") {
+        first.fill(std::byte{0xEE});
+        second.fill(std::byte{0xEE});
+        endFlag.fill(std::byte{0xEE});
+    }
+
+    std::uint8_t print(std::uint32_t line, std::uint32_t capacity, std::uint32_t language) const {
+        return plugin().api().PrintCompo(0x11, buffer.address(), capacity, line, language, 0x66, first.address(),
+                                         second.address(), endFlag.address(), 0xAA);
+    }
+    std::uint8_t print(std::uint32_t line, std::uint32_t language = 9) const {
+        return print(line, static_cast<std::uint32_t>(buffer.capacity()), language);
+    }
+
+    static Extended number(const GuardedBlock& block) {
+        Extended bytes{};
+        std::memcpy(bytes.data(), block.data(), bytes.size());
+        return bytes;
+    }
+    [[nodiscard]] std::uint8_t flag() const { return read<std::uint8_t>(endFlag.data(), 0); }
+    // Everything the host handed over, to compare before and after.
+    [[nodiscard]] std::vector<std::byte> snapshot() const {
+        std::vector<std::byte> all = buffer.snapshot();
+        for (const GuardedBlock* block : {&first, &second, &endFlag}) {
+            const auto bytes = block->snapshot();
+            all.insert(all.end(), bytes.begin(), bytes.end());
+        }
+        return all;
+    }
+
+    TextBuffer buffer;
+    GuardedBlock first{10};  // a store of 12 or 16 bytes would fault here
+    GuardedBlock second{10};
+    GuardedBlock endFlag{1};
+};
+
+}  // namespace
+
+TEST(Listing, LinesThenIdentityInEnglishAndFrench) {
+    struct Case {
+        std::uint32_t languageSlot;
+        std::uint32_t line;
+        std::u16string text;
+        Extended firstNumber;
+    };
+    const std::vector<Case> cases = {
+        {9, 0, u"Components Kovask: Commutators:", kMinusOne},
+        {9, 1, u"2 NO/NC switch", kZero},
+        {9, 2, u"3 NO/NC switch", kZero},
+        {9, 3, u"4 NO/NC switch", kZero},
+        {9, 4, u"DIL switch", kZero},
+        {9, 5, u"1c 12p", kZero},
+        {9, 6, u"2c 6p", kZero},
+        {9, 7, u"3c 4p", kZero},
+        {9, 8, u"4c 3p", kZero},
+        {9, 9, kIdentityLine, kZero},
+        // The prefix and the identity line are the same in every language.
+        {0xFFFF000C, 0, u"Components Kovask: Commutateurs:", kMinusOne},
+        {0xFFFF000C, 1, u"Inverseur 2 RT", kZero},
+        {0xFFFF000C, 4, u"Interrupteurs DIL", kZero},
+        {0xFFFF000C, 8, u"4c 3p", kZero},
+        {0xFFFF000C, 9, kIdentityLine, kZero},
+    };
+    for (const Case& c : cases) {
+        const Listing listing(200);
+        EXPECT_EQ(listing.print(c.line, c.languageSlot), 0) << c.line;
+        EXPECT_EQ(listing.buffer.text(), c.text) << c.line;
+        EXPECT_EQ(Listing::number(listing.first), c.firstNumber) << c.line;
+        EXPECT_EQ(Listing::number(listing.second), kMinusOne) << c.line;
+        EXPECT_EQ(listing.flag(), 0) << c.line;
+    }
+}
+
+TEST(Listing, PastTheIdentityLineOnlyTheEndFlag) {
+    // The capacity is not looked at there, not even the one that would overflow.
+    for (const std::uint32_t line : {10u, 11u, 0x7FFFFFFFu}) {
+        for (const std::uint32_t capacity : {200u, 0u, 0x80000000u}) {
+            const Listing listing(200);
+            const auto expected = listing.snapshot();
+            EXPECT_EQ(listing.print(line, capacity, 9), 0) << line;
+            EXPECT_EQ(listing.flag(), 1) << line;
+            listing.endFlag.fill(std::byte{0xEE});
+            EXPECT_EQ(listing.snapshot(), expected) << "line " << line << ", capacity " << capacity;
+        }
+    }
+}
+
+TEST(Listing, TheLineIsCutToTheCapacity) {
+    struct Case {
+        std::uint32_t line;
+        std::size_t capacity;
+        std::u16string text;
+    };
+    const std::vector<Case> cases = {
+        {1, 3, u"2 "},
+        {1, 1, u""},
+        {0, 19, u"Components Kovask:"},
+        {9, 7, u"Kovask"},
+    };
+    for (const Case& c : cases) {
+        const Listing listing(c.capacity);
+        EXPECT_EQ(listing.print(c.line), 0);
+        EXPECT_EQ(listing.buffer.text(), c.text) << c.line << " in " << c.capacity;
+        EXPECT_EQ(listing.buffer.unit(c.text.size()), u'\0');
+        EXPECT_EQ(listing.flag(), 0);
+    }
+}
+
+TEST(Listing, ErrorsWriteNothingButTheLanguage) {
+    struct Case {
+        const char* what;
+        std::uint32_t line;
+        std::uint32_t capacity;
+        std::uint32_t code;
+    };
+    const std::vector<Case> cases = {
+        {"line -1", 0xFFFFFFFF, 200, kListIndexError},
+        {"line -2147483648", 0x80000000, 200, kListIndexError},
+        {"line -1, capacity 0: the line is fetched first", 0xFFFFFFFF, 0, kListIndexError},
+        {"line 0, capacity 0", 0, 0, kRangeError},
+        {"line 4, capacity -1", 4, 0xFFFFFFFF, kRangeError},
+        {"line 8, capacity 0", 8, 0, kRangeError},
+        {"identity line, capacity 0", 9, 0, kRangeError},
+        {"line 1, capacity -2147483648", 1, 0x80000000, kOverflowError},
+        {"identity line, capacity -2147483648", 9, 0x80000000, kOverflowError},
+    };
+    for (const Case& c : cases) {
+        detachWindow();  // CurrentLanguage 9
+        const Listing listing(200);
+        const auto before = listing.snapshot();
+        EXPECT_EQ(catchRaised([&] { listing.print(c.line, c.capacity, 10); }), c.code) << c.what;
+        EXPECT_EQ(listing.snapshot(), before) << c.what;
+        EXPECT_EQ(positionControlLabel(), u"Posici\u00f3n") << c.what;
+        EXPECT_TRUE(lockIsFree()) << c.what;
+    }
+    detachWindow();
+}
+
+TEST(Listing, StoresTheLanguageBeforeItWaitsForTheLock) {
+    LockHolder holder;  // PElectro, waiting in a report
+    const Listing listing(200);
+    const auto before = listing.snapshot();
+    auto printing = std::async(std::launch::async, [&] { return listing.print(0, 10); });
+    EXPECT_EQ(printing.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    // Waiting for the catalogue, the call has stored its language already and written
+    // nothing yet.
+    EXPECT_EQ(positionControlLabel(), u"Posici\u00f3n");
+    EXPECT_EQ(listing.snapshot(), before);
+
+    holder.release();
+    ASSERT_EQ(printing.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(printing.get(), 0);
+    EXPECT_EQ(listing.buffer.text(), u"Components Kovask: Switches:");
+    EXPECT_EQ(Listing::number(listing.first), kMinusOne);
+    EXPECT_TRUE(lockIsFree());
+}

@@ -1,0 +1,41 @@
+#include "host_resources.h"
+
+#ifdef _WIN32
+#include <windows.h>
+// after windows.h, which it needs
+#include <psapi.h>
+#else
+#include "loader.h"
+#endif
+
+namespace host {
+
+#ifdef _WIN32
+
+bool isLiveBitmap(std::uintptr_t handle) { return GetObjectType(reinterpret_cast<HGDIOBJ>(handle)) == OBJ_BITMAP; }
+
+std::size_t committedMemory() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))) return 0;
+    return counters.PagefileUsage;
+}
+
+#else
+
+bool isLiveBitmap(std::uintptr_t handle) {
+    using BitmapInfo = int (*)(std::uintptr_t, int*, int*, const char**);
+    auto info = reinterpret_cast<BitmapInfo>(plugin().procedure("KovaskNativeBitmapInfo"));
+    int width = 0;
+    int height = 0;
+    const char* pixels = nullptr;
+    return info(handle, &width, &height, &pixels) != 0;
+}
+
+// Natively the sanitizers' own bookkeeping makes the figure meaningless; LeakSanitizer
+// watches the heap there instead.
+std::size_t committedMemory() { return 0; }
+
+#endif
+
+}  // namespace host

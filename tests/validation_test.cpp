@@ -1,0 +1,335 @@
+// Checking the values a user typed: the rule of every parameter of every kind, the value
+// list around the rules, the one capacity for reading and writing, and a value-text
+// library that lacks one of its functions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "number_format.h"
+
+using namespace host;
+
+namespace {
+
+using Values = std::vector<std::u16string>;
+
+std::u16string joined(const Values& values) {
+    std::u16string list;
+    for (const auto& value : values) list += value + u";";
+    return list;
+}
+
+// A value as typed and as it should come back, when it stands in an otherwise valid list.
+struct Rule {
+    std::u16string typed;
+    std::u16string kept;
+};
+
+// The valid list each kind starts from: every value its own fallback, so that it passes
+// its rule unchanged.
+Values startingValues(std::uint32_t kind) {
+    if (kind <= 2) return {u"0", u"5", u"0", u"0"};
+    if (kind == 3) return {u"false", u"false", u"false", u"false", u"false", u"false", u"false", u"false", u"0", u"0"};
+    return {u"1", u"0", u"0"};
+}
+
+// Where a kind keeps Max. voltage and Max. current.
+std::vector<std::size_t> electricalIndexes(std::uint32_t kind) {
+    if (kind <= 2) return {2, 3};
+    if (kind == 3) return {8, 9};
+    return {1, 2};
+}
+
+constexpr std::uint32_t kRotaryKinds[] = {4, 5, 6, 7};
+constexpr int kRotaryPositions[] = {12, 6, 4, 3};
+
+class ValueCheck : public AttachedPlugin {
+protected:
+    // CtlValCompo on `list` in a buffer with room to spare; the text written back.
+    static std::u16string check(std::uint32_t kind, std::u16string_view list) {
+        const TextBuffer buffer(list.size() + 64, list);
+        call(buffer, kind, static_cast<std::int32_t>(buffer.capacity()));
+        return buffer.text();
+    }
+
+    static void call(const TextBuffer& buffer, std::uint32_t kind, std::int32_t capacity, Slot language = 9) {
+        api().CtlValCompo(buffer.address(), static_cast<Slot>(capacity), kind, language, 0, 0, 0);
+    }
+
+    // Puts each typed value at `index` of the kind's starting list and compares the result.
+    static void expectRules(std::uint32_t kind, std::size_t index, const std::vector<Rule>& rules) {
+        for (const Rule& rule : rules) {
+            Values typed = startingValues(kind);
+            Values kept = typed;
+            typed.at(index) = rule.typed;
+            kept.at(index) = rule.kept;
+            EXPECT_EQ(utf8(check(kind, joined(typed))), utf8(joined(kept)))
+                << "kind " << kind << ", value " << index << " \"" << utf8(rule.typed) << "\"";
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(ValueCheck, ChangeoverPositionAndUntil) {
+    const std::vector<Rule> position = {
+        {u"0", u"0"},  {u"1", u"1"},  {u"2", u"0"}, {u" 1", u"0"},
+        {u"1 ", u"0"}, {u"01", u"0"}, {u"", u"0"},  {u"true", u"0"},
+    };
+    // Until: a decimal number of at least 0 with the user's separator, kept as typed.
+    const std::u16string sep(1, decimalSeparator());
+    const std::u16string otherSep = sep == u"." ? u"," : u".";
+    const std::vector<Rule> until = {
+        {u"-3", u"5"},
+        {u"abc", u"5"},
+        {u"0", u"0"},
+        {u"2" + sep + u"5", u"2" + sep + u"5"},
+        {u"2" + otherSep + u"5", u"5"},
+        {sep + u"5", sep + u"5"},
+        {u"5" + sep, u"5" + sep},
+        {sep, u"5"},
+        {u" 7 ", u" 7 "},
+        {u"+1e3", u"+1e3"},
+        {u"25E-1", u"25E-1"},
+        {u"1e", u"5"},
+        {u"-1e-3", u"5"},
+        {u"", u"5"},
+        {u"5 s", u"5"},
+        {u"1 000", u"5"},
+        {u"0x10", u"5"},
+        {u"inf", u"5"},
+        {u"nan", u"5"},
+        {u"1e400", u"5"},
+    };
+    for (const std::uint32_t kind : {0u, 1u, 2u}) {
+        expectRules(kind, 0, position);
+        expectRules(kind, 1, until);
+    }
+}
+
+TEST_F(ValueCheck, DilContactsAreExactlyTrueOrFalse) {
+    for (std::size_t contact = 0; contact < 8; ++contact) {
+        expectRules(3, contact,
+                    {
+                        {u"true", u"true"},
+                        {u"false", u"false"},
+                        {u"True", u"false"},
+                        {u"FALSE", u"false"},
+                        {u" true", u"false"},
+                        {u"1", u"false"},
+                        {u"", u"false"},
+                    });
+    }
+}
+
+TEST_F(ValueCheck, RotaryPositionIsAWholeNumberFromOneToN) {
+    for (std::size_t k = 0; k < std::size(kRotaryKinds); ++k) {
+        const std::u16string n = utf16(std::to_string(kRotaryPositions[k]));
+        const std::u16string beyond = utf16(std::to_string(kRotaryPositions[k] + 1));
+        expectRules(kRotaryKinds[k], 0,
+                    {
+                        {u"0", u"1"},
+                        {u"1", u"1"},
+                        {u"2", u"2"},
+                        {n, n},
+                        {beyond, u"1"},
+                        {u"-1", u"1"},
+                        {u"x", u"1"},
+                        {u"", u"1"},
+                        {u"+", u"1"},
+                        {u"  " + n, u"  " + n},
+                        {u"+" + n, u"+" + n},
+                        {u"0" + n, u"0" + n},
+                        {n + u" ", u"1"},
+                        {n + u"x", u"1"},
+                        {u"2.0", u"1"},
+                        {u"- 2", u"1"},
+                        // Beyond 32 bits; 4294967298 would wrap to 2.
+                        {u"2147483648", u"1"},
+                        {u"4294967298", u"1"},
+                        {u"-2147483649", u"1"},
+                        {u"99999999999999999999", u"1"},
+                    });
+    }
+}
+
+TEST_F(ValueCheck, ElectricalValuesComeBackInTheLibrarysNormalForm) {
+    for (std::uint32_t kind = 0; kind < 8; ++kind) {
+        for (const std::size_t index : electricalIndexes(kind)) {
+            expectRules(kind, index,
+                        {
+                            {u"10", u"10"},
+                            {u"1500 V", u"1.5k"},
+                            {u"+0,5", u"500m"},
+                            {u" 4.7uA", u"4.7u"},
+                            {u"0,000 V", u"0"},
+                            {u"V1", u"0"},
+                            {u"abc", u"0"},
+                            {u"", u"0"},
+                            {u"1kk", u"0"},
+                            // Accepted and rewritten, but negative.
+                            {u"-2mA", u"0"},
+                            {u"-1e3", u"0"},
+                        });
+        }
+    }
+}
+
+TEST_F(ValueCheck, AValueTooLongForTheScratchBufferTakesTheFallback) {
+    // 4999 units still fit with their NUL; 5000 do not.
+    const std::u16string fits = std::u16string(4998, u'0') + u"7";
+    const std::u16string tooLong = u"0" + fits;
+    EXPECT_EQ(check(4, u"1;" + fits + u";" + tooLong + u";"), u"1;7;0;");
+}
+
+TEST_F(ValueCheck, ValuesAfterTheLastCheckedOneAreCarriedOver) {
+    const struct {
+        std::uint32_t kind;
+        std::u16string typed;
+        std::u16string kept;
+    } cases[] = {
+        {1, u"1;2;V1;A1;", u"1;2;0;0;"},
+        {0, u"1;2;3;4;2;-3;V1;;", u"1;2;3;4;2;-3;V1;;"},
+        {3, u"true;false;true;false;true;false;true;false;1k;2k;True;1500 V;",
+         u"true;false;true;false;true;false;true;false;1k;2k;True;1500 V;"},
+        {5, u"3;1;1;xyz;", u"3;1;1;xyz;"},
+        {7, u"4;1500 V;V1;0;1500 V;", u"1;1.5k;0;0;1500 V;"},
+        // Whatever follows the last ";" is no value and is not written back.
+        {4, u"13;1500;x;tail", u"1;1.5k;0;"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(utf8(check(c.kind, c.typed)), utf8(c.kept)) << c.kind << " " << utf8(c.typed);
+}
+
+TEST_F(ValueCheck, AnUnknownKindRunsNoRuleButRewritesTheList) {
+    for (const std::uint32_t kind : {8u, 9u, 0x80000000u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(check(kind, u"a;b;c"), u"a;b;") << kind;
+        EXPECT_EQ(check(kind, u";;2;True;1500 V;"), u";;2;True;1500 V;") << kind;
+    }
+    EXPECT_TRUE(window->reports().empty());
+}
+
+TEST_F(ValueCheck, ATextWithoutASemicolonIsLeftAsItWas) {
+    for (std::uint32_t kind = 0; kind < 10; ++kind) {
+        for (const std::u16string_view text : {u"", u"1", u"0 5 0 0"}) {
+            const TextBuffer buffer(16, text);
+            const auto before = buffer.snapshot();
+            EXPECT_EQ(catchRaised([&] { call(buffer, kind, 16); }), std::nullopt) << kind;
+            EXPECT_EQ(buffer.snapshot(), before) << kind << " \"" << utf8(text) << "\"";
+        }
+    }
+}
+
+TEST_F(ValueCheck, AListOneValueShortRaisesTheListIndexErrorAndWritesNothing) {
+    const struct {
+        std::uint32_t kind;
+        std::u16string list;
+    } cases[] = {
+        {2, u"0;5;10;1"},                                         // the last value has no ";"
+        {0, u"2;-3;1500 V;"},                                     // the first three rules ran
+        {3, u"True;true;true;true;true;true;true;true;1500 V;"},  // no Max. current
+        {4, u"13;1500 V;"},                                       // no Max. current
+        {7, u"x;"},                                               // only the position
+    };
+    for (const auto& c : cases) {
+        const TextBuffer buffer(c.list.size() + 8, c.list);
+        const auto before = buffer.snapshot();
+        EXPECT_EQ(catchRaised([&] { call(buffer, c.kind, static_cast<std::int32_t>(buffer.capacity())); }),
+                  kListIndexError)
+            << c.kind << " " << utf8(c.list);
+        EXPECT_EQ(buffer.snapshot(), before) << c.kind << " " << utf8(c.list);
+        EXPECT_TRUE(lockIsFree()) << c.kind;
+    }
+    // The failed calls left nothing behind: the next one works.
+    EXPECT_EQ(check(2, u"0;5;10;1;"), u"0;5;10;1;");
+}
+
+TEST_F(ValueCheck, TheWrittenListIsCutAtCapacityLessOne) {
+    // The normal form is longer than what was typed: ".1f" becomes "100e-18".
+    const std::u16string typed = u"1;.1f;.1f;";
+    const std::u16string whole = u"1;100e-18;100e-18;";
+    // From a capacity that just holds the typed text without its NUL, up past the whole.
+    for (std::size_t capacity = typed.size(); capacity <= whole.size() + 2; ++capacity) {
+        const TextBuffer buffer(capacity, typed);
+        call(buffer, 4, static_cast<std::int32_t>(capacity));
+        const std::size_t length = std::min(whole.size(), capacity - 1);
+        EXPECT_EQ(utf8(buffer.text()), utf8(whole.substr(0, length))) << capacity;
+        EXPECT_EQ(buffer.unit(length), u'\0') << capacity;
+    }
+}
+
+TEST_F(ValueCheck, TheHostTextIsReadUpToItsNulAndNoFurtherThanCapacity) {
+    const std::u16string nul(1, u'\0');
+    const struct {
+        std::uint32_t kind;
+        std::u16string text;  // in a buffer of 16 units, followed by a NUL
+        std::int32_t capacity;
+        std::optional<std::uint32_t> raised;
+        std::u16string after;  // the first text.size() + 1 units after the call
+    } cases[] = {
+        // No NUL within the capacity: its six units are the whole text.
+        {4, u"7;7;7;9;9;9;", 6, std::nullopt, u"7;7;7" + nul + u"9;9;9;" + nul},
+        {5, u"7;7;7;9;9;9;", 6, std::nullopt, u"1;7;7" + nul + u"9;9;9;" + nul},
+        // The first ";" lies past the capacity: there is no list.
+        {9, u"ab;cd;", 2, std::nullopt, u"ab;cd;" + nul},
+        // One unit: the list of one empty value, written back as the empty text.
+        {9, u";x;", 1, std::nullopt, nul + u"x;" + nul},
+        // Two values within the capacity are one short of a rotary switch's three.
+        {4, u"1;2;3;", 4, kListIndexError, u"1;2;3;" + nul},
+        // Nothing past the NUL is part of the text.
+        {9, u"a;" + nul + u"b;c;", 16, std::nullopt, u"a;" + nul + u"b;c;" + nul},
+    };
+    for (const auto& c : cases) {
+        const TextBuffer buffer(16, c.text);
+        EXPECT_EQ(catchRaised([&] { call(buffer, c.kind, c.capacity); }), c.raised) << utf8(c.text);
+        EXPECT_EQ(utf8(std::u16string(buffer.units(), c.text.size() + 1)), utf8(c.after)) << utf8(c.text);
+    }
+}
+
+TEST_F(ValueCheck, ACapacityBelowOneReadsNothingAndWritesNothing) {
+    for (const std::int32_t capacity : {0, -1, INT32_MIN}) {
+        for (const std::uint32_t kind : {0u, 4u, 9u}) {
+            const TextBuffer buffer(16, u"13;1500 V;x;");
+            const auto before = buffer.snapshot();
+            EXPECT_EQ(catchRaised([&] { call(buffer, kind, capacity); }), std::nullopt) << capacity;
+            EXPECT_EQ(buffer.snapshot(), before) << capacity;
+        }
+    }
+    EXPECT_TRUE(window->reports().empty());
+}
+
+TEST_F(ValueCheck, TheLanguageIsKeptForLaterCalls) {
+    const TextBuffer buffer(16, u"1;");
+    call(buffer, 9, 0, 0x7777000A);  // capacity 0 and garbage above the 16-bit language
+    EXPECT_EQ(positionControlLabel(), u"Posición");
+    call(buffer, 9, 16, 9);
+    EXPECT_EQ(positionControlLabel(), u"Position");
+}
+
+TEST_F(ValueCheck, AMissingValueTextFunctionIsReportedAndChangesNothing) {
+    const struct {
+        const char* library;
+        std::u16string report;
+    } cases[] = {
+        {"pelmorad_no_vumtofloat", u"0101;Kovask.dll; StrVumToFloat=nil, error = 2"},
+        {"pelmorad_no_strtostrvum", u"0101;Kovask.dll; StrToStrVum=nil, error = 3"},
+        // A library with neither function: StrVumToFloat is looked up first.
+        {"Kovask", u"0101;Kovask.dll; StrVumToFloat=nil, error = 2"},
+    };
+    for (const auto& c : cases) {
+        attach(u"pelmorad.dll", plugin().loadValueLibrary(c.library), 9);
+        for (const std::u16string_view list : {u"13;1500 V;x;", u"a;b;c", u""}) {
+            window->clear();
+            const TextBuffer buffer(16, list);
+            const auto before = buffer.snapshot();
+            EXPECT_EQ(catchRaised([&] { call(buffer, 4, 16, 10); }), std::nullopt) << c.library;
+            EXPECT_EQ(window->reports(), std::vector<std::u16string>{c.report}) << c.library;
+            EXPECT_EQ(buffer.snapshot(), before) << c.library;
+            EXPECT_EQ(positionControlLabel(), u"Position") << c.library;
+        }
+        EXPECT_TRUE(lockIsFree()) << c.library;
+    }
+}
