@@ -1,7 +1,7 @@
 #include "params/validation.h"
 
-#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <memory_resource>
@@ -103,8 +103,8 @@ void checkParameterValues(char16_t* buffer, std::int32_t capacity, std::uint32_t
     auto scratch = std::make_unique_for_overwrite<char16_t[]>(kScratchUnits);
     const ValueText library{toFloat, normalise, scratch.get()};
     // A list of a few values fits on the stack; a longer one goes on to the heap.
-    std::array<std::byte, 512> room;
-    std::pmr::monotonic_buffer_resource arena(room.data(), room.size());
+    alignas(std::max_align_t) std::byte room[512];
+    std::pmr::monotonic_buffer_resource arena(room, sizeof room);
     std::pmr::u16string checked(&arena);
     checked.reserve(text.size());
     std::size_t i = 0;

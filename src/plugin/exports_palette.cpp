@@ -1,5 +1,5 @@
 // Entry points of the palette: catalogue, bitmaps and the listing.
-#include <array>
+#include <cstddef>
 #include <memory>
 #include <memory_resource>
 
@@ -65,8 +65,8 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL PrintCompo(Slot, Slot buffer, Slot capaci
         const auto block = std::make_unique_for_overwrite<char16_t[]>(kScratchUnits);
         catalogueStep(frame, block.get(), kScratchUnits, CurrentLanguage.load(std::memory_order_relaxed));
         // The listing of this catalogue fits on the stack; a longer one would go on to the heap.
-        std::array<std::byte, 256> room;
-        std::pmr::monotonic_buffer_resource arena(room.data(), room.size());
+        alignas(std::max_align_t) std::byte room[256];
+        std::pmr::monotonic_buffer_resource arena(room, sizeof room);
         std::pmr::vector<std::u16string_view> entries(&arena);
         listingEntries(block.get(), kScratchUnits, entries);
         const auto count = static_cast<std::int32_t>(entries.size());
