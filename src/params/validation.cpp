@@ -20,6 +20,8 @@
 namespace kovask {
 namespace {
 
+using namespace std::string_view_literals;
+
 // The work area in which the value-text library rewrites an electrical value.
 constexpr std::size_t kScratchUnits = 5000;
 
@@ -59,9 +61,9 @@ void appendNormalised(std::pmr::u16string& out, std::u16string_view value, const
 bool passes(const ParameterRow& parameter, std::u16string_view value, const ComponentKindRow& row) {
     switch (parameter.rule) {
         case ValueRule::ZeroOrOne:
-            return value == u"0" || value == u"1";
+            return value == u"0"sv || value == u"1"sv;
         case ValueRule::TrueOrFalse:
-            return value == u"true" || value == u"false";
+            return value == u"true"sv || value == u"false"sv;
         case ValueRule::NonNegativeTime: {
             const auto time = parseDecimal(value, platform::decimalSeparator());
             return time && !std::isnan(*time) && *time >= 0;
