@@ -1,5 +1,6 @@
 // Entry points of the palette: catalogue, bitmaps and the listing.
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <memory_resource>
 
@@ -87,8 +88,8 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL PrintCompo(Slot, Slot buffer, Slot capaci
                 writeLine({entries[static_cast<std::size_t>(line)]}, kExtendedZero);
             }
         } else if (line == count) {
-            IdentityLineRoom room;
-            writeLine({identityLine(room)}, kExtendedZero);
+            IdentityLineRoom identity;
+            writeLine({identityLine(identity)}, kExtendedZero);
         } else {
             storeField<std::uint8_t>(pointerSlot(endFlag), 0, 1);
         }
