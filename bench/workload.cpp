@@ -63,7 +63,8 @@ constexpr std::array<std::u16string_view, kKinds> kParamTexts = {
     u"3;24;500m;",     u"2;24;500m;",     u"4;24;500m;", u"3;24;500m;",
 };
 
-// A text as the host hands it over: a piece of the string table, or a literal.
+// A piece of a text that an export writes: a text of the string table by number, or a
+// literal of the library.
 struct Piece {
     std::uint16_t text;
     std::u16string_view literal;
@@ -86,6 +87,7 @@ void writePieces(char16_t* buffer, std::size_t capacity, std::span<const Piece> 
 const std::vector<Piece> kCataloguePieces = {{0, {}},  {1, {}},  {2, {}},  {3, {}}, {4, {}},
                                              {13, {}}, {14, {}}, {15, {}}, {16, {}}};
 
+// The schema of `kind`: label, type and default, unit for each parameter in turn.
 std::vector<Piece> schemaPieces(std::uint32_t kind) {
     const std::vector<Piece> limits = {{41, {}}, {0, u"ft0;"}, {36, {}}, {80, {}}, {0, u"ft0;"}, {49, {}}};
     std::vector<Piece> pieces;
