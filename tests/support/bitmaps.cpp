@@ -6,8 +6,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include "loader.h"
 #endif
 
 namespace host {
@@ -36,9 +34,11 @@ Picture Picture::coloured() const {
     return shown;
 }
 
+std::optional<Picture> readBitmap(std::uintptr_t handle) { return readBitmap(plugin(), handle); }
+
 #ifdef _WIN32
 
-std::optional<Picture> readBitmap(std::uintptr_t handle) {
+std::optional<Picture> readBitmap(const Plugin& /*plugin*/, std::uintptr_t handle) {
     auto* bitmap = reinterpret_cast<HBITMAP>(handle);
     BITMAP info{};
     if (handle == 0 || GetObjectW(bitmap, sizeof(info), &info) != sizeof(info)) return std::nullopt;
@@ -62,9 +62,9 @@ std::optional<Picture> readBitmap(std::uintptr_t handle) {
 
 #else
 
-std::optional<Picture> readBitmap(std::uintptr_t handle) {
+std::optional<Picture> readBitmap(const Plugin& plugin, std::uintptr_t handle) {
     using BitmapInfo = int (*)(std::uintptr_t, int*, int*, const char**);
-    auto info = reinterpret_cast<BitmapInfo>(plugin().procedure("KovaskNativeBitmapInfo"));
+    auto info = reinterpret_cast<BitmapInfo>(plugin.procedure("KovaskNativeBitmapInfo"));
     Picture picture;
     const char* digits = nullptr;
     if (info == nullptr || info(handle, &picture.width, &picture.height, &digits) != 1) return std::nullopt;

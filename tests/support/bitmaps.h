@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "loader.h"
+
 namespace host {
 
 // The standard 16-colour palette, 0xRRGGBB in index order.
@@ -32,7 +34,9 @@ struct Picture {
 };
 
 // The colours of the bitmap behind `handle` (GetObjectW and GetDIBits under Wine, the
-// native stand-in's record natively); nothing when `handle` is not a live bitmap.
+// native stand-in's record natively); nothing when `handle` is not a live bitmap. The
+// handle is one that `plugin` handed out; without it, the test program's plug-in.
+std::optional<Picture> readBitmap(const Plugin& plugin, std::uintptr_t handle);
 std::optional<Picture> readBitmap(std::uintptr_t handle);
 
 // The palette indices of the pixel map `folder`/`name`.txt; nothing when it cannot be

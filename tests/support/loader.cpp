@@ -83,7 +83,10 @@ std::string programFolder() {
     return slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
 }
 
-Plugin::Plugin(const std::string& folder) : folder_(folder.empty() ? programFolder() : folder) { open(); }
+Plugin::Plugin(const std::string& folder, const std::string& file)
+    : folder_(folder.empty() ? programFolder() : folder), file_(file.empty() ? kPluginFile : file) {
+    open();
+}
 
 Plugin& plugin() {
     static Plugin loaded;
@@ -97,7 +100,7 @@ Plugin& plugin() {
 Plugin::~Plugin() { close(); }
 
 bool Plugin::open() {
-    const std::string path = folder_ + kPluginFile;
+    const std::string path = folder_ + file_;
 #ifdef _WIN32
     module_ = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
 #else

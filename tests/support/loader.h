@@ -16,8 +16,10 @@ std::string programFolder();
 
 class Plugin {
 public:
-    // Loads the plug-in from `folder` (the program's folder when empty); see loaded().
-    explicit Plugin(const std::string& folder = "");
+    // Loads the plug-in file `file` (Kovask.dll, or libKovask.so natively, when empty) from
+    // `folder` (the program's folder when empty); see loaded(). The value-text libraries
+    // are looked for in the same folder.
+    explicit Plugin(const std::string& folder = "", const std::string& file = "");
     ~Plugin();
     Plugin(const Plugin&) = delete;
     Plugin& operator=(const Plugin&) = delete;
@@ -56,6 +58,7 @@ private:
     void close();
 
     std::string folder_;
+    std::string file_;
     std::string error_;
     void* module_ = nullptr;
     std::vector<void*> valueLibraries_;

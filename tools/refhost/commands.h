@@ -1,0 +1,29 @@
+// The reference host's commands: name, what it shows, how it is called, and its body.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "options.h"
+#include "reports.h"
+
+namespace refhost {
+
+struct Command {
+    const char* name;
+    const char* usage;    // after "refhost NAME"
+    const char* summary;  // a line or two
+    const char* example;
+    std::size_t arguments;  // positional arguments required
+    std::size_t optional;   // positional arguments that may follow
+    // The report, or for the commands that write files, their text after the files.
+    Report (*run)(Session& session, const Options& options);
+};
+
+std::span<const Command> commands();
+
+Report demoReport(Session& session, const Options& options);
+Report symbolsReport(Session& session, const Options& options);
+Report datasheetReport(Session& session, const Options& options);
+
+}  // namespace refhost

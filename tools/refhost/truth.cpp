@@ -1,0 +1,155 @@
+#include "truth.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+
+namespace refhost {
+namespace {
+
+class UnionFind {
+public:
+    explicit UnionFind(int size) : parent_(static_cast<std::size_t>(size)) {
+        std::iota(parent_.begin(), parent_.end(), 0);
+    }
+    int find(int x) {
+        while (parent_[static_cast<std::size_t>(x)] != x) {
+            x = parent_[static_cast<std::size_t>(x)] =
+                parent_[static_cast<std::size_t>(parent_[static_cast<std::size_t>(x)])];
+        }
+        return x;
+    }
+    void join(int a, int b) { parent_[static_cast<std::size_t>(find(a))] = find(b); }
+
+private:
+    std::vector<int> parent_;
+};
+
+using Pair = std::pair<std::uint16_t, std::uint8_t>;
+Pair pairOf(const ElementPin& pin) { return {pin.number, pin.flag}; }
+
+std::string describe(const Element& e) {
+    return "element " + std::to_string(e.number) + " (slot " + std::to_string(e.slot) + ")";
+}
+
+}  // namespace
+
+Joined joinedPoints(const std::vector<Element>& elements, int pointCount) {
+    Joined out;
+    // Every pair written beside a point names that point.
+    std::map<Pair, int> pairPoint;
+    for (const Element& e : elements) {
+        for (const ElementPin& pin : e.pins) {
+            if (pin.point < 0) continue;
+            const auto [where, fresh] = pairPoint.emplace(pairOf(pin), pin.point);
+            if (!fresh && where->second != pin.point) {
+                out.notes.push_back(describe(e) + ": pair (" + std::to_string(pin.number) + ", " +
+                                    std::to_string(pin.flag) + ") stands at points " + std::to_string(where->second) +
+                                    " and " + std::to_string(pin.point));
+            }
+        }
+    }
+    const auto pointOf = [&](const Element& e, const ElementPin& pin) -> int {
+        int point = pin.point;
+        if (point < 0) {
+            const auto found = pairPoint.find(pairOf(pin));
+            point = found == pairPoint.end() ? -1 : found->second;
+        }
+        if (point < 0 || point >= pointCount) {
+            out.notes.push_back(describe(e) + ": a pin is tied to no point of the component");
+            return -1;
+        }
+        return point;
+    };
+    UnionFind points(pointCount);
+    const auto join = [&](int a, int b) {
+        if (a >= 0 && b >= 0) points.join(a, b);
+    };
+    for (const Element& first : elements) {
+        if (first.type == 11) {
+            const int a = pointOf(first, first.pins[0]);
+            const int b = pointOf(first, first.pins[1]);
+            if (first.values[0] == 0.0) join(a, b);
+        } else if (first.type == 30000) {
+            if (first.pins[0].point < 0) continue;  // not the first of a circuit
+            const int common = pointOf(first, first.pins[0]);
+            for (const Element& e : elements) {
+                const bool inCircuit = &e == &first || (e.type == 30000 && pairOf(e.pins[0]) == pairOf(first.pins[1]));
+                if (inCircuit && e.values[4] == e.values[0]) join(common, pointOf(e, e.pins[1]));
+            }
+        } else {
+            out.notes.push_back(describe(first) + ": element type " + std::to_string(first.type) +
+                                " is not one the reference host reads");
+        }
+    }
+    std::map<int, std::vector<int>> byRoot;
+    for (int p = 0; p < pointCount; ++p) byRoot[points.find(p)].push_back(p);
+    for (auto& [root, group] : byRoot) {
+        if (group.size() > 1) out.groups.push_back(group);
+    }
+    std::sort(out.groups.begin(), out.groups.end());
+    return out;
+}
+
+std::string groupsText(const PointGroups& groups) {
+    if (groups.empty()) return "none";
+    std::string out;
+    for (const auto& group : groups) {
+        if (!out.empty()) out += ' ';
+        for (std::size_t i = 0; i < group.size(); ++i) out += (i == 0 ? "" : "-") + std::to_string(group[i]);
+    }
+    return out;
+}
+
+std::vector<Setting> switchSettings(Session& session, std::uint16_t kind, std::string& settingName) {
+    const Schema schema = session.schema(kind, 9);
+    const Control control = session.control(kind, schema.entries.empty() ? "" : schema.entries[0].defaultValue);
+    std::vector<Setting> settings;
+    const auto positions = [&](int low, int high) {
+        settingName = schema.entries[0].label;
+        for (int p = low; p <= high; ++p) {
+            settings.push_back({settingName + " " + std::to_string(p), {{0, std::to_string(p)}}});
+        }
+    };
+    if (!control.raised && control.type == 1) {
+        positions(0, 1);
+    } else if (!control.raised && control.type == 3 && control.low && control.value) {
+        positions(static_cast<int>(*control.low), static_cast<int>(*control.value));
+    } else {
+        std::vector<std::size_t> booleans;
+        for (std::size_t i = 0; i < schema.entries.size(); ++i) {
+            if (schema.entries[i].type == 'b') booleans.push_back(i);
+        }
+        for (const std::size_t i : booleans) settingName += (settingName.empty() ? "" : ",") + schema.entries[i].label;
+        // Bit k of the combination is the k-th Boolean, shown as its letter T or F.
+        for (std::uint32_t combination = 0; combination < (1u << booleans.size()); ++combination) {
+            Setting setting;
+            for (std::size_t k = 0; k < booleans.size(); ++k) {
+                const bool on = ((combination >> k) & 1u) != 0;
+                setting.label += on ? 'T' : 'F';
+                setting.values.emplace_back(booleans[k], on ? "true" : "false");
+            }
+            settings.push_back(setting);
+        }
+    }
+    return settings;
+}
+
+TruthTable truthTable(Session& session, std::uint16_t kind) {
+    TruthTable table;
+    table.kind = kind;
+    table.pointCount = static_cast<int>(session.place(kind, 9).points.size());
+    const std::vector<std::string> defaults = session.defaults(kind);
+    for (const Setting& setting : switchSettings(session, kind, table.settingName)) {
+        std::vector<std::string> values = defaults;
+        for (const auto& [index, text] : setting.values) {
+            if (index < values.size()) values[index] = text;
+        }
+        const Expansion expansion = session.expand(kind, values, 0, 0, 9);
+        table.rows.push_back(
+            {setting, joinedPoints(expansion.elements, table.pointCount), expansion.reports, expansion.raised});
+    }
+    return table;
+}
+
+}  // namespace refhost
