@@ -1,5 +1,6 @@
 #include "catalogue/catalogue.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -29,37 +30,33 @@ std::uintptr_t symbolBitmap(std::uint16_t kind) {
     return platform::loadBitmap(name.c_str());
 }
 
-std::vector<std::u16string> listingLines(std::u16string_view catalogue) {
-    std::vector<std::u16string> lines;
-    // Each entry runs up to its ";"; its first unit is the entry's letter.
-    const auto entryBody = [](std::u16string_view entry) {
-        return entry.size() < 2 ? std::u16string_view() : entry.substr(1, entry.size() - 1);
-    };
-    std::size_t end = catalogue.find(u';');
-    if (end == std::u16string_view::npos) return lines;
-    std::u16string line = u"Components Kovask: ";
-    line += entryBody(catalogue.substr(0, end));
-    line += u':';
-    std::u16string_view rest = catalogue.substr(end + 1);
-    while (true) {
-        lines.push_back(std::move(line));
-        end = rest.find(u';');
-        if (end == std::u16string_view::npos) break;
-        line = entryBody(rest.substr(0, end));
-        rest = rest.substr(end + 1);
+void listingEntries(const char16_t* text, std::size_t maxUnits, std::pmr::vector<std::u16string_view>& entries) {
+    // The whole listing is built at every call of PrintCompo: room for the page and its
+    // items at once.
+    entries.reserve(kKindCount + 1);
+    // Each entry runs up to its ";"; its first unit is the entry's letter. The text ends
+    // at its NUL, found in the same pass.
+    std::size_t start = 0;
+    for (std::size_t end = 0; end < maxUnits && text[end] != u'\0'; ++end) {
+        if (text[end] != u';') continue;
+        entries.push_back(end - start < 2 ? std::u16string_view()
+                                          : std::u16string_view(text + start + 1, end - start - 1));
+        start = end + 1;
     }
-    return lines;
 }
 
-std::u16string identityLine() {
+std::u16string_view identityLine(IdentityLineRoom& room) {
     // The strings come as Identity hands them out, each with a maximum length of 255.
-    std::array<std::u16string, kIdentity.size()> parts;
-    for (std::size_t pair = 0; pair < kIdentity.size(); ++pair) {
+    constexpr std::array<std::size_t, kIdentity.size()> kOrder = {4, 1, 2, 3, 0};
+    std::size_t length = 0;
+    for (const std::size_t pair : kOrder) {
+        if (length > 0) room[length++] = u' ';
         std::uint8_t text[256];
         writeIdentityString(pair, text, 255);
-        parts[pair].assign(text + 1, text + 1 + text[0]);
+        std::copy(text + 1, text + 1 + text[0], room.begin() + static_cast<std::ptrdiff_t>(length));
+        length += text[0];
     }
-    return parts[4] + u' ' + parts[1] + u' ' + parts[2] + u' ' + parts[3] + u' ' + parts[0];
+    return {room.data(), length};
 }
 
 }  // namespace kovask

@@ -1,14 +1,17 @@
 #include "params/validation.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
+#include <memory_resource>
+#include <span>
+#include <string>
 
 #include "base/errors.h"
 #include "base/host_text.h"
 #include "base/number_text.h"
 #include "catalogue/kinds.h"
-#include "params/value_list.h"
 #include "platform/platform.h"
 #include "plugin/channel.h"
 #include "plugin/globals.h"
@@ -16,6 +19,8 @@
 
 namespace kovask {
 namespace {
+
+using namespace std::string_view_literals;
 
 // The work area in which the value-text library rewrites an electrical value.
 constexpr std::size_t kScratchUnits = 5000;
@@ -26,30 +31,39 @@ struct ValueText {
     char16_t* scratch;
 };
 
-// A value the value-text library accepts, in its normal form; "0" for anything it
-// rejects or that stands for a negative number. A value too long to be handed over with
-// its NUL takes the fallback too: cutting it could make another valid value of it.
-std::u16string normaliseValueItem(const std::u16string& value, const ValueText& library, std::u16string_view fallback) {
-    if (value.size() > kScratchUnits - 1) return std::u16string(fallback);
+// Appends to `out` the normal form of a value the value-text library accepts; "0" for
+// anything it rejects or that stands for a negative number. A value too long to be
+// handed over with its NUL takes the fallback too: cutting it could make another valid
+// value of it.
+void appendNormalised(std::pmr::u16string& out, std::u16string_view value, const ValueText& library,
+                      std::u16string_view fallback) {
+    if (value.size() > kScratchUnits - 1) {
+        out += fallback;
+        return;
+    }
     std::memcpy(library.scratch, value.data(), value.size() * sizeof(char16_t));
     library.scratch[value.size()] = u'\0';
     if (library.normalise(library.scratch, static_cast<std::int32_t>(kScratchUnits)) != 0) {
-        return std::u16string(fallback);
+        out += fallback;
+        return;
     }
-    std::u16string normal(boundedText(library.scratch, kScratchUnits));
+    const std::size_t start = out.size();
+    out += boundedText(library.scratch, kScratchUnits);
     // The library is trusted to terminate its text; should it not, hand it a terminated one.
-    if (normal.size() == kScratchUnits) library.scratch[kScratchUnits - 1] = u'\0';
+    if (out.size() - start == kScratchUnits) library.scratch[kScratchUnits - 1] = u'\0';
     const long double number = library.toFloat(library.scratch);
-    if (std::isnan(number) || number < 0) return std::u16string(fallback);
-    return normal;
+    if (std::isnan(number) || number < 0) {
+        out.resize(start);
+        out += fallback;
+    }
 }
 
-bool passes(const ParameterRow& parameter, const std::u16string& value, const ComponentKindRow& row) {
+bool passes(const ParameterRow& parameter, std::u16string_view value, const ComponentKindRow& row) {
     switch (parameter.rule) {
         case ValueRule::ZeroOrOne:
-            return value == u"0" || value == u"1";
+            return value == u"0"sv || value == u"1"sv;
         case ValueRule::TrueOrFalse:
-            return value == u"true" || value == u"false";
+            return value == u"true"sv || value == u"false"sv;
         case ValueRule::NonNegativeTime: {
             const auto time = parseDecimal(value, platform::decimalSeparator());
             return time && !std::isnan(*time) && *time >= 0;
@@ -80,29 +94,39 @@ void checkParameterValues(char16_t* buffer, std::int32_t capacity, std::uint32_t
     CurrentLanguage.store(language, std::memory_order_relaxed);
 
     const std::size_t readable = capacity < 1 ? 0 : static_cast<std::size_t>(capacity);
-    std::vector<std::u16string> values = splitValueList(boundedText(buffer, readable));
+    std::u16string_view text = boundedText(buffer, readable);
     // An empty list has nothing to check and nothing to write back.
-    if (values.empty()) return;
+    if (text.find(u';') == std::u16string_view::npos) return;
 
-    if (const auto row = componentKind(kind)) {
-        const auto scratch = std::make_unique_for_overwrite<char16_t[]>(kScratchUnits);
-        const ValueText library{toFloat, normalise, scratch.get()};
-        for (std::size_t i = 0; i < row->parameters.size(); ++i) {
-            if (i >= values.size()) throw ListIndexError();
-            const ParameterRow& parameter = row->parameters[i];
-            if (parameter.rule == ValueRule::ElectricalValue) {
-                values[i] = normaliseValueItem(values[i], library, parameter.fallback);
-            } else if (!passes(parameter, values[i], *row)) {
-                values[i] = parameter.fallback;
-            }
+    // The values are checked in order and the list rewritten into a text of the call's
+    // own; only a complete list reaches the host's buffer.
+    const auto row = componentKind(kind);
+    const std::span<const ParameterRow> parameters = row ? row->parameters : std::span<const ParameterRow>();
+    auto scratch = std::make_unique_for_overwrite<char16_t[]>(kScratchUnits);
+    const ValueText library{toFloat, normalise, scratch.get()};
+    // A list of a few values fits on the stack; a longer one goes on to the heap.
+    alignas(std::max_align_t) std::byte room[512];
+    std::pmr::monotonic_buffer_resource arena(room, sizeof room);
+    std::pmr::u16string checked(&arena);
+    checked.reserve(text.size());
+    std::size_t i = 0;
+    for (std::size_t end = text.find(u';'); end != std::u16string_view::npos; end = text.find(u';'), ++i) {
+        const std::u16string_view value = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (i >= parameters.size()) {
+            checked += value;
+        } else if (parameters[i].rule == ValueRule::ElectricalValue) {
+            appendNormalised(checked, value, library, parameters[i].fallback);
+        } else {
+            checked += passes(parameters[i], value, *row) ? value : parameters[i].fallback;
         }
+        checked += u';';
     }
+    if (i < parameters.size()) throw ListIndexError();
+    scratch.reset();
 
     HostTextWriter writer(buffer, capacity);
-    for (const std::u16string& value : values) {
-        writer.append(value);
-        writer.append(u";");
-    }
+    writer.append(checked);
 }
 
 }  // namespace kovask

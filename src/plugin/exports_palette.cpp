@@ -1,5 +1,8 @@
 // Entry points of the palette: catalogue, bitmaps and the listing.
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
+#include <memory_resource>
 
 #include "base/checked.h"
 #include "base/host_memory.h"
@@ -48,40 +51,45 @@ KOVASK_EXPORT void KOVASK_CALL SupImage(Slot bitmapHandle) {
 }
 
 namespace {
-
+// The block the catalogue is written into: the size GetCompo is given for it.
 constexpr std::int32_t kScratchUnits = 300000;
-
-// The catalogue as GetCompo writes it, through a scratch block of the call's own.
-std::u16string catalogueText(platform::UnwindFrame& frame) {
-    const auto scratch = std::make_unique_for_overwrite<char16_t[]>(kScratchUnits);
-    catalogueStep(frame, scratch.get(), kScratchUnits, CurrentLanguage.load(std::memory_order_relaxed));
-    return std::u16string(boundedText(scratch.get(), kScratchUnits));
-}
-
 }  // namespace
 
 // One line of the listing per call: the page and item lines, then the identity line, then
-// the end flag. Holds PluginLock only while the catalogue is written.
+// the end flag. Holds PluginLock only while the catalogue is written. The block is taken
+// and the listing built at every call; the listing refers into the block, which is
+// given back when the call ends, on every path.
 KOVASK_EXPORT std::uint8_t KOVASK_CALL PrintCompo(Slot, Slot buffer, Slot capacity, Slot lineIndex, Slot language, Slot,
                                                   Slot firstNumber, Slot secondNumber, Slot endFlag, Slot) {
     CurrentLanguage.store(low16(language), std::memory_order_relaxed);
     return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
-        const std::vector<std::u16string> lines = listingLines(catalogueText(frame));
-        const auto count = static_cast<std::int32_t>(lines.size());
+        const auto block = std::make_unique_for_overwrite<char16_t[]>(kScratchUnits);
+        catalogueStep(frame, block.get(), kScratchUnits, CurrentLanguage.load(std::memory_order_relaxed));
+        // The listing of this catalogue fits on the stack; a longer one would go on to the heap.
+        alignas(std::max_align_t) std::byte room[256];
+        std::pmr::monotonic_buffer_resource arena(room, sizeof room);
+        std::pmr::vector<std::u16string_view> entries(&arena);
+        listingEntries(block.get(), kScratchUnits, entries);
+        const auto count = static_cast<std::int32_t>(entries.size());
         const std::int32_t line = signed32(lineIndex);
         auto* text = static_cast<char16_t*>(pointerSlot(buffer));
-        const auto writeLine = [&](std::u16string_view shown, const auto& first) {
+        const auto writeLine = [&](std::initializer_list<std::u16string_view> pieces, const auto& first) {
             HostTextWriter writer(text, signed32(capacity));
-            writer.append(shown);
+            for (const std::u16string_view piece : pieces) writer.append(piece);
             writeExtended(pointerSlot(firstNumber), first);
             writeExtended(pointerSlot(secondNumber), kExtendedMinusOne);
             storeField<std::uint8_t>(pointerSlot(endFlag), 0, 0);
         };
         if (line <= count - 1) {
             if (line < 0) throw ListIndexError();
-            writeLine(lines[static_cast<std::size_t>(line)], line == 0 ? kExtendedMinusOne : kExtendedZero);
+            if (line == 0) {
+                writeLine({kListingPrefix, entries[0], u":"}, kExtendedMinusOne);
+            } else {
+                writeLine({entries[static_cast<std::size_t>(line)]}, kExtendedZero);
+            }
         } else if (line == count) {
-            writeLine(identityLine(), kExtendedZero);
+            IdentityLineRoom identity;
+            writeLine({identityLine(identity)}, kExtendedZero);
         } else {
             storeField<std::uint8_t>(pointerSlot(endFlag), 0, 1);
         }

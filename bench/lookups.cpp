@@ -1,0 +1,59 @@
+#include "lookups.h"
+
+#include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace bench {
+namespace {
+void* valueLibrary = nullptr;
+const host::Plugin* loadedPlugin = nullptr;
+#ifndef _WIN32
+using NativeString = const char16_t* (*)(std::uint32_t);
+NativeString nativeString = nullptr;
+#endif
+}  // namespace
+
+void openLookups(const host::Plugin& plugin, std::uint32_t valueLibraryHandle) {
+    loadedPlugin = &plugin;
+#ifdef _WIN32
+    // The handle in the host's table is the module handle itself.
+    valueLibrary = reinterpret_cast<void*>(static_cast<std::uintptr_t>(valueLibraryHandle));
+#else
+    // Natively the table holds a handle of the plug-in's loader; opening the file again
+    // gives the same loaded library.
+    (void)valueLibraryHandle;
+    valueLibrary = dlopen((plugin.folder() + "libpelmorad.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    nativeString = reinterpret_cast<NativeString>(plugin.procedure("KovaskNativeString"));
+    if (nativeString == nullptr) std::abort();
+#endif
+    if (valueLibrary == nullptr) std::abort();
+}
+
+void* valueTextFunction(const char* name) {
+#ifdef _WIN32
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(valueLibrary), name));
+#else
+    return dlsym(valueLibrary, name);
+#endif
+}
+
+std::u16string_view pluginText(std::uint32_t id) {
+#ifdef _WIN32
+    const wchar_t* text = nullptr;
+    // With a length of 0 the resource itself is handed out, not a copy.
+    const int length =
+        LoadStringW(static_cast<HMODULE>(loadedPlugin->module()), id, reinterpret_cast<LPWSTR>(&text), 0);
+    if (length <= 0 || text == nullptr) return {};
+    return {reinterpret_cast<const char16_t*>(text), static_cast<std::size_t>(length)};
+#else
+    const char16_t* text = nativeString(id);
+    return text == nullptr ? std::u16string_view() : std::u16string_view(text);
+#endif
+}
+
+}  // namespace bench

@@ -1,0 +1,527 @@
+#include "workload.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <utility>
+
+#include "host_memory.h"
+#include "host_window.h"
+#include "loader.h"
+#include "lookups.h"
+#include "platform/abi.h"
+
+namespace bench {
+namespace {
+
+using host::Slot;
+
+[[noreturn]] void fail(const std::string& why) {
+    std::fprintf(stderr, "bench: %s\n", why.c_str());
+    std::exit(2);
+}
+
+// Keeps a result that the compiler could otherwise drop.
+template <class T>
+void keep(const T& value) {
+    asm volatile("" : : "r,m"(value) : "memory");
+}
+
+// An export called straight through its address, as a host calls it: the suite's
+// checking wrapper would add its own cost to every call.
+template <class Sig>
+struct Direct;
+template <class R, class... A>
+struct Direct<R(A...)> {
+    using Fn = R(KOVASK_CALL*)(A...);
+};
+template <class Sig>
+typename Direct<Sig>::Fn direct(const host::Export<Sig>& e) {
+    return reinterpret_cast<typename Direct<Sig>::Fn>(e.address());
+}
+
+using StrVumToFloatFn = long double(KOVASK_CALL*)(const char16_t*);
+using StrToStrVumFn = std::uint8_t(KOVASK_CALL*)(char16_t*, std::int32_t);
+using ResetCountersFn = void(KOVASK_CALL*)();
+using CallCountFn = std::uint32_t(KOVASK_CALL*)(std::uint32_t);
+
+constexpr std::uint16_t kLanguage = 9;
+constexpr std::size_t kTextCapacity = 1000;
+constexpr std::int32_t kScratchUnits = 300000;
+constexpr std::size_t kValueScratchUnits = 5000;
+constexpr std::uint32_t kCircuitElements = 65534;
+constexpr std::size_t kKinds = 8;
+
+// The parameter texts a host stores after the checks, per kind.
+constexpr std::array<std::u16string_view, kKinds> kParamTexts = {
+    u"1;2.5;230;10m;", u"0;2.5;230;10m;", u"1;0;48;2;",  u"true;false;true;false;false;true;false;true;12;1;",
+    u"3;24;500m;",     u"2;24;500m;",     u"4;24;500m;", u"3;24;500m;",
+};
+
+// A piece of a text that an export writes: a text of the string table by number, or a
+// literal of the library.
+struct Piece {
+    std::uint16_t text;
+    std::u16string_view literal;
+};
+
+// The least work of a text export: each piece looked up in the string table and copied
+// once into the host's buffer under its capacity, one NUL at the end.
+void writePieces(char16_t* buffer, std::size_t capacity, std::span<const Piece> pieces) {
+    const std::size_t limit = capacity - 1;
+    std::size_t length = 0;
+    for (const Piece& p : pieces) {
+        const std::u16string_view piece = p.literal.empty() ? pluginText(kLanguage * 1000U + p.text) : p.literal;
+        const std::size_t take = std::min(limit - length, piece.size());
+        std::memcpy(buffer + length, piece.data(), take * sizeof(char16_t));
+        length += take;
+    }
+    buffer[length] = u'\0';
+}
+
+const std::vector<Piece> kCataloguePieces = {{0, {}},  {1, {}},  {2, {}},  {3, {}}, {4, {}},
+                                             {13, {}}, {14, {}}, {15, {}}, {16, {}}};
+
+// The schema of `kind`: label, type and default, unit for each parameter in turn.
+std::vector<Piece> schemaPieces(std::uint32_t kind) {
+    const std::vector<Piece> limits = {{41, {}}, {0, u"ft0;"}, {36, {}}, {80, {}}, {0, u"ft0;"}, {49, {}}};
+    std::vector<Piece> pieces;
+    if (kind <= 2) {
+        pieces = {{79, {}}, {0, u"ft0;"}, {21, {}}, {43, {}}, {0, u"ft5;"}, {44, {}}};
+    } else if (kind == 3) {
+        for (std::uint16_t k = 0; k < 8; ++k)
+            pieces.insert(pieces.end(), {{std::uint16_t(5 + k), {}}, {0, u"btfalse;"}, {21, {}}});
+    } else {
+        pieces = {{79, {}}, {0, u"it1;"}, {21, {}}};
+    }
+    pieces.insert(pieces.end(), limits.begin(), limits.end());
+    return pieces;
+}
+
+// The bytes of an element that the expansion writes; the others keep the host's.
+constexpr std::array<std::pair<std::size_t, std::size_t>, 6> kWrittenRanges = {
+    {{0, 6}, {8, 20}, {24, 31}, {36, 43}, {44, 48}, {72, 152}}};
+
+// The elements of one kind as the plug-in wrote them from counter 0, to be written again
+// by the floor with the numbers moved on.
+struct KindImage {
+    std::vector<std::byte> bytes;
+    std::uint16_t count = 0;
+};
+
+template <class T>
+void addTo(std::byte* at, T delta) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    value = static_cast<T>(value + delta);
+    std::memcpy(at, &value, sizeof value);
+}
+
+// The least work of InitParCompo: StrVumToFloat looked up, the twenty texts read through
+// it (a number a second time), and the component's elements written.
+void expandFloor(const std::byte* component, std::byte* elements, std::uint16_t slot, std::uint16_t& counter,
+                 std::uint16_t componentIndex, const KindImage& image) {
+    const auto toFloat = reinterpret_cast<StrVumToFloatFn>(valueTextFunction("StrVumToFloat"));
+    std::array<double, 21> vector{};
+    std::uint16_t kind = 0;
+    std::memcpy(&kind, component + host::record::kKind, 2);
+    vector[0] = kind;
+    for (std::size_t i = 0; i < 20; ++i) {
+        char16_t text[17];
+        std::memcpy(text, component + host::record::kParamTexts + i * 32, 32);
+        text[16] = u'\0';
+        long double value = toFloat(text);
+        if (!std::isnan(value)) value = toFloat(text);
+        vector[i + 1] = std::isnan(value) ? 0.0 : static_cast<double>(value);
+    }
+    keep(vector);
+    const std::uint32_t index = componentIndex;
+    for (std::size_t e = 0; e < image.count; ++e) {
+        std::byte* out = elements + (slot + e) * host::element::kSize;
+        const std::byte* in = image.bytes.data() + e * host::element::kSize;
+        // Unrolled, so that every copy has its size fixed at compile time.
+        [&]<std::size_t... R>(std::index_sequence<R...>) {
+            ((std::memcpy(out + kWrittenRanges[R].first, in + kWrittenRanges[R].first,
+                          kWrittenRanges[R].second - kWrittenRanges[R].first)),
+             ...);
+        }
+        (std::make_index_sequence<kWrittenRanges.size()>());
+        std::memcpy(out + host::element::kComponentIndex, &index, 4);
+        addTo<std::uint16_t>(out + host::element::kNumber, counter);
+        addTo<std::uint16_t>(out + host::element::kPin0Number, counter);
+        addTo<std::uint16_t>(out + host::element::kPin1Number, counter);
+    }
+    counter = static_cast<std::uint16_t>(counter + image.count);
+}
+
+// The least work of CtlValCompo: both functions looked up, and each electrical value
+// normalised in a work area and its normal form read.
+void checkFloor(std::span<const std::u16string> electrical) {
+    const auto toFloat = reinterpret_cast<StrVumToFloatFn>(valueTextFunction("StrVumToFloat"));
+    const auto normalise = reinterpret_cast<StrToStrVumFn>(valueTextFunction("StrToStrVum"));
+    std::array<char16_t, kValueScratchUnits> scratch;
+    for (const std::u16string& value : electrical) {
+        std::memcpy(scratch.data(), value.data(), value.size() * sizeof(char16_t));
+        scratch[value.size()] = u'\0';
+        if (normalise(scratch.data(), kValueScratchUnits) == 0) keep(toFloat(scratch.data()));
+    }
+}
+
+// The kinds of a circuit of exactly `elements` elements: all eight in turn, then the
+// largest that still fit.
+std::vector<std::uint16_t> circuitKinds(std::uint32_t elements, const std::array<KindImage, kKinds>& images) {
+    std::vector<std::uint16_t> kinds;
+    std::uint32_t left = elements;
+    for (std::uint16_t k = 0;; k = static_cast<std::uint16_t>((k + 1) % kKinds)) {
+        if (images[k].count > left) break;
+        kinds.push_back(k);
+        left -= images[k].count;
+    }
+    while (left > 0) {
+        std::uint16_t best = kKinds;
+        for (std::uint16_t k = 0; k < kKinds; ++k) {
+            if (images[k].count <= left && (best == kKinds || images[k].count > images[best].count)) best = k;
+        }
+        if (best == kKinds) fail("no mix of the kinds gives " + std::to_string(elements) + " elements");
+        kinds.push_back(best);
+        left -= images[best].count;
+    }
+    return kinds;
+}
+
+}  // namespace
+
+struct Workload::Host {
+    host::Plugin& plugin = host::plugin();
+    host::HostWindow window;
+    std::uint32_t valueLibrary = plugin.loadValueLibrary("pelmorad");
+    host::LibraryTable table{{{u"pelmorad.dll", valueLibrary}}};
+
+    decltype(direct(plugin.api().GetTypOp)) GetTypOp = direct(plugin.api().GetTypOp);
+    decltype(direct(plugin.api().RInCompo)) RInCompo = direct(plugin.api().RInCompo);
+    decltype(direct(plugin.api().CalCompo)) CalCompo = direct(plugin.api().CalCompo);
+    decltype(direct(plugin.api().Identity)) Identity = direct(plugin.api().Identity);
+    decltype(direct(plugin.api().PElectro)) PElectro = direct(plugin.api().PElectro);
+    decltype(direct(plugin.api().GetCompo)) GetCompo = direct(plugin.api().GetCompo);
+    decltype(direct(plugin.api().GetValCompo)) GetValCompo = direct(plugin.api().GetValCompo);
+    decltype(direct(plugin.api().CtlValCompo)) CtlValCompo = direct(plugin.api().CtlValCompo);
+    decltype(direct(plugin.api().ImagCompo)) ImagCompo = direct(plugin.api().ImagCompo);
+    decltype(direct(plugin.api().DonneCompo)) DonneCompo = direct(plugin.api().DonneCompo);
+    decltype(direct(plugin.api().SupImage)) SupImage = direct(plugin.api().SupImage);
+    decltype(direct(plugin.api().PointCompo)) PointCompo = direct(plugin.api().PointCompo);
+    decltype(direct(plugin.api().MakeCompo)) MakeCompo = direct(plugin.api().MakeCompo);
+    decltype(direct(plugin.api().ChangeCompo)) ChangeCompo = direct(plugin.api().ChangeCompo);
+    decltype(direct(plugin.api().NumChgCompo)) NumChgCompo = direct(plugin.api().NumChgCompo);
+    decltype(direct(plugin.api().TypeCompoVisual)) TypeCompoVisual = direct(plugin.api().TypeCompoVisual);
+    decltype(direct(plugin.api().PrintCompo)) PrintCompo = direct(plugin.api().PrintCompo);
+    decltype(direct(plugin.api().InitParCompo)) InitParCompo = direct(plugin.api().InitParCompo);
+
+    // One component of each kind, at the index of its kind, and room for its elements.
+    host::HostArray components{host::record::kSize, kKinds};
+    host::HostArray elements{host::element::kSize, 12};
+    std::array<KindImage, kKinds> images;
+
+    std::vector<std::uint16_t> circuit;
+    std::unique_ptr<host::HostArray> circuitComponents;
+    std::unique_ptr<host::HostArray> circuitElements;
+    std::unique_ptr<host::HostArray> floorElements;
+
+    std::vector<char16_t> text = std::vector<char16_t>(kTextCapacity);
+    std::array<std::array<std::uint8_t, 256>, 5> identity{};
+    std::array<std::byte, 10> firstNumber{};
+    std::array<std::byte, 10> secondNumber{};
+    std::uint8_t endFlag = 0;
+    std::array<std::byte, 100> descriptor{};
+    host::RecordByValue record{};
+    std::vector<std::uintptr_t> bitmaps;
+
+    Host() {
+        if (valueLibrary == 0) fail("the value-text library cannot be loaded");
+        openLookups(plugin, valueLibrary);
+        attach();
+        for (std::uint16_t k = 0; k < kKinds; ++k) {
+            host::write<std::uint16_t>(components.entry(k), host::record::kKind, k);
+            host::record::setParamTexts(components.entry(k), kParamTexts[k]);
+        }
+        std::memcpy(record.bytes, components.entry(4), sizeof record.bytes);
+    }
+
+    void attach() const { PElectro(0x1234, window.handle(), kLanguage, table.reference(), 0); }
+
+    void identityCall() {
+        Identity(Slot(identity[0].data()), 255, Slot(identity[1].data()), 255, Slot(identity[2].data()), 255,
+                 Slot(identity[3].data()), 255, Slot(identity[4].data()), 255);
+    }
+    void catalogue(char16_t* buffer, std::int32_t capacity) const {
+        GetCompo(Slot(buffer), Slot(capacity), kLanguage, 0);
+    }
+    // One line of the listing; false once the end flag is set.
+    bool listingLine(std::int32_t line) {
+        PrintCompo(0, Slot(text.data()), kTextCapacity, Slot(line), kLanguage, 0, Slot(firstNumber.data()),
+                   Slot(secondNumber.data()), Slot(&endFlag), 0);
+        return endFlag == 0;
+    }
+    void icon(std::int32_t entry) {
+        bitmaps.push_back(0);
+        ImagCompo(Slot(entry), Slot(&bitmaps.back()), 0);
+    }
+    void freeBitmaps() {
+        for (std::uintptr_t& handle : bitmaps) SupImage(Slot(&handle));
+        bitmaps.clear();
+    }
+
+    std::uint8_t expand(const host::HostArray& array, const host::HostArray& into, std::uint16_t index,
+                        std::uint16_t& slot, std::uint16_t& counter) const {
+        return InitParCompo(0, index, Slot(&slot), array.reference(), into.reference(), 0, Slot(&counter), 0, kLanguage,
+                            0, 0);
+    }
+
+    void expandCircuit() const {
+        std::uint16_t slot = 0;
+        std::uint16_t counter = 0;
+        for (std::size_t i = 0; i < circuit.size(); ++i) {
+            expand(*circuitComponents, *circuitElements, static_cast<std::uint16_t>(i), slot, counter);
+            ++slot;
+        }
+    }
+    void expandCircuitFloor() const {
+        std::uint16_t slot = 0;
+        std::uint16_t counter = 0;
+        for (std::size_t i = 0; i < circuit.size(); ++i) {
+            const KindImage& image = images[circuit[i]];
+            expandFloor(circuitComponents->entry(i), floorElements->first(), slot, counter,
+                        static_cast<std::uint16_t>(i), image);
+            slot = static_cast<std::uint16_t>(slot + image.count);
+        }
+    }
+
+    // How often StrVumToFloat and StrToStrVum are called while `work` runs.
+    std::pair<std::uint32_t, std::uint32_t> valueTextCalls(const std::function<void()>& work) const {
+        const auto reset = reinterpret_cast<ResetCountersFn>(valueTextFunction("PelmoradResetCounters"));
+        const auto count = reinterpret_cast<CallCountFn>(valueTextFunction("PelmoradCallCount"));
+        if (reset == nullptr || count == nullptr) fail("the value-text library has no call counters");
+        reset();
+        work();
+        return {count(0), count(1)};
+    }
+
+    // The elements of each kind from counter 0, and the floor checked against the
+    // plug-in from another counter and slot.
+    void captureImages() {
+        for (std::uint16_t k = 0; k < kKinds; ++k) {
+            std::uint16_t slot = 0;
+            std::uint16_t counter = 0;
+            if (expand(components, elements, k, slot, counter) != 1) fail("InitParCompo failed");
+            images[k].count = counter;
+            images[k].bytes.assign(elements.first(), elements.first() + counter * host::element::kSize);
+
+            host::HostArray byPlugin(host::element::kSize, 16);
+            host::HostArray byFloor(host::element::kSize, 16);
+            std::uint16_t pluginSlot = 3;
+            std::uint16_t pluginCounter = 100;
+            std::uint16_t floorCounter = 100;
+            const auto pluginCalls =
+                valueTextCalls([&] { expand(components, byPlugin, k, pluginSlot, pluginCounter); });
+            const auto floorCalls = valueTextCalls(
+                [&] { expandFloor(components.entry(k), byFloor.first(), 3, floorCounter, k, images[k]); });
+            if (byPlugin.snapshot() != byFloor.snapshot() || pluginCounter != floorCounter ||
+                pluginCalls != floorCalls) {
+                fail("the InitParCompo floor of kind " + std::to_string(k) + " does other work than the export");
+            }
+        }
+    }
+
+    void buildCircuit() {
+        circuit = circuitKinds(kCircuitElements, images);
+        circuitComponents = std::make_unique<host::HostArray>(host::record::kSize, circuit.size());
+        for (std::size_t i = 0; i < circuit.size(); ++i) {
+            std::memcpy(circuitComponents->entry(i), components.entry(circuit[i]), host::record::kSize);
+        }
+        circuitElements = std::make_unique<host::HostArray>(host::element::kSize, kCircuitElements);
+        floorElements = std::make_unique<host::HostArray>(host::element::kSize, kCircuitElements);
+        const auto pluginCalls = valueTextCalls([&] { expandCircuit(); });
+        const auto floorCalls = valueTextCalls([&] { expandCircuitFloor(); });
+        if (circuitElements->snapshot() != floorElements->snapshot() || pluginCalls != floorCalls) {
+            fail("the circuit floor does other work than the expansion");
+        }
+    }
+};
+
+Workload::Workload() : host_(new Host) {
+    Host& h = *host_;
+    h.captureImages();
+    h.buildCircuit();
+    // A case of `runs` calls of `body`, held against `floor` when one is named. The case
+    // returned is valid until the next one is added.
+    const auto add = [this](std::string name, auto body, std::string floor = {}, double target = 0) -> Case& {
+        Case c;
+        c.name = std::move(name);
+        c.floor = std::move(floor);
+        c.target = target;
+        c.run = [body](std::size_t runs) mutable {
+            for (std::size_t i = 0; i < runs; ++i) body();
+        };
+        cases_.push_back(std::move(c));
+        return cases_.back();
+    };
+
+    add(kBareCall, [&h] { keep(h.GetTypOp()); });
+    add("RInCompo", [&h] { keep(h.RInCompo(0, 0, 0, 0)); });
+    add("CalCompo", [&h] {
+        keep(h.CalCompo(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    });
+    add("Identity", [&h] { h.identityCall(); });
+    add("PElectro", [&h] { h.attach(); });
+
+    // The catalogue and the schemas, each against its look-ups and copy.
+    add(
+        "GetCompo", [&h] { h.catalogue(h.text.data(), kTextCapacity); }, "GetCompo floor");
+    add("GetCompo floor", [&h] { writePieces(h.text.data(), kTextCapacity, kCataloguePieces); });
+    std::vector<char16_t> check(kTextCapacity);
+    h.catalogue(h.text.data(), kTextCapacity);
+    writePieces(check.data(), kTextCapacity, kCataloguePieces);
+    if (check != h.text) fail("the GetCompo floor writes another text");
+    for (const std::uint32_t kind : {0U, 3U, 5U}) {
+        const std::string name = "GetValCompo kind " + std::to_string(kind);
+        const auto pieces = std::make_shared<std::vector<Piece>>(schemaPieces(kind));
+        add(
+            name, [&h, kind] { h.GetValCompo(Slot(h.text.data()), kTextCapacity, kind, kLanguage); }, name + " floor");
+        add(name + " floor", [&h, pieces] { writePieces(h.text.data(), kTextCapacity, *pieces); });
+        h.GetValCompo(Slot(h.text.data()), kTextCapacity, kind, kLanguage);
+        writePieces(check.data(), kTextCapacity, *pieces);
+        if (check != h.text) fail("the floor of " + name + " writes another text");
+    }
+
+    // The checks of typed values, against the value-text calls alone.
+    struct Typed {
+        std::uint32_t kind;
+        std::u16string list;
+        std::vector<std::u16string> electrical;
+    };
+    const std::vector<Typed> typed = {
+        {0, u"1;2.5;230 V;10 mA;", {u"230 V", u"10 mA"}},
+        {3, u"true;false;true;false;false;true;false;true;12 V;1 A;", {u"12 V", u"1 A"}},
+        {4, u"7;24 V;500 mA;", {u"24 V", u"500 mA"}},
+    };
+    for (const Typed& t : typed) {
+        const std::string name = "CtlValCompo kind " + std::to_string(t.kind);
+        const auto values = std::make_shared<Typed>(t);
+        const auto checkValues = [&h, values] {
+            std::memcpy(h.text.data(), values->list.c_str(), (values->list.size() + 1) * sizeof(char16_t));
+            h.CtlValCompo(Slot(h.text.data()), kTextCapacity, values->kind, kLanguage, 0, 0, 0);
+        };
+        const auto floor = [values] { checkFloor(values->electrical); };
+        add(name, checkValues, name + " floor", 1.5);
+        add(name + " floor", floor);
+        if (h.valueTextCalls(checkValues) != h.valueTextCalls(floor)) {
+            fail("the floor of " + name + " makes other value-text calls");
+        }
+    }
+
+    // Bitmaps: each batch gives back what it was handed.
+    std::size_t next = 0;
+    const auto freeBitmaps = [&h] { h.freeBitmaps(); };
+    Case& icons = add("ImagCompo", [&h, next]() mutable { h.icon(static_cast<std::int32_t>(next++ % 9)); });
+    icons.prepare = [&h](std::size_t runs) { h.bitmaps.reserve(runs); };
+    icons.cleanup = freeBitmaps;
+    Case& symbols = add("DonneCompo", [&h, next]() mutable {
+        h.DonneCompo(Slot(&h.bitmaps[next++ % h.bitmaps.size()]), Slot(h.components.entry(4)), 1);
+    });
+    symbols.prepare = [&h](std::size_t runs) { h.bitmaps.assign(runs, 0); };
+    symbols.cleanup = freeBitmaps;
+    Case& deletes = add("SupImage", [&h, next]() mutable { h.SupImage(Slot(&h.bitmaps[next++ % h.bitmaps.size()])); });
+    deletes.prepare = [&h](std::size_t runs) {
+        for (std::size_t i = 0; i < runs; ++i) h.icon(static_cast<std::int32_t>(i % 9));
+    };
+    deletes.cleanup = [&h] { h.bitmaps.clear(); };
+
+    // The component record and the control.
+    add("PointCompo", [&h] { h.PointCompo(Slot(h.components.entry(4))); });
+    add("MakeCompo", [&h] { keep(h.MakeCompo(0, 4, h.components.reference(), 0, 0, 0, kLanguage)); });
+    add("ChangeCompo", [&h] { keep(h.ChangeCompo(0, 4, 0, h.components.reference(), 0, 0, kLanguage)); });
+    add("NumChgCompo", [&h] { keep(h.NumChgCompo(0, 4, 0, h.components.reference(), 0, 0, 0, 0, 0)); });
+    add("TypeCompoVisual", [&h] { keep(h.TypeCompoVisual(h.record, Slot(h.descriptor.data()), 0)); });
+
+    // The listing, against one catalogue written into a block of the listing's size.
+    for (const std::int32_t line : {0, 9, 10}) {
+        add(
+            "PrintCompo line " + std::to_string(line), [&h, line] { keep(h.listingLine(line)); }, "PrintCompo floor",
+            1.5);
+    }
+    add("PrintCompo floor", [&h] {
+        const auto block = std::make_unique_for_overwrite<char16_t[]>(kScratchUnits);
+        h.catalogue(block.get(), kScratchUnits);
+        keep(block[0]);
+    });
+
+    // The expansion per kind, then a whole circuit as a host expands it.
+    for (std::uint16_t k = 0; k < kKinds; ++k) {
+        const std::string name = "InitParCompo kind " + std::to_string(k);
+        add(
+            name,
+            [&h, k] {
+                std::uint16_t slot = 0;
+                std::uint16_t counter = 0;
+                keep(h.expand(h.components, h.elements, k, slot, counter));
+            },
+            name + " floor", 1.5);
+        add(name + " floor", [&h, k] {
+            std::uint16_t counter = 0;
+            expandFloor(h.components.entry(k), h.elements.first(), 0, counter, k, h.images[k]);
+        });
+    }
+    const std::string circuitName = "Circuit of " + std::to_string(kCircuitElements) + " elements";
+    const auto perElement = [](Case& c) {
+        c.unit = "element";
+        c.unitsPerRun = kCircuitElements;
+    };
+    perElement(add(
+        circuitName, [&h] { h.expandCircuit(); }, circuitName + " floor"));
+    perElement(add(circuitName + " floor", [&h] { h.expandCircuitFloor(); }));
+
+    // The whole palette: identity, catalogue, nine icons and the full listing.
+    Case& palette = add("Palette", [&h] {
+        h.identityCall();
+        h.catalogue(h.text.data(), kTextCapacity);
+        for (std::int32_t entry = 0; entry < 9; ++entry) h.icon(entry);
+        for (std::int32_t line = 0; h.listingLine(line); ++line) {
+        }
+    });
+    palette.unit = "palette";
+    palette.prepare = [&h](std::size_t runs) { h.bitmaps.reserve(runs * 9); };
+    palette.cleanup = freeBitmaps;
+}
+
+Workload::~Workload() { delete host_; }
+
+std::size_t batchSize(const Case& c, double (*now)(), double seconds) {
+    for (std::size_t runs = 1;; runs *= 2) {
+        c.prepare(runs);
+        const double start = now();
+        c.run(runs);
+        const double took = now() - start;
+        c.cleanup();
+        if (took >= seconds || runs >= (std::size_t{1} << 22)) return runs;
+    }
+}
+
+void writeResults(const std::string& path, const std::vector<Case>& cases, const std::vector<double>& nsPerUnit,
+                  const std::vector<double>& ratios) {
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (out == nullptr) fail("cannot write " + path);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        std::fprintf(out, "%s\t%s\t%g\t%s\t%.4f\t", c.name.c_str(), c.floor.c_str(), c.target, c.unit.c_str(),
+                     nsPerUnit[i]);
+        if (i < ratios.size() && ratios[i] > 0) std::fprintf(out, "%.4f", ratios[i]);
+        std::fprintf(out, "\n");
+    }
+    std::fclose(out);
+}
+
+}  // namespace bench

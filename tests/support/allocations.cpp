@@ -1,0 +1,188 @@
+#include "allocations.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KOVASK_SANITIZER_HOOKS 1
+// The sanitizers' allocator calls these on every allocation and release, whatever asked
+// for it (malloc, operator new, the C++ runtime), in the plug-in as in the host.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
+                                                         void (*onFree)(const volatile void*));
+#else
+#define KOVASK_SANITIZER_HOOKS 0
+#endif
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "loader.h"
+#endif
+
+namespace host {
+namespace {
+
+thread_local bool counting = false;
+thread_local std::size_t allocations = 0;
+thread_local std::size_t largestBlock = 0;
+
+constexpr unsigned char kMarker = 0x5A;
+thread_local std::size_t watchedSize = 0;
+thread_local const volatile void* watchedBlock = nullptr;
+thread_local std::size_t watchedReleases = 0;
+thread_local std::size_t watchedWritten = 0;
+
+void noteAllocation(std::size_t size) {
+    if (!counting) return;
+    ++allocations;
+    largestBlock = std::max(largestBlock, size);
+}
+
+[[maybe_unused]] void onMalloc(const volatile void* block, std::size_t size) {
+    if (watchedSize != 0 && size == watchedSize) {
+        // The block is the caller's from here on, and not yet handed out.
+        std::memset(const_cast<void*>(block), kMarker, size);  // NOLINT
+        watchedBlock = block;
+    }
+    noteAllocation(size);
+}
+
+[[maybe_unused]] void onFree(const volatile void* block) {
+    if (block == nullptr || block != watchedBlock) return;
+    const auto* bytes = static_cast<const volatile unsigned char*>(block);
+    std::size_t end = watchedSize;
+    while (end > 0 && bytes[end - 1] == kMarker) --end;
+    watchedWritten = end;
+    ++watchedReleases;
+    watchedBlock = nullptr;
+}
+
+#ifdef _WIN32
+// The DLL takes its memory from msvcrt.dll through its import table (its operator new
+// included, which is linked in). The entries of the allocating functions are pointed at
+// stand-ins that note the call and call the real function.
+using MallocFn = void*(__cdecl*)(std::size_t);
+using CallocFn = void*(__cdecl*)(std::size_t, std::size_t);
+using ReallocFn = void*(__cdecl*)(void*, std::size_t);
+using FreeFn = void(__cdecl*)(void*);
+using AlignedMallocFn = void*(__cdecl*)(std::size_t, std::size_t);
+using StrdupFn = char*(__cdecl*)(const char*);
+MallocFn realMalloc = nullptr;
+CallocFn realCalloc = nullptr;
+ReallocFn realRealloc = nullptr;
+FreeFn realFree = nullptr;
+AlignedMallocFn realAlignedMalloc = nullptr;
+StrdupFn realStrdup = nullptr;
+
+void* __cdecl countedMalloc(std::size_t size) {
+    void* block = realMalloc(size);
+    if (block != nullptr) onMalloc(block, size);
+    return block;
+}
+void* __cdecl countedCalloc(std::size_t count, std::size_t size) {
+    noteAllocation(count * size);
+    return realCalloc(count, size);
+}
+void* __cdecl countedRealloc(void* block, std::size_t size) {
+    noteAllocation(size);
+    return realRealloc(block, size);
+}
+void __cdecl countedFree(void* block) {
+    onFree(block);
+    realFree(block);
+}
+void* __cdecl countedAlignedMalloc(std::size_t size, std::size_t alignment) {
+    noteAllocation(size);
+    return realAlignedMalloc(size, alignment);
+}
+char* __cdecl countedStrdup(const char* text) {
+    noteAllocation(std::strlen(text) + 1);
+    return realStrdup(text);
+}
+
+struct ImportHook {
+    const char* name;
+    void** real;
+    void* standIn;
+};
+const ImportHook kHooks[] = {
+    {"malloc", reinterpret_cast<void**>(&realMalloc), reinterpret_cast<void*>(&countedMalloc)},
+    {"calloc", reinterpret_cast<void**>(&realCalloc), reinterpret_cast<void*>(&countedCalloc)},
+    {"realloc", reinterpret_cast<void**>(&realRealloc), reinterpret_cast<void*>(&countedRealloc)},
+    {"free", reinterpret_cast<void**>(&realFree), reinterpret_cast<void*>(&countedFree)},
+    {"_aligned_malloc", reinterpret_cast<void**>(&realAlignedMalloc), reinterpret_cast<void*>(&countedAlignedMalloc)},
+    {"_strdup", reinterpret_cast<void**>(&realStrdup), reinterpret_cast<void*>(&countedStrdup)},
+};
+
+// Points the module's msvcrt.dll entries at the stand-ins; true when malloc is among them.
+bool hookImports(HMODULE module) {
+    auto* base = reinterpret_cast<BYTE*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    bool found = false;
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name != 0; ++d) {
+        if (_stricmp(reinterpret_cast<const char*>(base + d->Name), "msvcrt.dll") != 0) continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            const char* name = reinterpret_cast<const char*>(
+                reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)->Name);
+            for (const ImportHook& hook : kHooks) {
+                if (std::strcmp(name, hook.name) != 0) continue;
+                void* current = reinterpret_cast<void*>(slots->u1.Function);
+                if (current != hook.standIn) *hook.real = current;
+                DWORD previous = 0;
+                VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), PAGE_READWRITE, &previous);
+                slots->u1.Function = reinterpret_cast<DWORD_PTR>(hook.standIn);
+                VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), previous, &previous);
+                found = found || hook.real == reinterpret_cast<void**>(&realMalloc);
+            }
+        }
+    }
+    return found;
+}
+#endif
+
+// A reloaded plug-in comes with a fresh import table, so the hooks are checked each time.
+bool installed() {
+#if KOVASK_SANITIZER_HOOKS
+    static const bool done = __sanitizer_install_malloc_and_free_hooks(&onMalloc, &onFree) != 0;
+    return done;
+#elif defined(_WIN32)
+    return hookImports(static_cast<HMODULE>(plugin().module()));
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+bool AllocationCount::available() { return installed(); }
+
+AllocationCount::AllocationCount() {
+    installed();
+    allocations = 0;
+    largestBlock = 0;
+    counting = true;
+}
+
+AllocationCount::~AllocationCount() { counting = false; }
+
+std::size_t AllocationCount::count() const { return allocations; }
+std::size_t AllocationCount::largest() const { return largestBlock; }
+
+BlockWatch::BlockWatch(std::size_t size) {
+    installed();
+    watchedReleases = 0;
+    watchedWritten = 0;
+    watchedSize = size;
+}
+
+BlockWatch::~BlockWatch() { watchedSize = 0; }
+
+std::size_t BlockWatch::released() const { return watchedReleases; }
+std::size_t BlockWatch::writtenBytes() const { return watchedWritten; }
+
+}  // namespace host
