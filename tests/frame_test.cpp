@@ -185,11 +185,11 @@ TEST(Lock, ExportsWithoutTheLockReturnWhileAnotherThreadHoldsIt) {
     // calls the lock-free exports.
     const auto& api = plugin().api();
     LockHolder holder;
+    GuardedBlock handle(sizeof(std::uintptr_t));
     auto freeCalls = std::async(std::launch::async, [&] {
         GuardedBlock record(6680);
         write<std::uint16_t>(record.data(), record::kKind, 0);
         api.PointCompo(record.address());
-        GuardedBlock handle(sizeof(std::uintptr_t));
         api.ImagCompo(0, handle.address(), 0);
         return api.GetTypOp() + api.RInCompo(0, 0, 0, 0) + read<std::int16_t>(record.data(), record::kWidth);
     });
@@ -204,4 +204,8 @@ TEST(Lock, ExportsWithoutTheLockReturnWhileAnotherThreadHoldsIt) {
     EXPECT_EQ(locking.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
     holder.release();
     EXPECT_EQ(locking.get().substr(0, 13), u"PCommutators;");
+    // The icon was really handed out; it goes back to the plug-in now that the lock is free.
+    EXPECT_NE(read<std::uintptr_t>(handle.data(), 0), 0u);
+    api.SupImage(handle.address());
+    EXPECT_EQ(read<std::uintptr_t>(handle.data(), 0), 0u);
 }
