@@ -7,65 +7,16 @@
 // freed again through SupImage.
 #include <cstring>
 
+#include "expected_geometry.h"
 #include "harness.h"
 
 using namespace fuzz;
 
 namespace {
 
-struct Geometry {
-    std::int16_t width;
-    std::int16_t height;
-    std::vector<std::pair<std::int16_t, std::int16_t>> points;
-};
-
-std::optional<Geometry> geometryOf(std::uint16_t kind) {
-    const std::vector<std::pair<std::int16_t, std::int16_t>> stacked = {
-        {0, 2}, {0, 10}, {0, 18}, {15, 2}, {15, 10}, {15, 18}, {0, 26}, {0, 34}, {0, 42}, {15, 26}, {15, 34}, {15, 42}};
-    if (kind == 0) return Geometry{16, 16, {{0, 2}, {0, 8}, {0, 14}, {15, 2}, {15, 8}, {15, 14}}};
-    if (kind == 1) return Geometry{16, 46, {stacked.begin(), stacked.begin() + 9}};
-    if (kind == 2) return Geometry{16, 46, stacked};
-    if (kind == 3) {
-        Geometry dil{24, 62, {}};
-        for (std::int16_t x : {0, 23}) {
-            for (std::int16_t i = 0; i < 8; ++i) dil.points.emplace_back(x, static_cast<std::int16_t>(2 + 8 * i));
-        }
-        return dil;
-    }
-    if (kind <= 7) {
-        Geometry rotary{32,
-                        32,
-                        {{0, 4},
-                         {0, 11},
-                         {0, 18},
-                         {0, 25},
-                         {4, 31},
-                         {11, 31},
-                         {18, 31},
-                         {25, 31},
-                         {31, 25},
-                         {31, 18},
-                         {31, 11},
-                         {31, 4}}};
-        const std::int16_t tops[4] = {4, 11, 18, 25};
-        for (int c = 0; c < kind - 3; ++c) rotary.points.emplace_back(tops[c], std::int16_t{0});
-        return rotary;
-    }
-    return std::nullopt;
-}
-
 void placeGeometry(std::byte* record) {
-    const auto geometry = geometryOf(host::read<std::uint16_t>(record, host::record::kKind));
-    if (!geometry) return;
-    host::write<std::int16_t>(record, host::record::kWidth, geometry->width);
-    host::write<std::int16_t>(record, host::record::kHeight, geometry->height);
-    host::write<std::int16_t>(record, host::record::kPointCount, static_cast<std::int16_t>(geometry->points.size()));
-    for (std::size_t i = 0; i < geometry->points.size(); ++i) {
-        const std::size_t at = host::record::kPoints + i * host::record::kPointSize;
-        host::write<std::int16_t>(record, at, geometry->points[i].first);
-        host::write<std::int16_t>(record, at + 2, geometry->points[i].second);
-        host::write<std::uint8_t>(record, at + 11, 0);
-    }
+    const auto layout = host::expectedLayout(host::read<std::uint16_t>(record, host::record::kKind));
+    if (layout) host::writeLayout(record, *layout);
 }
 
 void placeName(std::byte* record) {
@@ -113,9 +64,8 @@ void checkSymbol(std::byte* record, std::uint8_t withPoints, SlotNoise& slot) {
     const auto raised =
         call([&] { api().DonneCompo(handle.address(), reinterpret_cast<host::Slot>(record), slot(withPoints)); });
     expect(!raised, "DonneCompo raised an error");
-    const auto geometry = geometryOf(host::read<std::uint16_t>(record, host::record::kKind));
-    expectBitmapThenFree(handle, geometry ? std::optional<Size>({geometry->width, geometry->height}) : std::nullopt,
-                         before);
+    const auto layout = host::expectedLayout(host::read<std::uint16_t>(record, host::record::kKind));
+    expectBitmapThenFree(handle, layout ? std::optional<Size>({layout->width, layout->height}) : std::nullopt, before);
 }
 
 // ImagCompo: the 16 x 16 icon of catalogue entries 0-8, none for any other entry, and the

@@ -2,6 +2,7 @@
 // unloaded and loaded again starting from its globals at 0.
 #include <gtest/gtest.h>
 
+#include "expansion_host.h"
 #include "fixture.h"
 
 using namespace host;
@@ -23,15 +24,8 @@ protected:
     // InitParCompo of a rotary switch; its result and what the window was shown.
     std::pair<std::uint8_t, std::vector<std::u16string>> expand() {
         window->clear();
-        HostArray components(record::kSize, 1);
-        write<std::uint16_t>(components.entry(0), record::kKind, 4);
-        HostArray elements(element::kSize, 12);
-        GuardedBlock slot(2);
-        GuardedBlock counter(2);
-        write<std::uint16_t>(slot.data(), 0, 0);
-        write<std::uint16_t>(counter.data(), 0, 0);
-        const std::uint8_t result = api().InitParCompo(0, 0, slot.address(), components.reference(),
-                                                       elements.reference(), 0, counter.address(), 0, 9, 0, 0);
+        const ExpansionHost rotary(4);
+        const std::uint8_t result = rotary.expand();
         return {result, window->reports()};
     }
 };

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host_memory.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -30,13 +32,6 @@ LONG WINAPI lastChance(EXCEPTION_POINTERS* fault) {
     std::_Exit(4);
 }
 
-std::string toUtf8(const wchar_t* text) {
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(bytes > 0 ? bytes - 1 : 0), '\0');
-    if (bytes > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), bytes, nullptr, nullptr);
-    return out;
-}
-
 }  // namespace
 #endif
 
@@ -54,7 +49,8 @@ std::vector<std::string> startConsole(int argc, char** argv) {
     // The arguments in the ANSI code page would lose what it cannot hold ("µ", "Ω").
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    for (int i = 1; wide != nullptr && i < count; ++i) args.push_back(toUtf8(wide[i]));
+    for (int i = 1; wide != nullptr && i < count; ++i)
+        args.push_back(host::utf8(reinterpret_cast<const char16_t*>(wide[i])));
     LocalFree(wide);
     (void)argc;
     (void)argv;
