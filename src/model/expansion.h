@@ -5,7 +5,8 @@
 #include <cstdint>
 
 #include "base/counted_array.h"
-#include "model/element_record.h"
+#include "kinds/kinds.h"
+#include "records/element_record.h"
 
 namespace kovask {
 
@@ -62,8 +63,10 @@ private:
     const ParameterVector& parameters_;
 };
 
-void ExpandChangeoverSwitch(ExpansionContext& context, std::uint8_t poles);
-void ExpandDilSwitch(ExpansionContext& context);
-void ExpandRotarySwitch(ExpansionContext& context, std::uint8_t circuits, std::uint8_t positions);
+// The three families, each reading its facts (poles; contacts; circuits, positions and
+// first common point) from the kind's row.
+void ExpandChangeoverSwitch(ExpansionContext& context, const ComponentKindRow& row);
+void ExpandDilSwitch(ExpansionContext& context, const ComponentKindRow& row);
+void ExpandRotarySwitch(ExpansionContext& context, const ComponentKindRow& row);
 
 }  // namespace kovask

@@ -1,7 +1,7 @@
 // The three switch families: which elements each kind becomes.
-#include "model/element_record.h"
 #include "model/expansion.h"
 #include "model/float_bits.h"
+#include "records/element_record.h"
 
 namespace kovask {
 namespace {
@@ -14,9 +14,9 @@ constexpr std::uint64_t kNoUntil = bitsOf(1.0e37);
 // Two contacts per pole p: A joins the common point 3p to the first contact point 3p + 1,
 // B joins the common point, through A's pin 0, to the second contact point 3p + 2. Their
 // states are complementary.
-void ExpandChangeoverSwitch(ExpansionContext& context, std::uint8_t poles) {
+void ExpandChangeoverSwitch(ExpansionContext& context, const ComponentKindRow& row) {
     const ParameterVector& ptpa = context.parameters();
-    for (std::uint8_t p = 0; p < poles; ++p) {
+    for (std::uint8_t p = 0; p < row.poles; ++p) {
         if (p > 0) context.NextElement();
         const std::uint16_t a = context.counter();
         const auto common = static_cast<std::int16_t>(3 * p);
@@ -40,27 +40,31 @@ void ExpandChangeoverSwitch(ExpansionContext& context, std::uint8_t poles) {
     }
 }
 
-// Contact k (1-8) joins point k - 1 of the left column to point k + 7 of the right one.
-void ExpandDilSwitch(ExpansionContext& context) {
+// Contact k (1 to the number of contacts K) joins point k - 1 of the left column to point
+// k - 1 + K of the right one; its state is PTPa[k], the limits follow the K states.
+void ExpandDilSwitch(ExpansionContext& context, const ComponentKindRow& row) {
     const ParameterVector& ptpa = context.parameters();
-    for (std::uint8_t k = 1; k <= 8; ++k) {
+    const std::uint8_t contacts = row.contacts;
+    for (std::uint8_t k = 1; k <= contacts; ++k) {
         if (k > 1) context.NextElement();
         const std::uint16_t n = context.counter();
         const ElementView contact = context.writeElement(kSwitchContact);
         contact.writePin(0, {n, 1}, static_cast<std::int16_t>(k - 1));
-        contact.writePin(1, {n, 0}, static_cast<std::int16_t>(k + 7));
+        contact.writePin(1, {n, 0}, static_cast<std::int16_t>(k - 1 + contacts));
         contact.setValue(ElementValue::State, ptpa.bits(k));
         contact.setValue(ElementValue::Until, kNoUntil);
-        contact.setValue(ElementValue::MaxVoltage, ptpa.bits(9));
-        contact.setValue(ElementValue::MaxCurrent, ptpa.bits(10));
+        contact.setValue(ElementValue::MaxVoltage, ptpa.bits(contacts + 1U));
+        contact.setValue(ElementValue::MaxCurrent, ptpa.bits(contacts + 2U));
     }
 }
 
 // One element per circuit and position. A circuit's first element joins its common point
-// 12 + c to its first position point; each further position p ties its pin 0 to that
+// (the row's first common point + c) to its first position point; each further position p ties its pin 0 to that
 // first element and its pin 1 to point c * N + p - 1. All carry the selected position.
-void ExpandRotarySwitch(ExpansionContext& context, std::uint8_t circuits, std::uint8_t positions) {
+void ExpandRotarySwitch(ExpansionContext& context, const ComponentKindRow& row) {
     const ParameterVector& ptpa = context.parameters();
+    const std::uint8_t circuits = row.circuits;
+    const std::uint8_t positions = row.positions;
     for (std::uint8_t c = 0; c < circuits; ++c) {
         for (std::uint8_t p = 1; p <= positions; ++p) {
             if (c > 0 || p > 1) context.NextElement();
@@ -68,7 +72,7 @@ void ExpandRotarySwitch(ExpansionContext& context, std::uint8_t circuits, std::u
             const auto point = static_cast<std::int16_t>(c * positions + p - 1);
             const ElementView contact = context.writeElement(kRotaryContact);
             if (p == 1) {
-                contact.writePin(0, {n, 1}, static_cast<std::int16_t>(12 + c));
+                contact.writePin(0, {n, 1}, static_cast<std::int16_t>(row.firstCommonPoint + c));
             } else {
                 contact.writePin(0, {static_cast<std::uint16_t>(n - (p - 1)), 0}, -1);
             }

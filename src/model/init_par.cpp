@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "catalogue/component_record.h"
-#include "catalogue/kinds.h"
+#include "kinds/kinds.h"
 #include "model/expansion.h"
 #include "model/float_bits.h"
 #include "plugin/channel.h"
-#include "plugin/globals.h"
+#include "records/component_record.h"
+#include "text/local_text.h"
 #include "valuelib/value_library.h"
 
 namespace kovask {
@@ -46,13 +46,13 @@ std::optional<ComponentKindRow> dispatchKind(std::uint64_t entry0) {
 void expand(ExpansionContext& context, const ComponentKindRow& row) {
     switch (row.family) {
         case ExpansionFamily::Changeover:
-            ExpandChangeoverSwitch(context, row.poles);
+            ExpandChangeoverSwitch(context, row);
             break;
         case ExpansionFamily::Dil:
-            ExpandDilSwitch(context);
+            ExpandDilSwitch(context, row);
             break;
         case ExpansionFamily::Rotary:
-            ExpandRotarySwitch(context, row.circuits, row.positions);
+            ExpandRotarySwitch(context, row);
             break;
     }
 }
@@ -79,7 +79,7 @@ std::uint8_t expandComponent(const ExpansionRequest& request, ArrayReference& gi
         buildVector(components.at(request.componentIndex), toFloat, built);
         ptpa.emplace(built);
     }
-    CurrentLanguage.store(request.language, std::memory_order_relaxed);
+    rememberLanguage(request.language);
 
     const CountedArray elements = CountedArray::byReference(request.elements, element_record::kSize);
     ExpansionContext context(elements, loadField<std::uint16_t>(request.slot, 0), request.counter,

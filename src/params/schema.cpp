@@ -1,7 +1,7 @@
 #include "params/schema.h"
 
 #include "base/host_text.h"
-#include "catalogue/kinds.h"
+#include "kinds/kinds.h"
 #include "text/local_text.h"
 
 namespace kovask {

@@ -11,10 +11,10 @@
 #include "base/errors.h"
 #include "base/host_text.h"
 #include "base/number_text.h"
-#include "catalogue/kinds.h"
+#include "kinds/kinds.h"
 #include "platform/platform.h"
 #include "plugin/channel.h"
-#include "plugin/globals.h"
+#include "text/local_text.h"
 #include "valuelib/value_library.h"
 
 namespace kovask {
@@ -22,36 +22,37 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// The work area in which the value-text library rewrites an electrical value.
-constexpr std::size_t kScratchUnits = 5000;
+// ScratchBuffer: the work area in which the value-text library rewrites an electrical
+// value, 5000 units.
+constexpr std::size_t kScratchBufferUnits = 5000;
 
 struct ValueText {
     StrVumToFloatFn toFloat;
     StrToStrVumFn normalise;
-    char16_t* scratch;
+    char16_t* scratchBuffer;
 };
 
 // Appends to `out` the normal form of a value the value-text library accepts; "0" for
 // anything it rejects or that stands for a negative number. A value too long to be
 // handed over with its NUL takes the fallback too: cutting it could make another valid
 // value of it.
-void appendNormalised(std::pmr::u16string& out, std::u16string_view value, const ValueText& library,
-                      std::u16string_view fallback) {
-    if (value.size() > kScratchUnits - 1) {
+void NormaliseValueItem(std::pmr::u16string& out, std::u16string_view value, const ValueText& library,
+                        std::u16string_view fallback) {
+    if (value.size() > kScratchBufferUnits - 1) {
         out += fallback;
         return;
     }
-    std::memcpy(library.scratch, value.data(), value.size() * sizeof(char16_t));
-    library.scratch[value.size()] = u'\0';
-    if (library.normalise(library.scratch, static_cast<std::int32_t>(kScratchUnits)) != 0) {
+    std::memcpy(library.scratchBuffer, value.data(), value.size() * sizeof(char16_t));
+    library.scratchBuffer[value.size()] = u'\0';
+    if (library.normalise(library.scratchBuffer, static_cast<std::int32_t>(kScratchBufferUnits)) != 0) {
         out += fallback;
         return;
     }
     const std::size_t start = out.size();
-    out += boundedText(library.scratch, kScratchUnits);
+    out += boundedText(library.scratchBuffer, kScratchBufferUnits);
     // The library is trusted to terminate its text; should it not, hand it a terminated one.
-    if (out.size() - start == kScratchUnits) library.scratch[kScratchUnits - 1] = u'\0';
-    const long double number = library.toFloat(library.scratch);
+    if (out.size() - start == kScratchBufferUnits) library.scratchBuffer[kScratchBufferUnits - 1] = u'\0';
+    const long double number = library.toFloat(library.scratchBuffer);
     if (std::isnan(number) || number < 0) {
         out.resize(start);
         out += fallback;
@@ -91,7 +92,7 @@ void checkParameterValues(char16_t* buffer, std::int32_t capacity, std::uint32_t
         reportToHost(kReportNoStrToStrVum);
         return;
     }
-    CurrentLanguage.store(language, std::memory_order_relaxed);
+    rememberLanguage(language);
 
     const std::size_t readable = capacity < 1 ? 0 : static_cast<std::size_t>(capacity);
     std::u16string_view text = boundedText(buffer, readable);
@@ -102,8 +103,8 @@ void checkParameterValues(char16_t* buffer, std::int32_t capacity, std::uint32_t
     // own; only a complete list reaches the host's buffer.
     const auto row = componentKind(kind);
     const std::span<const ParameterRow> parameters = row ? row->parameters : std::span<const ParameterRow>();
-    auto scratch = std::make_unique_for_overwrite<char16_t[]>(kScratchUnits);
-    const ValueText library{toFloat, normalise, scratch.get()};
+    auto scratchBuffer = std::make_unique_for_overwrite<char16_t[]>(kScratchBufferUnits);
+    const ValueText library{.toFloat = toFloat, .normalise = normalise, .scratchBuffer = scratchBuffer.get()};
     // A list of a few values fits on the stack; a longer one goes on to the heap.
     alignas(std::max_align_t) std::byte room[512];
     std::pmr::monotonic_buffer_resource arena(room, sizeof room);
@@ -116,14 +117,14 @@ void checkParameterValues(char16_t* buffer, std::int32_t capacity, std::uint32_t
         if (i >= parameters.size()) {
             checked += value;
         } else if (parameters[i].rule == ValueRule::ElectricalValue) {
-            appendNormalised(checked, value, library, parameters[i].fallback);
+            NormaliseValueItem(checked, value, library, parameters[i].fallback);
         } else {
             checked += passes(parameters[i], value, *row) ? value : parameters[i].fallback;
         }
         checked += u';';
     }
     if (i < parameters.size()) throw ListIndexError();
-    scratch.reset();
+    scratchBuffer.reset();
 
     HostTextWriter writer(buffer, capacity);
     writer.append(checked);

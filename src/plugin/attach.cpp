@@ -6,7 +6,8 @@
 #include "base/host_memory.h"
 #include "platform/platform.h"
 #include "plugin/channel.h"
-#include "plugin/globals.h"
+#include "text/local_text.h"
+#include "valuelib/value_library.h"
 
 namespace kovask {
 namespace {
@@ -48,13 +49,13 @@ void attachToHost(std::uintptr_t applicationWindow, std::uintptr_t hostWindow, s
             return;
         }
         if (namesValueLibrary(entry)) {
-            ValueLibrary = module;
+            rememberValueLibrary(module);
             break;
         }
     }
     platform::adoptApplicationWindow(applicationWindow);
-    HostWindow = hostWindow;
-    CurrentLanguage.store(language, std::memory_order_relaxed);
+    setHostWindow(hostWindow);
+    rememberLanguage(language);
 }
 
 }  // namespace kovask

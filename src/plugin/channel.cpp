@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "plugin/globals.h"
 
 namespace kovask {
 namespace {
@@ -11,7 +10,12 @@ constexpr std::uint32_t kMessageGetBuffer = 1029;  // WM_USER + 5
 constexpr std::uint32_t kMessageShow = 1028;       // WM_USER + 4
 constexpr std::uint32_t kMessageShown = 1030;      // WM_USER + 6
 constexpr std::uintptr_t kBufferRequest = 10000;
+
+// The window that receives the reports: written and read under PluginLock only.
+std::uintptr_t HostWindow = 0;
 }  // namespace
+
+void setHostWindow(std::uintptr_t window) { HostWindow = window; }
 
 void reportToHost(std::u16string_view text) {
     const std::uintptr_t window = HostWindow;

@@ -2,20 +2,29 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 #include "base/checked.h"
 #include "platform/platform.h"
-#include "plugin/globals.h"
 
 namespace kovask {
 namespace {
 constexpr std::array<std::uint16_t, 13> kLanguages = {1, 4, 7, 9, 10, 12, 13, 16, 17, 22, 25, 33, 57};
 constexpr std::uint16_t kFallbackLanguage = 9;
+
+// 0 when the library is loaded. Stored by exports that do not hold the lock (PrintCompo
+// before its locked step, TypeCompoVisual through LocalText), so it is atomic; relaxed
+// ordering is enough for a lone code.
+std::atomic<std::uint16_t> CurrentLanguage{0};
 }  // namespace
 
 bool isKnownLanguage(std::uint16_t code) {
     return std::find(kLanguages.begin(), kLanguages.end(), code) != kLanguages.end();
 }
+
+void rememberLanguage(std::uint16_t code) { CurrentLanguage.store(code, std::memory_order_relaxed); }
+
+std::uint16_t rememberedLanguage() { return CurrentLanguage.load(std::memory_order_relaxed); }
 
 std::u16string LocalText(std::uint16_t n) {
     std::uint16_t language = CurrentLanguage.load(std::memory_order_relaxed);

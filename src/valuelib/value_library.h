@@ -32,6 +32,9 @@ using StrVumToFloatFn = LibraryFunction<long double(KOVASK_CALL*)(const char16_t
 // Rewrites the text in place into its normal form; nonzero when it is not a value.
 using StrToStrVumFn = LibraryFunction<std::uint8_t(KOVASK_CALL*)(char16_t* buffer, std::int32_t capacity)>;
 
+// Keeps the module handle that attach found in the host's table (under PluginLock).
+void rememberValueLibrary(std::uintptr_t module);
+
 StrVumToFloatFn findStrVumToFloat();
 StrToStrVumFn findStrToStrVum();
 

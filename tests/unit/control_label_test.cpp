@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "catalogue/control.h"
+#include "control/control.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/listing.h"
 
 namespace {
 

@@ -36,16 +36,18 @@ struct ParameterRow {
 enum class ExpansionFamily : std::uint8_t { Changeover, Dil, Rotary };
 
 struct ComponentKindRow {
-    std::uint16_t itemText;  // the palette item's localised text
-    std::int16_t width;
-    std::int16_t height;
+    std::uint16_t itemText = 0;  // the palette item's localised text
+    std::int16_t width = 0;      // the symbol's size in pixels
+    std::int16_t height = 0;
     std::span<const ConnectionPointXY> points;
     std::span<const ParameterRow> parameters;
-    ExpansionFamily family;
-    std::uint8_t poles;        // changeover switches
-    std::uint8_t circuits;     // rotary switches
-    std::uint8_t positions;    // rotary switches: positions per circuit, the control's N
-    std::int32_t controlType;  // 0 none, 1 changeover position, 3 rotary position
+    ExpansionFamily family = ExpansionFamily::Changeover;
+    std::uint8_t poles = 0;             // changeover switches
+    std::uint8_t contacts = 0;          // the DIL switch
+    std::uint8_t circuits = 0;          // rotary switches
+    std::uint8_t positions = 0;         // rotary switches: positions per circuit, the control's N
+    std::int16_t firstCommonPoint = 0;  // rotary switches: circuit c's common point is this + c
+    std::int32_t controlType = 0;       // 0 none, 1 changeover position, 3 rotary position
 };
 
 inline constexpr std::uint32_t kKindCount = 8;

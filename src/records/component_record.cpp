@@ -1,4 +1,4 @@
-#include "catalogue/component_record.h"
+#include "records/component_record.h"
 
 namespace kovask {
 

@@ -3,16 +3,16 @@
 #include "params/validation.h"
 #include "platform/abi.h"
 #include "plugin/boundary.h"
-#include "plugin/globals.h"
 #include "plugin/lock.h"
 #include "plugin/slots.h"
+#include "text/local_text.h"
 
 using namespace kovask;
 
 KOVASK_EXPORT void KOVASK_CALL GetValCompo(Slot buffer, Slot capacity, Slot kind, Slot language) {
     callBoundaryVoid([&](platform::UnwindFrame& frame) {
         const PluginLockGuard lock(frame);
-        CurrentLanguage.store(low16(language), std::memory_order_relaxed);
+        rememberLanguage(low16(language));
         writeSchema(static_cast<char16_t*>(pointerSlot(buffer)), signed32(capacity), low32(kind));
     });
 }

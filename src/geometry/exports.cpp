@@ -1,13 +1,10 @@
 // Entry points that place and rename components.
-#include "base/counted_array.h"
-#include "catalogue/component_record.h"
-#include "catalogue/geometry.h"
+#include "geometry/geometry.h"
+#include "geometry/placing.h"
 #include "platform/abi.h"
 #include "plugin/boundary.h"
-#include "plugin/globals.h"
-#include "plugin/lock.h"
-#include "plugin/locked_steps.h"
 #include "plugin/slots.h"
+#include "text/local_text.h"
 
 using namespace kovask;
 
@@ -16,12 +13,7 @@ KOVASK_EXPORT void KOVASK_CALL PointCompo(Slot record) { writeGeometry(pointerSl
 KOVASK_EXPORT std::uint8_t KOVASK_CALL MakeCompo(Slot, Slot componentIndex, Slot components, Slot, Slot, Slot,
                                                  Slot language) {
     return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
-        const PluginLockGuard lock(frame);
-        CurrentLanguage.store(low16(language), std::memory_order_relaxed);
-        const CountedArray array = CountedArray::byReference(pointerSlot(components), component_record::kSize);
-        std::byte* record = array.at(low16(componentIndex));
-        writeGeometry(record);
-        writeNameAndFlag(record);
+        placeAndName(frame, low16(componentIndex), pointerSlot(components), low16(language), Placing::WithGeometry);
         return std::uint8_t{1};
     });
 }
@@ -29,15 +21,18 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL MakeCompo(Slot, Slot componentIndex, Slot
 KOVASK_EXPORT std::uint8_t KOVASK_CALL ChangeCompo(Slot, Slot componentIndex, Slot, Slot components, Slot, Slot,
                                                    Slot language) {
     return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
-        return renameStep(frame, low16(componentIndex), pointerSlot(components), low16(language));
+        placeAndName(frame, low16(componentIndex), pointerSlot(components), low16(language), Placing::NameOnly);
+        return std::uint8_t{0};
     });
 }
 
-// ChangeCompo with the language last stored, read before the lock is taken.
+// ChangeCompo with the language last stored, read before the lock is taken; its answer
+// is ChangeCompo's.
 KOVASK_EXPORT std::uint8_t KOVASK_CALL NumChgCompo(Slot, Slot componentIndex, Slot, Slot components, Slot, Slot, Slot,
                                                    Slot, Slot) {
-    const std::uint16_t language = CurrentLanguage.load(std::memory_order_relaxed);
+    const std::uint16_t language = rememberedLanguage();
     return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
-        return renameStep(frame, low16(componentIndex), pointerSlot(components), language);
+        placeAndName(frame, low16(componentIndex), pointerSlot(components), language, Placing::NameOnly);
+        return std::uint8_t{0};
     });
 }

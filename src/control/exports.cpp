@@ -1,10 +1,10 @@
 // The entry point of the position control. The host copies the whole record onto the
 // stack; the callee removes 6688 bytes.
-#include "catalogue/component_record.h"
-#include "catalogue/control.h"
+#include "control/control.h"
 #include "platform/abi.h"
 #include "plugin/boundary.h"
 #include "plugin/slots.h"
+#include "records/component_record.h"
 
 using namespace kovask;
 

@@ -1,9 +1,9 @@
-#include "catalogue/geometry.h"
+#include "geometry/geometry.h"
 
 #include <cstdint>
 
-#include "catalogue/component_record.h"
-#include "catalogue/kinds.h"
+#include "kinds/kinds.h"
+#include "records/component_record.h"
 
 namespace kovask {
 

@@ -1,12 +1,12 @@
-#include "catalogue/control.h"
+#include "control/control.h"
 
 #include <algorithm>
 
 #include "base/errors.h"
 #include "base/host_memory.h"
 #include "base/number_text.h"
-#include "catalogue/component_record.h"
-#include "catalogue/kinds.h"
+#include "kinds/kinds.h"
+#include "records/component_record.h"
 #include "text/local_text.h"
 
 namespace kovask {
