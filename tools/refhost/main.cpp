@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "console.h"
 #include "text_table.h"
+#include "validate/validate.h"
 
 using namespace refhost;
 
@@ -28,7 +29,9 @@ std::string generalHelp() {
         "  1 Arabic, 4 Chinese, 7 German, 9 English (default), 10 Spanish, 12 French, 13 Hebrew,\n"
         "  16 Italian, 17 Japanese, 22 Portuguese, 25 Russian, 33 Indonesian, 57 Hindi.\n"
         "--json prints the same facts as JSON; --dll PATH loads the plug-in from PATH (default: beside refhost).\n"
-        "refhost COMMAND --help explains one command.\n";
+        "refhost COMMAND --help explains one command.\n\n"
+        "refhost validate [--dll PATH] [--valuetext PATH] [--strictness 1-10] ... checks any component library of\n"
+        "  this host, each check in a process of its own (refhost validate --help).\n";
     return out;
 }
 
@@ -40,6 +43,7 @@ const Command* findCommand(const std::string& name) {
 }
 
 int run(const std::vector<std::string>& args) {
+    if (validate::handles(args)) return validate::validateMain(args);
     const Options options = parseOptions(args);
     if (options.command.empty()) {
         if (options.help) {

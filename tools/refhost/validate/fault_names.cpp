@@ -1,0 +1,76 @@
+#include "fault_names.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "faults.h"
+#include "session.h"
+
+namespace refhost::validate {
+namespace {
+
+struct Known {
+    std::uint32_t code;
+    const char* text;
+    const char* kind;
+};
+
+constexpr Known kFaults[] = {
+    {0xC0000005, "access violation", "access-violation"},
+    {0xC00000FD, "stack overflow", "stack-overflow"},
+    {0xC000001D, "illegal instruction", "illegal-instruction"},
+    {0xC0000094, "integer division by zero", "division-by-zero"},
+    {0xC000008E, "floating-point division by zero", "floating-point"},
+    {0xC000008F, "floating-point inexact result", "floating-point"},
+    {0xC0000090, "floating-point invalid operation", "floating-point"},
+    {0xC0000091, "floating-point overflow", "floating-point"},
+    {0xC0000092, "floating-point stack check", "floating-point"},
+    {0xC0000093, "floating-point underflow", "floating-point"},
+};
+
+constexpr std::pair<std::uint32_t, const char*> kErrors[] = {
+    {host::kRangeError, "range"},          {host::kOverflowError, "overflow"},  {host::kConversionError, "conversion"},
+    {host::kListIndexError, "list-index"}, {host::kNoMemoryError, "no-memory"},
+};
+
+const Known* knownFault(std::uint32_t code) {
+    for (const Known& k : kFaults) {
+        if (k.code == code) return &k;
+    }
+    return nullptr;
+}
+
+bool hostError(std::uint32_t code) {
+    for (const auto& [known, kind] : kErrors) {
+        if (known == code) return true;
+    }
+    return false;
+}
+
+std::string hex(std::uint32_t code) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%08X", static_cast<unsigned>(code));
+    return text;
+}
+
+}  // namespace
+
+std::string errorText(std::uint32_t code) {
+    if (hostError(code)) return "the " + raisedName(code);
+    if (const Known* k = knownFault(code)) return std::string(k->text) + " (" + hex(code) + ")";
+    return "the exception " + hex(code);
+}
+
+std::string faultText(std::uint32_t code) {
+    return errorText(code) + (hostError(code) ? ", where none may be raised" : "");
+}
+
+std::string faultKind(std::uint32_t code) {
+    for (const auto& [known, kind] : kErrors) {
+        if (known == code) return kind;
+    }
+    const Known* k = knownFault(code);
+    return k != nullptr ? k->kind : "exception";
+}
+
+}  // namespace refhost::validate

@@ -1,0 +1,129 @@
+#include "runner.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "fault_names.h"
+#include "process.h"
+#include "result_lines.h"
+
+namespace refhost::validate {
+namespace {
+
+constexpr double kCommonLimit = 10.0;
+
+// What a crashed process printed that says why: the sanitizer's or runtime's own line.
+std::string whyItEnded(const std::string& printed) {
+    std::istringstream lines(printed);
+    std::string line;
+    std::string last;
+    for (const char* mark : {"ERROR: AddressSanitizer", "runtime error:", "terminate called", "ERROR: "}) {
+        const std::size_t at = printed.find(mark);
+        if (at == std::string::npos) continue;
+        const std::size_t start = printed.rfind('\n', at);
+        const std::size_t end = printed.find('\n', at);
+        return printed.substr(start == std::string::npos ? 0 : start + 1,
+                              end == std::string::npos ? end : end - start - 1);
+    }
+    while (std::getline(lines, line)) {
+        if (!line.empty()) last = line;
+    }
+    return last;
+}
+
+CheckResult ended(const Check& check, const Reported& reported, const Ended& how, const std::string& printed,
+                  double limit) {
+    CheckResult result{&check, {}, Ending{}, how.seconds};
+    Outcome& out = result.outcome;
+    out.status = Status::Failed;
+    const std::string during = reported.lastStep.empty() ? "before its first step" : reported.lastStep;
+    if (how.how == Ended::How::TimedOut) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof(seconds), "%.1f s", limit);
+        out.detail = std::string("no result within ") + seconds + " (a hang or a deadlock); last step: " + during;
+        out.expected = std::string("a result within ") + seconds;
+        out.got = "still running, stopped";
+        result.ending = Ending{std::nullopt, "time-limit"};
+        return result;
+    }
+    if (how.how == Ended::How::NotStarted) {
+        out.detail = "the check's process could not be started";
+        result.ending.reset();
+        return result;
+    }
+    out.detail = "the process ended during: " + during;
+    out.expected = "every call returns, or raises one of the host's errors where its contract has one";
+    const std::string why = whyItEnded(printed);
+    if (how.how == Ended::How::Signalled) {
+        out.got = "signal " + std::to_string(how.code) + " (" + signalName(how.code) + ")";
+        result.ending = Ending{how.code, "signal"};
+    } else if (how.code >= 0xC0000000) {
+        out.got = faultText(how.code);
+        result.ending = Ending{how.code, faultKind(how.code)};
+    } else {
+        out.got = "exit code " + std::to_string(how.code);
+        result.ending = Ending{how.code, "exit"};
+    }
+    if (!why.empty()) out.got += "; " + why;
+    return result;
+}
+
+}  // namespace
+
+double timeLimit(const Check& check, const Inputs& inputs) {
+    return kCommonLimit + (check.runsThreads ? inputs.threadSeconds : 0.0);
+}
+
+CheckResult runCheck(const Check& check, const Paths& paths, const Inputs& inputs) {
+    static std::atomic<int> started{0};
+    const std::string tag = std::to_string(++started);
+    const std::string resultPath = scratchPath(tag + ".result");
+    const std::string outputPath = scratchPath(tag + ".out");
+    const double limit = timeLimit(check, inputs);
+    const Ended how = runProcess(thisProgram(),
+                                 {"--run-check", check.name, "--dll", paths.library, "--valuetext", paths.valueText,
+                                  "--strictness", std::to_string(inputs.strictness), "--result", resultPath},
+                                 outputPath, limit);
+    const Reported reported = readReported(readFile(resultPath));
+    const std::string printed = readFile(outputPath);
+    removeFile(resultPath);
+    removeFile(outputPath);
+    if (!reported.outcome) return ended(check, reported, how, printed, limit);
+    CheckResult result{&check, *reported.outcome, std::nullopt, how.seconds};
+    if (reported.fault) result.ending = Ending{*reported.fault, faultKind(*reported.fault)};
+    return result;
+}
+
+std::vector<CheckResult> runChecks(const std::vector<const Check*>& chosen, const Paths& paths, const Inputs& inputs,
+                                   unsigned jobs, const std::function<void(const CheckResult&)>& done) {
+    std::vector<std::optional<CheckResult>> results(chosen.size());
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (unsigned j = 0; j < std::max(1u, jobs); ++j) {
+        workers.emplace_back([&] {
+            for (std::size_t i = next++; i < chosen.size(); i = next++) {
+                CheckResult result = runCheck(*chosen[i], paths, inputs);
+                const std::lock_guard<std::mutex> guard(lock);
+                results[i] = std::move(result);
+                arrived.notify_one();
+            }
+        });
+    }
+    std::vector<CheckResult> inOrder;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        std::unique_lock<std::mutex> guard(lock);
+        arrived.wait(guard, [&] { return results[i].has_value(); });
+        inOrder.push_back(*results[i]);
+        guard.unlock();
+        done(inOrder.back());
+    }
+    for (std::thread& worker : workers) worker.join();
+    return inOrder;
+}
+
+}  // namespace refhost::validate

@@ -1,0 +1,44 @@
+// The parent's side: one check in a child process of its own, with a time limit, and
+// what became of it, also when the process crashed or hung.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check.h"
+
+namespace refhost::validate {
+
+struct Paths {
+    std::string library;
+    std::string valueText;
+};
+
+// How a check's process ended when it did not end by itself: a fault (its code and a
+// kind word), a signal, an exit code, or the time limit.
+struct Ending {
+    std::optional<std::uint32_t> code;
+    std::string kind;
+};
+
+struct CheckResult {
+    const Check* check = nullptr;
+    Outcome outcome;
+    std::optional<Ending> ending;
+    double seconds = 0;
+};
+
+// The time a check may take before it counts as hung.
+double timeLimit(const Check& check, const Inputs& inputs);
+
+CheckResult runCheck(const Check& check, const Paths& paths, const Inputs& inputs);
+
+// Runs `chosen`, up to `jobs` processes at a time, and hands each result to `done` in
+// the order of `chosen`, as soon as it and those before it are in.
+std::vector<CheckResult> runChecks(const std::vector<const Check*>& chosen, const Paths& paths, const Inputs& inputs,
+                                   unsigned jobs, const std::function<void(const CheckResult&)>& done);
+
+}  // namespace refhost::validate
