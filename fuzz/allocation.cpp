@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "harness.h"
+#include "plugin_heap.h"
 
 using namespace fuzz;
 
@@ -91,17 +92,6 @@ Prepared prepare(const std::uint8_t* bytes, std::size_t size, std::uint32_t& nth
     return p;
 }
 
-std::uint32_t allocationsMade() {
-    static auto made = reinterpret_cast<std::uint32_t (*)()>(host::plugin().procedure("KovaskNativeAllocationsMade"));
-    return made();
-}
-
-void failAllocation(std::uint32_t nth) {
-    static auto fail =
-        reinterpret_cast<void (*)(std::uint32_t)>(host::plugin().procedure("KovaskNativeFailAllocation"));
-    fail(nth);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -111,18 +101,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // The whole call, and how many allocations it makes.
     const Prepared whole = prepare(bytes, size, nth);
     storeLanguage(whole.language);
-    const std::uint32_t before = allocationsMade();
+    const std::uint32_t before = host::plugin_heap::allocationsMade();
     const auto wholeRaised = call(whole.run);
-    const std::uint32_t allocations = allocationsMade() - before;
+    const std::uint32_t allocations = host::plugin_heap::allocationsMade() - before;
     const auto written = whole.state();
 
     // The same call with allocation `nth` failing.
     const Prepared failing = prepare(bytes, size, nth);
     storeLanguage(failing.language);
     const auto untouched = failing.state();
-    failAllocation(nth);
+    host::plugin_heap::failAllocation(nth);
     const auto raised = call(failing.run);
-    failAllocation(0);
+    host::plugin_heap::failAllocation(0);
     const auto after = failing.state();
     takeReports();
 

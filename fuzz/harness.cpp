@@ -21,11 +21,7 @@ constexpr std::array<std::u16string_view, 5> kReportTexts = {
 constexpr std::array<std::uint32_t, 5> kErrorCodes = {host::kRangeError, host::kOverflowError, host::kConversionError,
                                                       host::kListIndexError, host::kNoMemoryError};
 
-std::uint32_t lockDepth() {
-    static auto depth = reinterpret_cast<std::uint32_t (*)()>(host::plugin().procedure("KovaskNativeLockDepth"));
-    if (depth == nullptr) fail("the plug-in lacks KovaskNativeLockDepth");
-    return depth();
-}
+std::uint32_t lockDepth() { return host::plugin().system().lockDepth(); }
 
 // How often the re-entering handler ran since it was set up.
 std::size_t reEntries = 0;

@@ -30,16 +30,12 @@ enum class Operation { Make, Change, NumChg, Point, Donne, Palette };
 
 using Size = std::pair<int, int>;
 
-int liveBitmaps() {
-    static auto count = reinterpret_cast<int (*)()>(host::plugin().procedure("KovaskNativeLiveBitmaps"));
-    return count();
-}
+int liveBitmaps() { return host::plugin().system().liveBitmaps(); }
 
 // The handle in the host's variable is a live bitmap of `size` (0 when none is wanted);
 // SupImage then frees it and clears the variable, and no bitmap is left behind.
 void expectBitmapThenFree(const host::GuardedBlock& variable, std::optional<Size> size, int liveBefore) {
-    static auto bitmapInfo = reinterpret_cast<int (*)(std::uintptr_t, int*, int*, const char**)>(
-        host::plugin().procedure("KovaskNativeBitmapInfo"));
+    const auto bitmapInfo = host::plugin().system().bitmapInfo;
     const auto given = host::read<std::uintptr_t>(variable.data(), 0);
     int width = 0;
     int height = 0;

@@ -60,6 +60,37 @@ protected:
         api().CtlValCompo(buffer.address(), static_cast<Slot>(capacity), kind, language, 0, 0, 0);
     }
 
+    // Until, for each changeover kind: a decimal number of at least 0 with `separator`,
+    // kept as typed.
+    static void expectUntil(char16_t separator) {
+        const std::u16string sep(1, separator);
+        SCOPED_TRACE("separator \"" + utf8(sep) + "\"");
+        const std::u16string otherSep = sep == u"." ? u"," : u".";
+        const std::vector<Rule> until = {
+            {u"-3", u"5"},
+            {u"abc", u"5"},
+            {u"0", u"0"},
+            {u"2" + sep + u"5", u"2" + sep + u"5"},
+            {u"2" + otherSep + u"5", u"5"},
+            {sep + u"5", sep + u"5"},
+            {u"5" + sep, u"5" + sep},
+            {sep, u"5"},
+            {u" 7 ", u" 7 "},
+            {u"+1e3", u"+1e3"},
+            {u"25E-1", u"25E-1"},
+            {u"1e", u"5"},
+            {u"-1e-3", u"5"},
+            {u"", u"5"},
+            {u"5 s", u"5"},
+            {u"1 000", u"5"},
+            {u"0x10", u"5"},
+            {u"inf", u"5"},
+            {u"nan", u"5"},
+            {u"1e400", u"5"},
+        };
+        for (const std::uint32_t kind : {0u, 1u, 2u}) expectRules(kind, 1, until);
+    }
+
     // Puts each typed value at `index` of the kind's starting list and compares the result.
     static void expectRules(std::uint32_t kind, std::size_t index, const std::vector<Rule>& rules) {
         for (const Rule& rule : rules) {
@@ -75,41 +106,38 @@ protected:
 
 }  // namespace
 
-TEST_F(ValueCheck, ChangeoverPositionAndUntil) {
+TEST_F(ValueCheck, ChangeoverPositionIsExactlyZeroOrOne) {
     const std::vector<Rule> position = {
         {u"0", u"0"},  {u"1", u"1"},  {u"2", u"0"}, {u" 1", u"0"},
         {u"1 ", u"0"}, {u"01", u"0"}, {u"", u"0"},  {u"true", u"0"},
     };
-    // Until: a decimal number of at least 0 with the user's separator, kept as typed.
-    const std::u16string sep(1, decimalSeparator());
-    const std::u16string otherSep = sep == u"." ? u"," : u".";
-    const std::vector<Rule> until = {
-        {u"-3", u"5"},
-        {u"abc", u"5"},
-        {u"0", u"0"},
-        {u"2" + sep + u"5", u"2" + sep + u"5"},
-        {u"2" + otherSep + u"5", u"5"},
-        {sep + u"5", sep + u"5"},
-        {u"5" + sep, u"5" + sep},
-        {sep, u"5"},
-        {u" 7 ", u" 7 "},
-        {u"+1e3", u"+1e3"},
-        {u"25E-1", u"25E-1"},
-        {u"1e", u"5"},
-        {u"-1e-3", u"5"},
-        {u"", u"5"},
-        {u"5 s", u"5"},
-        {u"1 000", u"5"},
-        {u"0x10", u"5"},
-        {u"inf", u"5"},
-        {u"nan", u"5"},
-        {u"1e400", u"5"},
-    };
-    for (const std::uint32_t kind : {0u, 1u, 2u}) {
-        expectRules(kind, 0, position);
-        expectRules(kind, 1, until);
+    for (const std::uint32_t kind : {0u, 1u, 2u}) expectRules(kind, 0, position);
+}
+
+TEST_F(ValueCheck, UntilTakesTheUsersSeparator) {
+#ifdef _WIN32
+    expectUntil(decimalSeparator());
+#else
+    for (const char16_t separator : {u'.', u','}) {
+        const SteeredLocale locale(separator, 2);
+        expectUntil(separator);
+    }
+#endif
+}
+
+#ifndef _WIN32
+TEST_F(ValueCheck, ALocaleLookUpThatFailsOrGivesNothingMeansAPoint) {
+    // A failed look-up leaves a "," in the buffer, which must not be taken.
+    const struct {
+        char16_t written;
+        int result;
+    } answers[] = {{.written = u',', .result = 0}, {.written = u'\0', .result = 1}};
+    for (const auto& answer : answers) {
+        const SteeredLocale locale(answer.written, answer.result);
+        expectUntil(u'.');
     }
 }
+#endif
 
 TEST_F(ValueCheck, DilContactsAreExactlyTrueOrFalse) {
     for (std::size_t contact = 0; contact < 8; ++contact) {
