@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "harness.h"
+#include "reports.h"
 
 using namespace fuzz;
 
@@ -142,9 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const bool untouched = unitsOf(buffer) == before;
 
     if (library != ValueLibrary::Full) {
-        const std::u16string wanted = library == ValueLibrary::NoStrVumToFloat
-                                          ? u"0101;Kovask.dll; StrVumToFloat=nil, error = 2"
-                                          : u"0101;Kovask.dll; StrToStrVum=nil, error = 3";
+        const std::u16string wanted =
+            library == ValueLibrary::NoStrVumToFloat ? host::report::kNoStrVumToFloat : host::report::kNoStrToStrVum;
         expect(!raised, "a missing value-text function raised an error");
         expect(reports == reportsFor(answer, wanted), "a missing value-text function was not reported");
         expect(untouched, "the buffer was written after a report");

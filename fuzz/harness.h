@@ -80,8 +80,7 @@ private:
     std::uint32_t noise_;
 };
 
-// The language the text lookup settles on, and text n in it.
-std::uint16_t effectiveLanguage(std::uint16_t language);
+// Text n in the language the text lookup settles on for `language`.
 std::u16string localText(std::uint16_t language, std::uint16_t n);
 // A language code: mostly one of the thirteen, sometimes any.
 std::uint16_t anyLanguage(FuzzedDataProvider& data);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "harness.h"
+#include "reports.h"
 
 using namespace fuzz;
 
@@ -254,9 +255,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::uint16_t wantedCounter = counter;
     std::uint16_t wantedLanguage = earlierLanguage;
     if (lacksStrVumToFloat) {
-        wantedReport = u"0101;Kovask.dll; StrVumToFloat=nil, error = 6";
+        wantedReport = host::report::kNoStrVumToFloatInExpansion;
     } else if (useGiven != 0 && vectorForm == 5) {
-        wantedReport = u"0101;Kovask.dll; TVal=false, error = 7";
+        wantedReport = host::report::kEmptyVector;
     } else {
         std::array<std::uint64_t, 21> built{};
         std::function<std::uint64_t(std::uint32_t)> ptpa;

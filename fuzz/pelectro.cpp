@@ -7,6 +7,7 @@
 #include <array>
 
 #include "harness.h"
+#include "reports.h"
 
 using namespace fuzz;
 
@@ -137,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const Window nowWindow = handleZero ? earlierWindow : window;
     const std::uint16_t nowLanguage = handleZero ? earlierLanguage : language;
     if (handleZero && earlierWindow == Window::Session) {
-        expect(reports == std::vector<std::u16string>{u"0101;Kovask.dll; Handle=0, error = 1"},
+        expect(reports == std::vector<std::u16string>{host::report::kHandleZero},
                "a zero handle was not reported to the earlier window");
     } else {
         expect(reports.empty(), "a report without a zero handle, or to a window the host did not have");

@@ -65,8 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         host::write<std::uint16_t>(expected.data(), 32, 3);
         expected[34] = std::byte{0};
         const std::u16string label = localText(language, 81).substr(0, 30);
-        for (std::size_t u = 0; u < label.size(); ++u) host::write<char16_t>(expected.data(), 36 + u * 2, label[u]);
-        host::write<char16_t>(expected.data(), 36 + label.size() * 2, u'\0');
+        for (std::size_t u = 0; u < label.size(); ++u) {
+            host::write<char16_t>(expected.data(), host::descriptor::kLabel + u * 2, label[u]);
+        }
+        host::write<char16_t>(expected.data(), host::descriptor::kLabel + label.size() * 2, u'\0');
         expected[98] = std::byte{0};
         wantedResult = 3;
     }

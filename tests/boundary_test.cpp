@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "reports.h"
 
 using namespace host;
 
@@ -53,7 +54,7 @@ TEST(Boundary, TheHandlerOnTheReportingThreadMayCallLockingExports) {
     });
     const LibraryTable table({{u"x.dll", 0}});
     api.PElectro(0, window.handle(), 9, table.reference(), 0);
-    EXPECT_EQ(window.reports(), std::vector<std::u16string>{u"0101;Kovask.dll; Handle=0, error = 1"});
+    EXPECT_EQ(window.reports(), std::vector<std::u16string>{report::kHandleZero});
     EXPECT_EQ(seenInside.substr(0, 14), u"PCommutateurs;");
     EXPECT_TRUE(lockIsFree());
     detachWindow();

@@ -11,29 +11,22 @@ using namespace host;
 
 namespace {
 
-constexpr std::size_t kDescriptorSize = 99;
 constexpr std::byte kUntouched{0xEE};
 
 // The host's descriptor, filled with a marker; a write past offset 98 faults.
 struct Descriptor {
     Descriptor() { block.fill(kUntouched); }
     [[nodiscard]] double real(std::size_t offset) const { return read<double>(block.data(), offset); }
-    [[nodiscard]] std::u16string label() const {
-        std::u16string text;
-        for (std::size_t offset = 36; offset < 98 && read<char16_t>(block.data(), offset) != u'\0'; offset += 2) {
-            text += read<char16_t>(block.data(), offset);
-        }
-        return text;
-    }
+    [[nodiscard]] std::u16string label() const { return descriptor::label(block.data()); }
     // The offsets whose byte is no longer the marker.
     [[nodiscard]] std::set<std::size_t> written() const {
         std::set<std::size_t> offsets;
-        for (std::size_t i = 0; i < kDescriptorSize; ++i) {
+        for (std::size_t i = 0; i < descriptor::kSize; ++i) {
             if (block.data()[i] != kUntouched) offsets.insert(i);
         }
         return offsets;
     }
-    GuardedBlock block{kDescriptorSize};
+    GuardedBlock block{descriptor::kSize};
 };
 
 RecordByValue recordOf(std::uint16_t kind, std::u16string_view position) {
@@ -86,7 +79,7 @@ TEST(Control, RotarySwitchesGetTypeThreeWithTheirPositions) {
         EXPECT_EQ(read<std::uint8_t>(d.block.data(), 98), 0) << c.kind;
         EXPECT_EQ(d.label(), c.label) << c.kind;
         // The label's NUL ends what is written there; byte 35 is the host's.
-        const std::size_t labelEnd = 36 + 2 * (c.label.size() + 1);
+        const std::size_t labelEnd = descriptor::kLabel + 2 * (c.label.size() + 1);
         EXPECT_EQ(d.written(), joined({range(0, 20), range(24, 35), range(36, labelEnd), {98}})) << c.kind;
     }
     plugin().api().PElectro(0, 0, 9, 0, 0);

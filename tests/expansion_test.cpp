@@ -12,6 +12,7 @@
 
 #include "fixture.h"
 #include "lock_holder.h"
+#include "reports.h"
 
 using namespace host;
 
@@ -22,9 +23,6 @@ constexpr std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>
 constexpr std::uint64_t kSignallingNaN = 0x7FF0000000000001ULL;
 constexpr std::uint64_t kQuietBit = 0x0008000000000000ULL;
 constexpr std::uint64_t kNoUntil = bits(1.0e37);
-
-const std::u16string kError6 = u"0101;Kovask.dll; StrVumToFloat=nil, error = 6";
-const std::u16string kError7 = u"0101;Kovask.dll; TVal=false, error = 7";
 
 // Language 16 labels the rotary control "Posizione"; the fixture attaches with 9.
 constexpr std::uint16_t kCallLanguage = 16;
@@ -375,10 +373,11 @@ TEST_F(Expansion, ErrorsSixAndSevenChangeNothing) {
         std::u16string report;
     };
     const std::vector<Case> cases = {
-        {"no StrVumToFloat, texts", "pelmorad_no_vumtofloat", false, false, kError6},
-        {"no StrVumToFloat, host vector", "pelmorad_no_vumtofloat", true, false, kError6},
-        {"no StrVumToFloat comes before the empty vector", "pelmorad_no_vumtofloat", true, true, kError6},
-        {"empty host vector", "pelmorad", true, true, kError7},
+        {"no StrVumToFloat, texts", "pelmorad_no_vumtofloat", false, false, report::kNoStrVumToFloatInExpansion},
+        {"no StrVumToFloat, host vector", "pelmorad_no_vumtofloat", true, false, report::kNoStrVumToFloatInExpansion},
+        {"no StrVumToFloat comes before the empty vector", "pelmorad_no_vumtofloat", true, true,
+         report::kNoStrVumToFloatInExpansion},
+        {"empty host vector", "pelmorad", true, true, report::kEmptyVector},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

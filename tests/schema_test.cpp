@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "languages.h"
 #include "source_texts.h"
 
 using namespace host;

@@ -16,19 +16,17 @@
 #include <thread>
 
 #include "fixture.h"
+#include "languages.h"
+#include "reports.h"
 
 using namespace host;
 
 namespace {
 
-constexpr std::array<std::uint16_t, 13> kLanguages = {1, 4, 7, 9, 10, 12, 13, 16, 17, 22, 25, 33, 57};
 constexpr std::uint32_t kKinds = 8;
 constexpr int kThreads = 8;
 constexpr int kCallsPerThread = 1500;
 constexpr auto kTimeLimit = std::chrono::seconds(120);
-
-const std::u16string kError1 = u"0101;Kovask.dll; Handle=0, error = 1";
-const std::u16string kError7 = u"0101;Kovask.dll; TVal=false, error = 7";
 
 // What a call gave, in pieces: a text in its ';'-separated fields (a text is built from
 // several localised texts, each read with the language of that moment), anything else
@@ -378,6 +376,7 @@ TEST_F(Stress, EightThreadsCallingEveryExportGiveSingleThreadedResultsAndEndInTi
         ASSERT_EQ(messages[i].message, 1029u) << i;
         ASSERT_EQ(messages[i + 1].message, 1028u) << i;
         ASSERT_EQ(messages[i + 2].message, 1030u) << i;
-        EXPECT_TRUE(messages[i + 1].text == kError1 || messages[i + 1].text == kError7) << utf8(messages[i + 1].text);
+        EXPECT_TRUE(messages[i + 1].text == report::kHandleZero || messages[i + 1].text == report::kEmptyVector)
+            << utf8(messages[i + 1].text);
     }
 }

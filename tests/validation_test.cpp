@@ -10,6 +10,7 @@
 
 #include "fixture.h"
 #include "number_format.h"
+#include "reports.h"
 
 using namespace host;
 
@@ -342,10 +343,10 @@ TEST_F(ValueCheck, AMissingValueTextFunctionIsReportedAndChangesNothing) {
         const char* library;
         std::u16string report;
     } cases[] = {
-        {"pelmorad_no_vumtofloat", u"0101;Kovask.dll; StrVumToFloat=nil, error = 2"},
-        {"pelmorad_no_strtostrvum", u"0101;Kovask.dll; StrToStrVum=nil, error = 3"},
+        {"pelmorad_no_vumtofloat", report::kNoStrVumToFloat},
+        {"pelmorad_no_strtostrvum", report::kNoStrToStrVum},
         // A library with neither function: StrVumToFloat is looked up first.
-        {"Kovask", u"0101;Kovask.dll; StrVumToFloat=nil, error = 2"},
+        {"Kovask", report::kNoStrVumToFloat},
     };
     for (const auto& c : cases) {
         attach(u"pelmorad.dll", plugin().loadValueLibrary(c.library), 9);
