@@ -18,9 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const auto raised = call(
         [&] { api().GetCompo(buffer.address(), slot(static_cast<std::uint32_t>(capacity)), slot(language), slot(0)); });
     if (capacity < 1) {
-        expect(raised == (capacity == INT32_MIN ? host::kOverflowError : host::kRangeError),
-               "a capacity below 1 did not raise its error");
-        expect(unitsOf(buffer) == before, "the buffer was written under a capacity below 1");
+        expectRefusedCapacity(raised, capacity, buffer, before);
     } else {
         expect(!raised, "GetCompo raised an error");
         expectWrittenText(buffer.units(), before, capacity, catalogue(language));

@@ -54,9 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         expect(!raised, "a kind the library does not have raised an error");
         expect(unitsOf(buffer) == before, "the buffer was written for a kind the library does not have");
     } else if (capacity < 1) {
-        expect(raised == (capacity == INT32_MIN ? host::kOverflowError : host::kRangeError),
-               "a capacity below 1 did not raise its error");
-        expect(unitsOf(buffer) == before, "the buffer was written under a capacity below 1");
+        expectRefusedCapacity(raised, capacity, buffer, before);
     } else {
         expect(!raised, "GetValCompo raised an error");
         expectWrittenText(buffer.units(), before, capacity, schema(kind, language));

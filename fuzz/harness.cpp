@@ -188,6 +188,16 @@ void expectLanguage(std::uint16_t language) {
     if (shown.label != wanted) fail("CurrentLanguage is not " + std::to_string(language));
 }
 
+std::uint32_t capacityError(std::int32_t capacity) {
+    return capacity == INT32_MIN ? host::kOverflowError : host::kRangeError;
+}
+
+void expectRefusedCapacity(std::optional<std::uint32_t> raised, std::int32_t capacity, const host::TextBuffer& buffer,
+                           const std::vector<char16_t>& before) {
+    expect(raised == capacityError(capacity), "a capacity below 1 did not raise its error");
+    expect(unitsOf(buffer) == before, "the buffer was written under a capacity below 1");
+}
+
 std::vector<char16_t> unitsOf(const host::TextBuffer& buffer) {
     const char16_t* units = buffer.units();
     return {units, units + std::max<std::size_t>(buffer.capacity(), 1)};

@@ -96,6 +96,14 @@ std::optional<std::int32_t> plainInteger(std::u16string_view text);
 // label of a rotary switch's control shows it.
 void expectLanguage(std::uint16_t language);
 
+// The error a text export raises for a capacity below 1: the overflow error for INT32_MIN
+// (its negation overflows), the range error for any other.
+std::uint32_t capacityError(std::int32_t capacity);
+// Checks a text export's call under a capacity below 1: it raised the capacity's error
+// and left the buffer as it was.
+void expectRefusedCapacity(std::optional<std::uint32_t> raised, std::int32_t capacity, const host::TextBuffer& buffer,
+                           const std::vector<char16_t>& before);
+
 // Checks a host text buffer after a call that wrote `full` under `capacity`: the first
 // capacity - 1 units of it (or fewer), a NUL, and every later unit as it was before.
 void expectWrittenText(const char16_t* units, const std::vector<char16_t>& before, std::int32_t capacity,

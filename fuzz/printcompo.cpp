@@ -90,9 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         return 0;
     }
     if (line < 0 || capacity < 1) {
-        const std::uint32_t wanted = line < 0                ? host::kListIndexError
-                                     : capacity == INT32_MIN ? host::kOverflowError
-                                                             : host::kRangeError;
+        const std::uint32_t wanted = line < 0 ? host::kListIndexError : capacityError(capacity);
         expect(raised == wanted, "a negative line or a capacity below 1 did not raise its error");
         expect(unitsOf(buffer) == before && numbersAfter == numbersBefore, "a failed call wrote something");
         return 0;
