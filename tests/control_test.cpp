@@ -61,10 +61,10 @@ TEST(Control, RotarySwitchesGetTypeThreeWithTheirPositions) {
         std::u16string label;
     };
     const std::vector<Case> cases = {
-        {4, 12.0, 9, u"Position"},
-        {5, 6.0, 9, u"Position"},
-        {6, 4.0, 16, u"Posizione"},
-        {7, 3.0, 10, u"Posici\u00f3n"},
+        {.kind = 4, .positions = 12.0, .language = 9, .label = u"Position"},
+        {.kind = 5, .positions = 6.0, .language = 9, .label = u"Position"},
+        {.kind = 6, .positions = 4.0, .language = 16, .label = u"Posizione"},
+        {.kind = 7, .positions = 3.0, .language = 10, .label = u"Posici\u00f3n"},
     };
     for (const Case& c : cases) {
         plugin().api().PElectro(0, 0, c.language, 0, 0);
@@ -92,13 +92,13 @@ TEST(Control, ChangeoverSwitchesGetTypeOneWithTheirPosition) {
         double value;
     };
     const std::vector<Case> cases = {
-        {1, u"1", 1.0},
-        {0, u"0", 0.0},
-        {2, u"  +1", 1.0},
-        {0, u" -7", -7.0},
-        {1, u"2147483647", 2147483647.0},
-        {2, u"-2147483648", -2147483648.0},
-        {0, u"0000000000000042", 42.0},  // sixteen units, no NUL
+        {.kind = 1, .position = u"1", .value = 1.0},
+        {.kind = 0, .position = u"0", .value = 0.0},
+        {.kind = 2, .position = u"  +1", .value = 1.0},
+        {.kind = 0, .position = u" -7", .value = -7.0},
+        {.kind = 1, .position = u"2147483647", .value = 2147483647.0},
+        {.kind = 2, .position = u"-2147483648", .value = -2147483648.0},
+        {.kind = 0, .position = u"0000000000000042", .value = 42.0},  // sixteen units, no NUL
     };
     for (const Case& c : cases) {
         RecordByValue record = recordOf(c.kind, c.position);

@@ -107,9 +107,13 @@ TEST_F(Attach, EntriesAfterTheMatchAreNotRead) {
         bool reachable;
     };
     const std::vector<Case> cases = {
-        {"match then zero handle", {{u"pelmorad.dll", good}, {u"later.dll", 0}}, true},
-        {"first of two matches wins", {{u"pelmorad.dll", good}, {u"pelmorad.dll", lacking}}, true},
-        {"first of two matches wins (other order)", {{u"pelmorad.dll", lacking}, {u"pelmorad.dll", good}}, false},
+        {.what = "match then zero handle", .entries = {{u"pelmorad.dll", good}, {u"later.dll", 0}}, .reachable = true},
+        {.what = "first of two matches wins",
+         .entries = {{u"pelmorad.dll", good}, {u"pelmorad.dll", lacking}},
+         .reachable = true},
+        {.what = "first of two matches wins (other order)",
+         .entries = {{u"pelmorad.dll", lacking}, {u"pelmorad.dll", good}},
+         .reachable = false},
     };
     for (const Case& c : cases) {
         window->clear();
@@ -148,10 +152,10 @@ TEST(Identity, LengthsAndNoNulAfterTheText) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {3, {"Div", "Qre", "V16", "www", "Kov"}},
-        {255, {"Divers Interrupteurs", "Qre", "V16.0", "www.kovask.example", "Kovask"}},
-        {256, {"", "", "", "", ""}},
-        {0x10005, {"Diver", "Qre", "V16.0", "www.k", "Kovas"}},
+        {.maxLength = 3, .expected = {"Div", "Qre", "V16", "www", "Kov"}},
+        {.maxLength = 255, .expected = {"Divers Interrupteurs", "Qre", "V16.0", "www.kovask.example", "Kovask"}},
+        {.maxLength = 256, .expected = {"", "", "", "", ""}},
+        {.maxLength = 0x10005, .expected = {"Diver", "Qre", "V16.0", "www.k", "Kovas"}},
     };
     for (const Case& c : cases) {
         std::vector<std::unique_ptr<GuardedBlock>> buffers;

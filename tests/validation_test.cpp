@@ -221,14 +221,15 @@ TEST_F(ValueCheck, ValuesAfterTheLastCheckedOneAreCarriedOver) {
         std::u16string typed;
         std::u16string kept;
     } cases[] = {
-        {1, u"1;2;V1;A1;", u"1;2;0;0;"},
-        {0, u"1;2;3;4;2;-3;V1;;", u"1;2;3;4;2;-3;V1;;"},
-        {3, u"true;false;true;false;true;false;true;false;1k;2k;True;1500 V;",
-         u"true;false;true;false;true;false;true;false;1k;2k;True;1500 V;"},
-        {5, u"3;1;1;xyz;", u"3;1;1;xyz;"},
-        {7, u"4;1500 V;V1;0;1500 V;", u"1;1.5k;0;0;1500 V;"},
+        {.kind = 1, .typed = u"1;2;V1;A1;", .kept = u"1;2;0;0;"},
+        {.kind = 0, .typed = u"1;2;3;4;2;-3;V1;;", .kept = u"1;2;3;4;2;-3;V1;;"},
+        {.kind = 3,
+         .typed = u"true;false;true;false;true;false;true;false;1k;2k;True;1500 V;",
+         .kept = u"true;false;true;false;true;false;true;false;1k;2k;True;1500 V;"},
+        {.kind = 5, .typed = u"3;1;1;xyz;", .kept = u"3;1;1;xyz;"},
+        {.kind = 7, .typed = u"4;1500 V;V1;0;1500 V;", .kept = u"1;1.5k;0;0;1500 V;"},
         // Whatever follows the last ";" is no value and is not written back.
-        {4, u"13;1500;x;tail", u"1;1.5k;0;"},
+        {.kind = 4, .typed = u"13;1500;x;tail", .kept = u"1;1.5k;0;"},
     };
     for (const auto& c : cases) EXPECT_EQ(utf8(check(c.kind, c.typed)), utf8(c.kept)) << c.kind << " " << utf8(c.typed);
 }
@@ -257,11 +258,11 @@ TEST_F(ValueCheck, AListOneValueShortRaisesTheListIndexErrorAndWritesNothing) {
         std::uint32_t kind;
         std::u16string list;
     } cases[] = {
-        {2, u"0;5;10;1"},                                         // the last value has no ";"
-        {0, u"2;-3;1500 V;"},                                     // the first three rules ran
-        {3, u"True;true;true;true;true;true;true;true;1500 V;"},  // no Max. current
-        {4, u"13;1500 V;"},                                       // no Max. current
-        {7, u"x;"},                                               // only the position
+        {.kind = 2, .list = u"0;5;10;1"},                                         // the last value has no ";"
+        {.kind = 0, .list = u"2;-3;1500 V;"},                                     // the first three rules ran
+        {.kind = 3, .list = u"True;true;true;true;true;true;true;true;1500 V;"},  // no Max. current
+        {.kind = 4, .list = u"13;1500 V;"},                                       // no Max. current
+        {.kind = 7, .list = u"x;"},                                               // only the position
     };
     for (const auto& c : cases) {
         const TextBuffer buffer(c.list.size() + 8, c.list);
@@ -292,6 +293,7 @@ TEST_F(ValueCheck, TheWrittenListIsCutAtCapacityLessOne) {
 
 TEST_F(ValueCheck, TheHostTextIsReadUpToItsNulAndNoFurtherThanCapacity) {
     const std::u16string nul(1, u'\0');
+    // clang-format off
     const struct {
         std::uint32_t kind;
         std::u16string text;  // in a buffer of 16 units, followed by a NUL
@@ -300,17 +302,21 @@ TEST_F(ValueCheck, TheHostTextIsReadUpToItsNulAndNoFurtherThanCapacity) {
         std::u16string after;  // the first text.size() + 1 units after the call
     } cases[] = {
         // No NUL within the capacity: its six units are the whole text.
-        {4, u"7;7;7;9;9;9;", 6, std::nullopt, u"7;7;7" + nul + u"9;9;9;" + nul},
-        {5, u"7;7;7;9;9;9;", 6, std::nullopt, u"1;7;7" + nul + u"9;9;9;" + nul},
+        {.kind = 4, .text = u"7;7;7;9;9;9;", .capacity = 6, .raised = std::nullopt,
+         .after = u"7;7;7" + nul + u"9;9;9;" + nul},
+        {.kind = 5, .text = u"7;7;7;9;9;9;", .capacity = 6, .raised = std::nullopt,
+         .after = u"1;7;7" + nul + u"9;9;9;" + nul},
         // The first ";" lies past the capacity: there is no list.
-        {9, u"ab;cd;", 2, std::nullopt, u"ab;cd;" + nul},
+        {.kind = 9, .text = u"ab;cd;", .capacity = 2, .raised = std::nullopt, .after = u"ab;cd;" + nul},
         // One unit: the list of one empty value, written back as the empty text.
-        {9, u";x;", 1, std::nullopt, nul + u"x;" + nul},
+        {.kind = 9, .text = u";x;", .capacity = 1, .raised = std::nullopt, .after = nul + u"x;" + nul},
         // Two values within the capacity are one short of a rotary switch's three.
-        {4, u"1;2;3;", 4, kListIndexError, u"1;2;3;" + nul},
+        {.kind = 4, .text = u"1;2;3;", .capacity = 4, .raised = kListIndexError, .after = u"1;2;3;" + nul},
         // Nothing past the NUL is part of the text.
-        {9, u"a;" + nul + u"b;c;", 16, std::nullopt, u"a;" + nul + u"b;c;" + nul},
+        {.kind = 9, .text = u"a;" + nul + u"b;c;", .capacity = 16, .raised = std::nullopt,
+         .after = u"a;" + nul + u"b;c;" + nul},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const TextBuffer buffer(16, c.text);
         EXPECT_EQ(catchRaised([&] { call(buffer, c.kind, c.capacity); }), c.raised) << utf8(c.text);
@@ -343,10 +349,10 @@ TEST_F(ValueCheck, AMissingValueTextFunctionIsReportedAndChangesNothing) {
         const char* library;
         std::u16string report;
     } cases[] = {
-        {"pelmorad_no_vumtofloat", report::kNoStrVumToFloat},
-        {"pelmorad_no_strtostrvum", report::kNoStrToStrVum},
+        {.library = "pelmorad_no_vumtofloat", .report = report::kNoStrVumToFloat},
+        {.library = "pelmorad_no_strtostrvum", .report = report::kNoStrToStrVum},
         // A library with neither function: StrVumToFloat is looked up first.
-        {"Kovask", report::kNoStrVumToFloat},
+        {.library = "Kovask", .report = report::kNoStrVumToFloat},
     };
     for (const auto& c : cases) {
         attach(u"pelmorad.dll", plugin().loadValueLibrary(c.library), 9);

@@ -36,9 +36,11 @@ TEST_F(ValueLibraryLookup, EachMissingFunctionIsReportedByTheCallThatNeedsIt) {
         std::vector<std::u16string> expandReports;
     };
     const std::vector<Case> cases = {
-        {"pelmorad", {}, {}},
-        {"pelmorad_no_vumtofloat", {report::kNoStrVumToFloat}, {report::kNoStrVumToFloatInExpansion}},
-        {"pelmorad_no_strtostrvum", {report::kNoStrToStrVum}, {}},
+        {.library = "pelmorad", .checkReports = {}, .expandReports = {}},
+        {.library = "pelmorad_no_vumtofloat",
+         .checkReports = {report::kNoStrVumToFloat},
+         .expandReports = {report::kNoStrVumToFloatInExpansion}},
+        {.library = "pelmorad_no_strtostrvum", .checkReports = {report::kNoStrToStrVum}, .expandReports = {}},
     };
     for (const Case& c : cases) {
         attach(u"pelmorad.dll", plugin().loadValueLibrary(c.library), 9);
