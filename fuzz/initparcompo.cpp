@@ -103,57 +103,73 @@ std::uint64_t oneMinus(std::uint64_t x) {
     return bitsOf(narrowed(1.0L - static_cast<long double>(std::bit_cast<double>(x))));
 }
 
-void expandKind(Replay& r, int kind) {
-    const std::uint64_t noUntil = bitsOf(1.0e37);
-    if (kind <= 2) {
-        for (int p = 0; p < kind + 2; ++p) {
-            if (p > 0) r.nextElement();
-            const std::uint16_t a = r.counter();
-            std::byte* e = r.element(11);
-            Replay::pin(e, 0, a, 1, static_cast<std::int16_t>(3 * p));
-            Replay::pin(e, 1, a, 0, static_cast<std::int16_t>(3 * p + 1));
-            for (int v = 0; v < 4; ++v) Replay::value(e, v, r.entry(static_cast<std::uint32_t>(v + 1)));
-            r.nextElement();
-            const std::uint16_t b = r.counter();
-            e = r.element(11);
-            Replay::pin(e, 0, a, 1, -1);
-            Replay::pin(e, 1, b, 0, static_cast<std::int16_t>(3 * p + 2));
-            Replay::value(e, 0, oneMinus(r.entry(1)));
-            for (int v = 1; v < 4; ++v) Replay::value(e, v, r.entry(static_cast<std::uint32_t>(v + 1)));
-        }
-    } else if (kind == 3) {
-        for (int k = 1; k <= 8; ++k) {
-            if (k > 1) r.nextElement();
+constexpr double kNoUntil = 1.0e37;
+
+// Kinds 0-2: kind + 2 changeover contacts, two elements each.
+void expandChangeover(Replay& r, int kind) {
+    for (int p = 0; p < kind + 2; ++p) {
+        if (p > 0) r.nextElement();
+        const std::uint16_t a = r.counter();
+        std::byte* e = r.element(11);
+        Replay::pin(e, 0, a, 1, static_cast<std::int16_t>(3 * p));
+        Replay::pin(e, 1, a, 0, static_cast<std::int16_t>(3 * p + 1));
+        for (int v = 0; v < 4; ++v) Replay::value(e, v, r.entry(static_cast<std::uint32_t>(v + 1)));
+        r.nextElement();
+        const std::uint16_t b = r.counter();
+        e = r.element(11);
+        Replay::pin(e, 0, a, 1, -1);
+        Replay::pin(e, 1, b, 0, static_cast<std::int16_t>(3 * p + 2));
+        Replay::value(e, 0, oneMinus(r.entry(1)));
+        for (int v = 1; v < 4; ++v) Replay::value(e, v, r.entry(static_cast<std::uint32_t>(v + 1)));
+    }
+}
+
+// Kind 3: eight contacts.
+void expandDil(Replay& r) {
+    for (int k = 1; k <= 8; ++k) {
+        if (k > 1) r.nextElement();
+        const std::uint16_t n = r.counter();
+        std::byte* e = r.element(11);
+        Replay::pin(e, 0, n, 1, static_cast<std::int16_t>(k - 1));
+        Replay::pin(e, 1, n, 0, static_cast<std::int16_t>(k + 7));
+        Replay::value(e, 0, r.entry(static_cast<std::uint32_t>(k)));
+        Replay::value(e, 1, bitsOf(kNoUntil));
+        Replay::value(e, 2, r.entry(9));
+        Replay::value(e, 3, r.entry(10));
+    }
+}
+
+// Kinds 4-7: kind - 3 circuits of 12 / circuits positions, one element each.
+void expandRotary(Replay& r, int kind) {
+    const int circuits = kind - 3;
+    const int positions = 12 / circuits;
+    for (int c = 0; c < circuits; ++c) {
+        for (int p = 1; p <= positions; ++p) {
+            if (c > 0 || p > 1) r.nextElement();
             const std::uint16_t n = r.counter();
-            std::byte* e = r.element(11);
-            Replay::pin(e, 0, n, 1, static_cast<std::int16_t>(k - 1));
-            Replay::pin(e, 1, n, 0, static_cast<std::int16_t>(k + 7));
-            Replay::value(e, 0, r.entry(static_cast<std::uint32_t>(k)));
-            Replay::value(e, 1, noUntil);
-            Replay::value(e, 2, r.entry(9));
-            Replay::value(e, 3, r.entry(10));
-        }
-    } else {
-        const int circuits = kind - 3;
-        const int positions = 12 / circuits;
-        for (int c = 0; c < circuits; ++c) {
-            for (int p = 1; p <= positions; ++p) {
-                if (c > 0 || p > 1) r.nextElement();
-                const std::uint16_t n = r.counter();
-                std::byte* e = r.element(30000);
-                if (p == 1) {
-                    Replay::pin(e, 0, n, 1, static_cast<std::int16_t>(12 + c));
-                } else {
-                    Replay::pin(e, 0, static_cast<std::uint16_t>(n - (p - 1)), 0, -1);
-                }
-                Replay::pin(e, 1, n, 0, static_cast<std::int16_t>(c * positions + p - 1));
-                Replay::value(e, 0, r.entry(1));
-                Replay::value(e, 1, noUntil);
-                Replay::value(e, 2, r.entry(2));
-                Replay::value(e, 3, r.entry(3));
-                Replay::value(e, 4, bitsOf(p));
+            std::byte* e = r.element(30000);
+            if (p == 1) {
+                Replay::pin(e, 0, n, 1, static_cast<std::int16_t>(12 + c));
+            } else {
+                Replay::pin(e, 0, static_cast<std::uint16_t>(n - (p - 1)), 0, -1);
             }
+            Replay::pin(e, 1, n, 0, static_cast<std::int16_t>(c * positions + p - 1));
+            Replay::value(e, 0, r.entry(1));
+            Replay::value(e, 1, bitsOf(kNoUntil));
+            Replay::value(e, 2, r.entry(2));
+            Replay::value(e, 3, r.entry(3));
+            Replay::value(e, 4, bitsOf(p));
         }
+    }
+}
+
+void expandKind(Replay& r, int kind) {
+    if (kind <= 2) {
+        expandChangeover(r, kind);
+    } else if (kind == 3) {
+        expandDil(r);
+    } else {
+        expandRotary(r, kind);
     }
 }
 
