@@ -241,56 +241,63 @@ TEST_F(Expansion, EveryKindWritesItsElementsAndNothingElse) {
     }
 }
 
+namespace {
+
+// An element of a worked example.
+struct Row {
+    std::uint16_t slot;
+    std::uint16_t number;
+    element::PinTie pin0;
+    element::PinTie pin1;
+    double state;
+    double position;
+};
+// A component expanded from `counter` and `slot` into `rows`, among others.
+struct Example {
+    std::uint16_t kind;
+    std::uint16_t counter;
+    std::uint16_t slot;
+    std::u16string texts;
+    std::uint16_t counterAfter;
+    std::uint16_t slotAfter;
+    std::vector<Row> rows;
+};
+// clang-format off
+const std::vector<Example> kWorkedExamples = {
+    {.kind = 0, .counter = 10, .slot = 0, .texts = u"1;5;12;0.5;", .counterAfter = 14, .slotAfter = 3,
+     .rows = {{.slot = 0, .number = 11, .pin0 = {11, 1, 0}, .pin1 = {11, 0, 1}, .state = 1.0, .position = 0},
+              {.slot = 1, .number = 12, .pin0 = {11, 1, -1}, .pin1 = {12, 0, 2}, .state = 0.0, .position = 0},
+              {.slot = 2, .number = 13, .pin0 = {13, 1, 3}, .pin1 = {13, 0, 4}, .state = 1.0, .position = 0},
+              {.slot = 3, .number = 14, .pin0 = {13, 1, -1}, .pin1 = {14, 0, 5}, .state = 0.0, .position = 0}}},
+    {.kind = 3, .counter = 0, .slot = 5, .texts = u"true;false;true;false;true;false;true;false;0;0;",
+     .counterAfter = 8, .slotAfter = 12,
+     .rows = {{.slot = 5, .number = 1, .pin0 = {1, 1, 0}, .pin1 = {1, 0, 8}, .state = 1.0, .position = 0},
+              {.slot = 12, .number = 8, .pin0 = {8, 1, 7}, .pin1 = {8, 0, 15}, .state = 0.0, .position = 0}}},
+    {.kind = 4, .counter = 100, .slot = 7, .texts = u"7;0;0;", .counterAfter = 112, .slotAfter = 18,
+     .rows = {{.slot = 7, .number = 101, .pin0 = {101, 1, 12}, .pin1 = {101, 0, 0}, .state = 7, .position = 1},
+              {.slot = 18, .number = 112, .pin0 = {101, 0, -1}, .pin1 = {112, 0, 11}, .state = 7, .position = 12}}},
+    {.kind = 5, .counter = 100, .slot = 7, .texts = u"2;0;0;", .counterAfter = 112, .slotAfter = 18,
+     .rows = {{.slot = 7, .number = 101, .pin0 = {101, 1, 12}, .pin1 = {101, 0, 0}, .state = 2, .position = 1},
+              {.slot = 12, .number = 106, .pin0 = {101, 0, -1}, .pin1 = {106, 0, 5}, .state = 2, .position = 6},
+              {.slot = 13, .number = 107, .pin0 = {107, 1, 13}, .pin1 = {107, 0, 6}, .state = 2, .position = 1},
+              {.slot = 14, .number = 108, .pin0 = {107, 0, -1}, .pin1 = {108, 0, 7}, .state = 2, .position = 2},
+              {.slot = 18, .number = 112, .pin0 = {107, 0, -1}, .pin1 = {112, 0, 11}, .state = 2, .position = 6}}},
+    {.kind = 6, .counter = 0, .slot = 0, .texts = u"1;0;0;", .counterAfter = 12, .slotAfter = 11,
+     .rows = {{.slot = 0, .number = 1, .pin0 = {1, 1, 12}, .pin1 = {1, 0, 0}, .state = 1, .position = 1},
+              {.slot = 3, .number = 4, .pin0 = {1, 0, -1}, .pin1 = {4, 0, 3}, .state = 1, .position = 4},
+              {.slot = 4, .number = 5, .pin0 = {5, 1, 13}, .pin1 = {5, 0, 4}, .state = 1, .position = 1},
+              {.slot = 8, .number = 9, .pin0 = {9, 1, 14}, .pin1 = {9, 0, 8}, .state = 1, .position = 1},
+              {.slot = 11, .number = 12, .pin0 = {9, 0, -1}, .pin1 = {12, 0, 11}, .state = 1, .position = 4}}},
+    {.kind = 7, .counter = 0, .slot = 0, .texts = u"3;0;0;", .counterAfter = 12, .slotAfter = 11,
+     .rows = {{.slot = 9, .number = 10, .pin0 = {10, 1, 15}, .pin1 = {10, 0, 9}, .state = 3, .position = 1},
+              {.slot = 11, .number = 12, .pin0 = {10, 0, -1}, .pin1 = {12, 0, 11}, .state = 3, .position = 3}}},
+};
+// clang-format on
+
+}  // namespace
+
 TEST_F(Expansion, WorkedExamplesOfEachFamily) {
-    struct Row {
-        std::uint16_t slot;
-        std::uint16_t number;
-        element::PinTie pin0;
-        element::PinTie pin1;
-        double state;
-        double position;
-    };
-    struct Example {
-        std::uint16_t kind;
-        std::uint16_t counter;
-        std::uint16_t slot;
-        std::u16string texts;
-        std::uint16_t counterAfter;
-        std::uint16_t slotAfter;
-        std::vector<Row> rows;
-    };
-    // clang-format off
-    const std::vector<Example> examples = {
-        {.kind = 0, .counter = 10, .slot = 0, .texts = u"1;5;12;0.5;", .counterAfter = 14, .slotAfter = 3,
-         .rows = {{.slot = 0, .number = 11, .pin0 = {11, 1, 0}, .pin1 = {11, 0, 1}, .state = 1.0, .position = 0},
-                  {.slot = 1, .number = 12, .pin0 = {11, 1, -1}, .pin1 = {12, 0, 2}, .state = 0.0, .position = 0},
-                  {.slot = 2, .number = 13, .pin0 = {13, 1, 3}, .pin1 = {13, 0, 4}, .state = 1.0, .position = 0},
-                  {.slot = 3, .number = 14, .pin0 = {13, 1, -1}, .pin1 = {14, 0, 5}, .state = 0.0, .position = 0}}},
-        {.kind = 3, .counter = 0, .slot = 5, .texts = u"true;false;true;false;true;false;true;false;0;0;",
-         .counterAfter = 8, .slotAfter = 12,
-         .rows = {{.slot = 5, .number = 1, .pin0 = {1, 1, 0}, .pin1 = {1, 0, 8}, .state = 1.0, .position = 0},
-                  {.slot = 12, .number = 8, .pin0 = {8, 1, 7}, .pin1 = {8, 0, 15}, .state = 0.0, .position = 0}}},
-        {.kind = 4, .counter = 100, .slot = 7, .texts = u"7;0;0;", .counterAfter = 112, .slotAfter = 18,
-         .rows = {{.slot = 7, .number = 101, .pin0 = {101, 1, 12}, .pin1 = {101, 0, 0}, .state = 7, .position = 1},
-                  {.slot = 18, .number = 112, .pin0 = {101, 0, -1}, .pin1 = {112, 0, 11}, .state = 7, .position = 12}}},
-        {.kind = 5, .counter = 100, .slot = 7, .texts = u"2;0;0;", .counterAfter = 112, .slotAfter = 18,
-         .rows = {{.slot = 7, .number = 101, .pin0 = {101, 1, 12}, .pin1 = {101, 0, 0}, .state = 2, .position = 1},
-                  {.slot = 12, .number = 106, .pin0 = {101, 0, -1}, .pin1 = {106, 0, 5}, .state = 2, .position = 6},
-                  {.slot = 13, .number = 107, .pin0 = {107, 1, 13}, .pin1 = {107, 0, 6}, .state = 2, .position = 1},
-                  {.slot = 14, .number = 108, .pin0 = {107, 0, -1}, .pin1 = {108, 0, 7}, .state = 2, .position = 2},
-                  {.slot = 18, .number = 112, .pin0 = {107, 0, -1}, .pin1 = {112, 0, 11}, .state = 2, .position = 6}}},
-        {.kind = 6, .counter = 0, .slot = 0, .texts = u"1;0;0;", .counterAfter = 12, .slotAfter = 11,
-         .rows = {{.slot = 0, .number = 1, .pin0 = {1, 1, 12}, .pin1 = {1, 0, 0}, .state = 1, .position = 1},
-                  {.slot = 3, .number = 4, .pin0 = {1, 0, -1}, .pin1 = {4, 0, 3}, .state = 1, .position = 4},
-                  {.slot = 4, .number = 5, .pin0 = {5, 1, 13}, .pin1 = {5, 0, 4}, .state = 1, .position = 1},
-                  {.slot = 8, .number = 9, .pin0 = {9, 1, 14}, .pin1 = {9, 0, 8}, .state = 1, .position = 1},
-                  {.slot = 11, .number = 12, .pin0 = {9, 0, -1}, .pin1 = {12, 0, 11}, .state = 1, .position = 4}}},
-        {.kind = 7, .counter = 0, .slot = 0, .texts = u"3;0;0;", .counterAfter = 12, .slotAfter = 11,
-         .rows = {{.slot = 9, .number = 10, .pin0 = {10, 1, 15}, .pin1 = {10, 0, 9}, .state = 3, .position = 1},
-                  {.slot = 11, .number = 12, .pin0 = {10, 0, -1}, .pin1 = {12, 0, 11}, .state = 3, .position = 3}}},
-    };
-    // clang-format on
-    for (const Example& x : examples) {
+    for (const Example& x : kWorkedExamples) {
         SCOPED_TRACE("kind " + std::to_string(x.kind));
         HostSide host(x.slotAfter + 1, x.slot, x.counter);
         host.setComponent(HostSide::kComponent, x.kind, x.texts);
@@ -316,38 +323,42 @@ TEST_F(Expansion, WorkedExamplesOfEachFamily) {
     }
 }
 
+namespace {
+
+// 2^-54 + 2^-106: 1 - x rounds to 1.0 through extended precision, to 1 - 2^-53 in
+// double arithmetic.
+constexpr std::uint64_t kJustAboveHalfUlp = 0x3C90000000000001ULL;
+// A host vector and the kind it expands as (none: it expands as no kind).
+struct DispatchCase {
+    const char* what;
+    std::vector<std::uint64_t> vector;
+    std::optional<std::uint16_t> kind;
+};
+const std::vector<DispatchCase> kDispatchCases = {
+    {.what = "8.0", .vector = {bits(8.0), bits(1), bits(1), bits(1), bits(1)}, .kind = std::nullopt},
+    {.what = "2.5", .vector = {bits(2.5), bits(1), bits(1), bits(1), bits(1)}, .kind = std::nullopt},
+    {.what = "-1.0", .vector = {bits(-1.0), bits(1), bits(1), bits(1), bits(1)}, .kind = std::nullopt},
+    {.what = "just above 7.0", .vector = {bits(7.0) + 1, bits(1), bits(1), bits(1)}, .kind = std::nullopt},
+    {.what = "quiet NaN", .vector = {0x7FF8000000000000ULL, bits(1), bits(1), bits(1)}, .kind = std::nullopt},
+    {.what = "signalling NaN", .vector = {kSignallingNaN, bits(1), bits(1), bits(1)}, .kind = std::nullopt},
+    {.what = "infinity", .vector = {0x7FF0000000000000ULL, bits(1), bits(1), bits(1)}, .kind = std::nullopt},
+    {.what = "-0.0 equals 0.0",
+     .vector = {bits(-0.0), kJustAboveHalfUlp, 0x7FF4000000000000ULL, 1, bits(1e300)},
+     .kind = 0},
+    {.what = "signalling NaN position",
+     .vector = {bits(1.0), kSignallingNaN, bits(5), bits(-0.0), 0x000FFFFFFFFFFFFFULL},
+     .kind = 1},
+    {.what = "infinite position", .vector = {bits(2.0), 0xFFF0000000000000ULL, bits(5), bits(0), bits(0)}, .kind = 2},
+    {.what = "rotary, exactly four entries",
+     .vector = {bits(4.0), kSignallingNaN, 0x7FF0000000000000ULL, bits(-1.7976931348623157e308)},
+     .kind = 4},
+    {.what = "rotary, fraction position", .vector = {bits(7.0), bits(2.5), bits(1), bits(2), bits(99)}, .kind = 7},
+};
+
+}  // namespace
+
 TEST_F(Expansion, HostVectorIsDispatchedByEqualityAndItsValuesPassBitForBit) {
-    // 2^-54 + 2^-106: 1 - x rounds to 1.0 through extended precision, to 1 - 2^-53 in
-    // double arithmetic.
-    constexpr std::uint64_t kJustAboveHalfUlp = 0x3C90000000000001ULL;
-    struct Case {
-        const char* what;
-        std::vector<std::uint64_t> vector;
-        std::optional<std::uint16_t> kind;
-    };
-    const std::vector<Case> cases = {
-        {.what = "8.0", .vector = {bits(8.0), bits(1), bits(1), bits(1), bits(1)}, .kind = std::nullopt},
-        {.what = "2.5", .vector = {bits(2.5), bits(1), bits(1), bits(1), bits(1)}, .kind = std::nullopt},
-        {.what = "-1.0", .vector = {bits(-1.0), bits(1), bits(1), bits(1), bits(1)}, .kind = std::nullopt},
-        {.what = "just above 7.0", .vector = {bits(7.0) + 1, bits(1), bits(1), bits(1)}, .kind = std::nullopt},
-        {.what = "quiet NaN", .vector = {0x7FF8000000000000ULL, bits(1), bits(1), bits(1)}, .kind = std::nullopt},
-        {.what = "signalling NaN", .vector = {kSignallingNaN, bits(1), bits(1), bits(1)}, .kind = std::nullopt},
-        {.what = "infinity", .vector = {0x7FF0000000000000ULL, bits(1), bits(1), bits(1)}, .kind = std::nullopt},
-        {.what = "-0.0 equals 0.0",
-         .vector = {bits(-0.0), kJustAboveHalfUlp, 0x7FF4000000000000ULL, 1, bits(1e300)},
-         .kind = 0},
-        {.what = "signalling NaN position",
-         .vector = {bits(1.0), kSignallingNaN, bits(5), bits(-0.0), 0x000FFFFFFFFFFFFFULL},
-         .kind = 1},
-        {.what = "infinite position",
-         .vector = {bits(2.0), 0xFFF0000000000000ULL, bits(5), bits(0), bits(0)},
-         .kind = 2},
-        {.what = "rotary, exactly four entries",
-         .vector = {bits(4.0), kSignallingNaN, 0x7FF0000000000000ULL, bits(-1.7976931348623157e308)},
-         .kind = 4},
-        {.what = "rotary, fraction position", .vector = {bits(7.0), bits(2.5), bits(1), bits(2), bits(99)}, .kind = 7},
-    };
-    for (const Case& c : cases) {
+    for (const DispatchCase& c : kDispatchCases) {
         SCOPED_TRACE(c.what);
         const std::uint16_t s0 = 3;
         const std::uint16_t c0 = 40;
