@@ -161,8 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const ValueLibrary library = libraryChoice == 8   ? ValueLibrary::NoStrVumToFloat
                                  : libraryChoice == 9 ? ValueLibrary::NoStrToStrVum
                                                       : ValueLibrary::Full;
-    const std::uint32_t kind =
-        data.ConsumeBool() ? data.ConsumeIntegralInRange<std::uint32_t>(0, 9) : data.ConsumeIntegral<std::uint32_t>();
+    const auto kind = anyKind<std::uint32_t>(data);
     const std::uint16_t language = anyLanguage(data);
     const bool terminated = data.ConsumeBool();
     const auto slack = data.ConsumeIntegralInRange<std::size_t>(0, 3);

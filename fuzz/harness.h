@@ -82,6 +82,13 @@ private:
 
 // Text n in the language the text lookup settles on for `language`.
 std::u16string localText(std::uint16_t language, std::uint16_t n);
+// A kind as a host may pass it: mostly one of the eight or the two just past them,
+// sometimes any.
+template <class T>
+T anyKind(FuzzedDataProvider& data) {
+    return data.ConsumeBool() ? data.ConsumeIntegralInRange<T>(0, 9) : data.ConsumeIntegral<T>();
+}
+
 // A language code: mostly one of the thirteen, sometimes any.
 std::uint16_t anyLanguage(FuzzedDataProvider& data);
 // The catalogue text in `language`: the page entry and the eight item entries.
@@ -121,5 +128,25 @@ std::u16string anyText(FuzzedDataProvider& data, std::size_t maxUnits);
 // A capacity as a host may pass it: mostly within [lowest, size], sometimes any value
 // below 1.
 std::int32_t anyCapacity(FuzzedDataProvider& data, std::int32_t size);
+
+// A text export's arguments, drawn in this order: a host buffer of 1 to `maxUnits` units,
+// a capacity for it, a language and the slot noise, then the buffer's text from the rest
+// of the data.
+struct TextCall {
+    TextCall(FuzzedDataProvider& data, std::int32_t maxUnits)
+        : units(data.ConsumeIntegralInRange<std::int32_t>(1, maxUnits)),
+          capacity(anyCapacity(data, units)),
+          language(anyLanguage(data)),
+          slot(data),
+          buffer(static_cast<std::size_t>(units), anyText(data, static_cast<std::size_t>(units))),
+          before(unitsOf(buffer)) {}
+
+    std::int32_t units;
+    std::int32_t capacity;
+    std::uint16_t language;
+    SlotNoise slot;
+    host::TextBuffer buffer;
+    std::vector<char16_t> before;  // the buffer's units before the call
+};
 
 }  // namespace fuzz

@@ -260,8 +260,7 @@ struct HostMemory {
             host::write<std::uint64_t>(vector.entry(i), 0, anyEntry(data, i == 0));
         for (std::uint32_t i = 0; i < in.componentEntries; ++i) {
             std::memset(components.entry(i), 0x5C, host::record::kSize);
-            const std::uint16_t kind = data.ConsumeBool() ? data.ConsumeIntegralInRange<std::uint16_t>(0, 9)
-                                                          : data.ConsumeIntegral<std::uint16_t>();
+            const auto kind = anyKind<std::uint16_t>(data);
             host::write<std::uint16_t>(components.entry(i), host::record::kKind, kind);
             for (std::size_t t = 0; t < 20; ++t) host::record::setParamText(components.entry(i), t, anyParamText(data));
         }

@@ -114,8 +114,7 @@ void fillRecords(FuzzedDataProvider& data, const host::HostArray& array, std::ui
         std::byte* record = array.entry(i);
         const auto fill = data.ConsumeIntegral<std::uint8_t>();
         std::memset(record, fill, host::record::kSize);
-        const std::uint16_t kind = data.ConsumeBool() ? data.ConsumeIntegralInRange<std::uint16_t>(0, 9)
-                                                      : data.ConsumeIntegral<std::uint16_t>();
+        const auto kind = anyKind<std::uint16_t>(data);
         host::write<std::uint16_t>(record, host::record::kKind, kind);
     }
 }

@@ -56,8 +56,7 @@ Control controlOf(std::uint16_t kind, const std::u16string& entry0, std::uint16_
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
-    const std::uint16_t kind =
-        data.ConsumeBool() ? data.ConsumeIntegralInRange<std::uint16_t>(0, 9) : data.ConsumeIntegral<std::uint16_t>();
+    const auto kind = anyKind<std::uint16_t>(data);
     const std::uint16_t language = anyLanguage(data);
     const auto recordFill = data.ConsumeIntegral<std::uint8_t>();
     const auto descriptorFill = std::byte{data.ConsumeIntegral<std::uint8_t>()};
