@@ -31,7 +31,7 @@ private:
     host::GuardedBlock numbers_{21};  // two 10-byte numbers and the end flag of the listing
     host::GuardedBlock identity_{5 * 256};
     host::GuardedBlock handle_{sizeof(host::Slot)};
-    host::GuardedBlock descriptor_{99};
+    host::GuardedBlock descriptor_{host::descriptor::kSize};
     host::GuardedBlock slot_{2};
     host::GuardedBlock counter_{2};
     host::HostArray components_{host::record::kSize, 1};

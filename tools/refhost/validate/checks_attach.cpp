@@ -125,9 +125,8 @@ Outcome identityWellFormed(CheckRun& run) {
 
 const Check kChecks[] = {
     {"attach.with-library-table",
-     "PElectro finds the value-text library in the host's table, reports a zero handle as error 1 and keeps the "
-     "earlier attach",
-     1, attachWithTable},
+     "PElectro finds the value-text library, reports a zero handle as error 1, keeps the earlier attach", 1,
+     attachWithTable},
     {"identity.well-formed", "five length-prefixed ASCII strings, cut at the length asked for, nothing written past it",
      1, identityWellFormed},
 };

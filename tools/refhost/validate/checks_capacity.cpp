@@ -112,9 +112,8 @@ Outcome capacityNeverOverrun(CheckRun& run) {
 
 const Check kChecks[] = {
     {"text.capacity-never-overrun",
-     "every text cut at capacity - 1 units and a NUL: capacities 0, 1 and one unit short into guarded buffers "
-     "(more from strictness 4, all from 8)",
-     1, capacityNeverOverrun},
+     "every text cut at capacity - 1 units and a NUL: capacities 0, 1, one short, into guarded buffers", 1,
+     capacityNeverOverrun},
 };
 
 }  // namespace

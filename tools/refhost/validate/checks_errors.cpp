@@ -178,7 +178,9 @@ std::vector<ErrorCase> reportCases(LibraryHost& host) {
 
 Outcome leaveTheLockFree(CheckRun& run) {
     LibraryHost& host = run.host();
-    constexpr auto kWait = std::chrono::seconds(1);
+    // A lock left taken never comes free; a free one may take more than a second to show on a
+    // machine under load (Wine starting the probe's thread among many processes).
+    constexpr auto kWait = std::chrono::seconds(5);
     Verdict verdict;
     std::vector<ErrorCase> cases = errorCases(host, run.inputs());
     for (ErrorCase& report : reportCases(host)) cases.push_back(std::move(report));
@@ -186,9 +188,9 @@ Outcome leaveTheLockFree(CheckRun& run) {
         run.step(c.what);
         (void)c.provoke();
         run.step("after " + c.what + ": GetCompo on another thread");
-        // A lock left taken stays taken: one case shows it, and each probe waits a second.
+        // A lock left taken stays taken: one case shows it, and each probe waits its time.
         if (!verdict.expect(host.lockFreeWithin(kWait), "after " + c.what,
-                            "another thread's GetCompo returns within 1 s", "it did not return")) {
+                            "another thread's GetCompo returns within 5 s", "it did not return")) {
             break;
         }
     }
@@ -198,11 +200,9 @@ Outcome leaveTheLockFree(CheckRun& run) {
 
 const Check kChecks[] = {
     {"errors.raised-as-documented",
-     "capacities below 1, indexes outside host arrays, a line below 0, a value list too short and an entry that "
-     "overflows raise their documented error, with nothing written",
-     1, raisedAsDocumented},
-    {"errors.leave-the-lock-free",
-     "after every raised error and every report, another thread's locking call returns within a second", 1,
+     "bad capacities, indexes, lines, short lists and overflows raise their error, nothing written", 1,
+     raisedAsDocumented},
+    {"errors.leave-the-lock-free", "after every raised error and report, another thread's locking call returns", 1,
      leaveTheLockFree},
 };
 

@@ -153,13 +153,10 @@ Outcome pinsNameWhatExists(CheckRun& run) {
 
 const Check kChecks[] = {
     {"items.expansion-inside-the-array",
-     "InitParCompo with the defaults writes its elements into consecutive slots only, advances the counter by them, "
-     "and raises the range error when the array is one entry short",
-     1, expansionInsideTheArray},
-    {"items.pins-name-what-exists",
-     "every element has its tags, number and component, and every pin names an element of the component and one of "
-     "its points or none",
-     1, pinsNameWhatExists},
+     "InitParCompo writes consecutive slots only, counts them, and raises when one entry short", 1,
+     expansionInsideTheArray},
+    {"items.pins-name-what-exists", "every element has its tags, number and component; every pin names what exists", 1,
+     pinsNameWhatExists},
 };
 
 }  // namespace

@@ -106,9 +106,7 @@ const Check kChecks[] = {
     {"frame.exports-remove-their-slots", "every export removes exactly its stack slots (Windows)", 1, slotsRemoved},
     {"frame.registers-kept", "ebx, esi, edi and ebp are the caller's after every export (Windows)", 1, registersKept},
     {"frame.floating-point-kept",
-     "the x87 control word and stack, MXCSR, no pending exception: unchanged by every export, also under a Pascal "
-     "host's control word",
-     1, floatingPointKept},
+     "the x87 and SSE state unchanged by every export, also under a Pascal host's control word", 1, floatingPointKept},
 };
 
 }  // namespace

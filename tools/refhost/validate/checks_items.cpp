@@ -17,6 +17,7 @@ using host::Slot;
 namespace rec = host::record;
 
 constexpr std::byte kHostByte{0xEE};
+constexpr std::size_t kDescriptor = host::descriptor::kSize;
 constexpr std::uint16_t kHostFlags = 0x6E6E;  // the host's own flag bits, bit 7 clear
 
 struct Placed {
@@ -211,7 +212,7 @@ Outcome defaultsPassTheValueCheck(CheckRun& run) {
 // also the range, step, style and label; type 0 none.
 bool controlMayWrite(std::int32_t type, std::size_t offset) {
     if (type == 1) return offset >= 8 && offset < 20;
-    if (type == 3) return offset < 20 || (offset >= 24 && offset < 35) || (offset >= 36 && offset < 99);
+    if (type == 3) return offset < 20 || (offset >= 24 && offset < 35) || (offset >= 36 && offset < kDescriptor);
     return false;
 }
 
@@ -224,17 +225,17 @@ Outcome controlWhereItBelongs(CheckRun& run) {
         host::RecordByValue record{};
         host::write<std::uint16_t>(record.bytes, rec::kKind, static_cast<std::uint16_t>(kind));
         if (kind < host.items()) rec::setParamTexts(record.bytes, host.defaultList(kind));
-        host::GuardedBlock descriptor(99);
+        host::GuardedBlock descriptor(kDescriptor);
         descriptor.fill(kHostByte);
         const std::int32_t type = host.api().TypeCompoVisual(record, descriptor.address(), 0);
         const bool known = type == 0 || type == 1 || type == 3;
         verdict.expect(known && (kind < host.items() || type == 0), what,
                        "the control type 0, 1 or 3 (0 past the items)", "the type " + std::to_string(type));
-        std::size_t stray = 99;
-        for (std::size_t b = 0; b < 99 && stray == 99; ++b) {
+        std::size_t stray = kDescriptor;
+        for (std::size_t b = 0; b < kDescriptor && stray == kDescriptor; ++b) {
             if (descriptor.data()[b] != kHostByte && !controlMayWrite(type, b)) stray = b;
         }
-        verdict.expect(stray == 99, what + ", the descriptor",
+        verdict.expect(stray == kDescriptor, what + ", the descriptor",
                        "only the fields of control type " + std::to_string(type),
                        "byte " + std::to_string(stray) + " written");
         if (type != 3) continue;
@@ -248,12 +249,10 @@ Outcome controlWhereItBelongs(CheckRun& run) {
 
 const Check kChecks[] = {
     {"items.points-inside-the-symbol",
-     "MakeCompo gives every item a name, the flag bit, a size and connection points inside its symbol, and writes "
-     "nothing else",
-     1, pointsInsideTheSymbol},
+     "MakeCompo writes a name, the flag bit, a size and points inside the symbol, nothing else", 1,
+     pointsInsideTheSymbol},
     {"items.symbol-loads-at-its-size",
-     "DonneCompo gives a symbol bitmap of the size MakeCompo writes, and the geometry only when asked", 1,
-     symbolLoadsAtItsSize},
+     "DonneCompo's symbol has the size MakeCompo writes; the geometry comes only when asked", 1, symbolLoadsAtItsSize},
     {"items.schema-parses", "every item's schema is (label, type and default, unit) triples; none past the last item",
      1, schemaParses},
     {"items.languages-agree", "every language has the same items, and for each the same types and defaults", 4,
@@ -261,7 +260,7 @@ const Check kChecks[] = {
     {"items.defaults-pass-the-value-check", "CtlValCompo gives every item's defaults back unchanged, with no report", 1,
      defaultsPassTheValueCheck},
     {"items.control-only-where-it-belongs",
-     "TypeCompoVisual writes only the fields of the control type it returns, and none for an item without one", 1,
+     "TypeCompoVisual writes only its control type's fields, and none for an item without one", 1,
      controlWhereItBelongs},
 };
 

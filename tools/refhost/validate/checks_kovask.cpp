@@ -225,7 +225,7 @@ Outcome controls(CheckRun& run) {
         host::RecordByValue record{};
         host::write<std::uint16_t>(record.bytes, rec::kKind, static_cast<std::uint16_t>(kind));
         rec::setParamText(record.bytes, 0, u"1");
-        host::GuardedBlock descriptor(99);
+        host::GuardedBlock descriptor(host::descriptor::kSize);
         const std::int32_t type = host.api().TypeCompoVisual(record, descriptor.address(), 0);
         const double value = host::read<double>(descriptor.data(), 8);
         const bool held = type == types[kind] && (type == 0 || value == ends[kind]);
@@ -245,9 +245,7 @@ const Check kChecks[] = {
     {"kovask.geometry", "the symbol sizes and connection points of the eight switches", 1, geometry},
     {"kovask.value-rules", "the position, time and Boolean rules of the value check, and what they put in place", 1,
      valueRules},
-    {"kovask.elements",
-     "the elements of every switch, and which points each rotary position joins (the numbers users' circuits keep)", 1,
-     elements},
+    {"kovask.elements", "the elements of every switch, and the points each rotary position joins", 1, elements},
     {"kovask.controls", "the position control of each switch: type 1, none for the DIL switch, type 3 with N", 1,
      controls},
 };

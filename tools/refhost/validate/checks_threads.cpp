@@ -27,7 +27,7 @@ struct Workbench {
     host::HostArray elements{host::element::kSize, 64};
     host::GuardedBlock slot{2};
     host::GuardedBlock counter{2};
-    host::GuardedBlock descriptor{99};
+    host::GuardedBlock descriptor{host::descriptor::kSize};
     host::GuardedBlock numbers{21};
     host::GuardedBlock identity{5 * 256};
     std::uintptr_t handle = 0;
@@ -118,7 +118,7 @@ std::vector<Operation> operations(LibraryHost& host) {
                            std::memcpy(copy.bytes, w.record(), rec::kSize);
                            w.descriptor.fill(std::byte{0});
                            const std::int32_t type = host.api().TypeCompoVisual(copy, w.descriptor.address(), 0);
-                           return bytes(w.descriptor.data(), 99) + std::to_string(type);
+                           return bytes(w.descriptor.data(), host::descriptor::kSize) + std::to_string(type);
                        }});
     }
     return ops;
@@ -210,9 +210,7 @@ Outcome noDeadlock(CheckRun& run) {
 }
 
 const Check kChecks[] = {
-    {"threads.no-deadlock",
-     "several threads call every export at once (3 threads for 0.6 s at strictness 2, 4 for 1.5 s at 5, 7 for 3 s "
-     "at 10): every call returns with the single-threaded answer",
+    {"threads.no-deadlock", "several threads call every export at once; each call returns the single-threaded answer",
      2, noDeadlock, true},
 };
 

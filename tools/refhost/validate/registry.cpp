@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "check.h"
+#include "languages.h"
 
 namespace refhost::validate {
 
@@ -15,7 +16,11 @@ Inputs inputsFor(int strictness) {
     Inputs in;
     in.strictness = strictness;
     in.languages = {9};
-    if (strictness >= 4) in.languages = {1, 4, 7, 9, 10, 12, 13, 16, 17, 22, 25, 33, 57, 0, 1036};
+    if (strictness >= 4) {
+        // Every language, and two codes a host may pass that none has.
+        in.languages.assign(host::kLanguages.begin(), host::kLanguages.end());
+        in.languages.insert(in.languages.end(), {0, 1036});
+    }
     if (strictness >= 8) in.languages.push_back(65535);
     in.everyCapacity = strictness >= 8;
     in.everyItemInTheSweep = strictness >= 4;

@@ -13,7 +13,7 @@
 namespace refhost::validate {
 namespace {
 
-constexpr double kCommonLimit = 10.0;
+constexpr double kCommonLimit = 15.0;
 
 // What a crashed process printed that says why: the sanitizer's or runtime's own line.
 std::string whyItEnded(const std::string& printed) {

@@ -103,8 +103,9 @@ std::vector<const Check*> selected(const ValidateOptions& o) {
 
 std::string listing() {
     Table table({"check", "from strictness", "what it checks"});
-    for (const Check& check : checks())
+    for (const Check& check : checks()) {
         table.row({check.name, std::to_string(check.fromStrictness), check.description});
+    }
     return table.render();
 }
 
@@ -150,7 +151,10 @@ int validateMain(const std::vector<std::string>& args) {
             {},
             0};
     if (!run.library.digest) throw SetupError("cannot read the library " + o.paths.library);
-    if (!run.valueText.digest) throw SetupError("cannot read the value-text library " + o.paths.valueText);
+    if (!run.valueText.digest) {
+        throw SetupError("cannot read the value-text library " + o.paths.valueText +
+                         " (--valuetext names the simulator's pelmorad.dll)");
+    }
     const std::vector<const Check*> chosen = selected(o);
     if (chosen.empty()) throw UsageError("no check is chosen (refhost validate --list names them)");
     const Inputs inputs = inputsFor(o.strictness);
