@@ -22,13 +22,15 @@ struct LockProbe::State {
     std::shared_future<void> finished = done.get_future().share();
 };
 
-LockProbe::LockProbe() : state_(std::make_shared<State>()) {
+LockProbe::LockProbe() : LockProbe(plugin().api()) {}
+
+LockProbe::LockProbe(const Exports& api) : state_(std::make_shared<State>()) {
     state_->variable.fill(std::byte{0});
     std::promise<void> started;
     std::future<void> onItsWay = started.get_future();
-    std::thread([state = state_, started = std::move(started)]() mutable {
+    std::thread([state = state_, &api, started = std::move(started)]() mutable {
         started.set_value();
-        plugin().api().SupImage(state->variable.address());
+        api.SupImage(state->variable.address());
         state->done.set_value();
     }).detach();
     onItsWay.wait();

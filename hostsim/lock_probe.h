@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "exports.h"
+
 namespace host {
 
 // How often the calling thread holds PluginLock now; nothing under Windows.
@@ -17,8 +19,10 @@ std::optional<std::uint32_t> lockDepth();
 // Another thread that calls SupImage from the moment the probe is made.
 class LockProbe {
 public:
-    // Returns once the other thread is on its way into the plug-in.
+    // Returns once the other thread is on its way into the plug-in (the test program's,
+    // or the library whose exports are `api`).
     LockProbe();
+    explicit LockProbe(const Exports& api);
 
     // Whether the other thread has come back out of SupImage within `time`: not while
     // some other thread holds PluginLock. A thread that never gets the lock is left

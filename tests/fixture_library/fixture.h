@@ -39,7 +39,7 @@ inline constexpr std::uint32_t kSelectorPositions = 3;
 inline constexpr std::uint16_t kFrench = 12;
 inline bool french(std::uint16_t language) { return language == kFrench; }
 
-// The language last given, as the host's other libraries keep it; under the lock.
+// The language last given, as the host's other libraries keep it.
 void rememberLanguage(std::uint16_t language);
 std::uint16_t rememberedLanguage();
 

@@ -1,5 +1,6 @@
 // The fixture's frame: attach, identity, the two fixed answers and the calculation step.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "base/checked.h"
@@ -16,7 +17,8 @@ using namespace kovask;
 namespace fixture {
 namespace {
 
-std::uint16_t currentLanguage = 0;  // under the lock
+// PrintCompo stores its language before it takes the lock, as a host's other libraries do.
+std::atomic<std::uint16_t> currentLanguage{0};
 
 constexpr std::array<std::string_view, 5> kIdentity = {"Fixture components", "Fx", "V1.0", "example.invalid",
                                                        "Fixture"};

@@ -35,9 +35,8 @@ constexpr std::u16string_view kIdentityLine = u"Fixture Fx V1.0 example.invalid 
 // DonneCompo after it.
 std::mutex bitmapLock;
 
-void pauseWhileLoading() {
-    if constexpr (kBreak == Break::Deadlock) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
+// How long the broken variant holds its first lock before it takes the second.
+constexpr auto kWhileLoading = std::chrono::milliseconds(1);
 
 std::uintptr_t loadIcon(std::int32_t entry) {
     const std::int32_t number = checkedAdd(entry, 1);
@@ -78,7 +77,7 @@ KOVASK_EXPORT void KOVASK_CALL ImagCompo(Slot entry, Slot handle, Slot) {
         std::uintptr_t loaded = 0;
         if constexpr (kBreak == Break::Deadlock) {
             const std::lock_guard<std::mutex> bitmaps(bitmapLock);
-            pauseWhileLoading();
+            std::this_thread::sleep_for(kWhileLoading);
             const FixtureLock lock(frame);
             loaded = loadIcon(signed32(entry));
         } else {
@@ -93,7 +92,7 @@ KOVASK_EXPORT void KOVASK_CALL DonneCompo(Slot handle, Slot record, Slot withPoi
         const FixtureLock lock(frame);
         std::unique_lock<std::mutex> bitmaps(bitmapLock, std::defer_lock);
         if constexpr (kBreak == Break::Deadlock) {
-            pauseWhileLoading();
+            std::this_thread::sleep_for(kWhileLoading);
             bitmaps.lock();
         }
         storeField<std::uintptr_t>(pointerSlot(handle), 0, loadSymbol(recordKind(pointerSlot(record))));

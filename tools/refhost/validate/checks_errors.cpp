@@ -187,10 +187,10 @@ Outcome leaveTheLockFree(CheckRun& run) {
     for (const ErrorCase& c : cases) {
         run.step(c.what);
         (void)c.provoke();
-        run.step("after " + c.what + ": GetCompo on another thread");
+        run.step("after " + c.what + ": SupImage on another thread");
         // A lock left taken stays taken: one case shows it, and each probe waits its time.
         if (!verdict.expect(host.lockFreeWithin(kWait), "after " + c.what,
-                            "another thread's GetCompo returns within 5 s", "it did not return")) {
+                            "another thread's SupImage returns within 5 s", "it did not return")) {
             break;
         }
     }

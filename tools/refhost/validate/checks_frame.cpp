@@ -12,8 +12,6 @@ namespace {
 
 using namespace host::convention;
 
-constexpr std::uint32_t kSlots = kStackPointer | kStackMark;
-constexpr std::uint32_t kRegisters = kEbx | kEsi | kEdi | kEbp;
 constexpr std::uint32_t kFloatingPoint = kControlWord | kMxcsr | kPendingException | kRegisterStack;
 
 Outcome exportsPresent(CheckRun& run) {
@@ -71,6 +69,9 @@ Outcome sweep(CheckRun& run, std::uint32_t mask, const std::vector<Setting>& set
 std::vector<Setting> usualSetting() { return {{"", readFloatingPoint()}}; }
 
 #ifdef _WIN32
+constexpr std::uint32_t kSlots = kStackPointer | kStackMark;
+constexpr std::uint32_t kRegisters = kEbx | kEsi | kEdi | kEbp;
+
 Outcome slotsRemoved(CheckRun& run) {
     return sweep(run, kSlots, usualSetting(), "each export removes exactly its stack slots");
 }

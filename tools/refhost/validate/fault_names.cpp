@@ -16,21 +16,21 @@ struct Known {
 };
 
 constexpr Known kFaults[] = {
-    {0xC0000005, "access violation", "access-violation"},
-    {0xC00000FD, "stack overflow", "stack-overflow"},
-    {0xC000001D, "illegal instruction", "illegal-instruction"},
-    {0xC0000094, "integer division by zero", "division-by-zero"},
-    {0xC000008E, "floating-point division by zero", "floating-point"},
-    {0xC000008F, "floating-point inexact result", "floating-point"},
-    {0xC0000090, "floating-point invalid operation", "floating-point"},
-    {0xC0000091, "floating-point overflow", "floating-point"},
-    {0xC0000092, "floating-point stack check", "floating-point"},
-    {0xC0000093, "floating-point underflow", "floating-point"},
+    {0xC0000005, "access violation", "accessViolation"},
+    {0xC00000FD, "stack overflow", "stackOverflow"},
+    {0xC000001D, "illegal instruction", "illegalInstruction"},
+    {0xC0000094, "integer division by zero", "divisionByZero"},
+    {0xC000008E, "floating-point division by zero", "floatingPoint"},
+    {0xC000008F, "floating-point inexact result", "floatingPoint"},
+    {0xC0000090, "floating-point invalid operation", "floatingPoint"},
+    {0xC0000091, "floating-point overflow", "floatingPoint"},
+    {0xC0000092, "floating-point stack check", "floatingPoint"},
+    {0xC0000093, "floating-point underflow", "floatingPoint"},
 };
 
 constexpr std::pair<std::uint32_t, const char*> kErrors[] = {
-    {host::kRangeError, "range"},          {host::kOverflowError, "overflow"},  {host::kConversionError, "conversion"},
-    {host::kListIndexError, "list-index"}, {host::kNoMemoryError, "no-memory"},
+    {host::kRangeError, "range"},         {host::kOverflowError, "overflow"},    {host::kConversionError, "conversion"},
+    {host::kListIndexError, "listIndex"}, {host::kNoMemoryError, "outOfMemory"},
 };
 
 const Known* knownFault(std::uint32_t code) {

@@ -11,7 +11,7 @@ namespace refhost::validate {
 std::string errorText(std::uint32_t code);
 // What stopped a check: a fault, or one of the host's errors where none may be raised.
 std::string faultText(std::uint32_t code);
-// Its kind, one word for the JSON: "access-violation", "range", ...
+// Its kind, one word for the JSON: "accessViolation", "range", "listIndex", ...
 std::string faultKind(std::uint32_t code);
 
 }  // namespace refhost::validate

@@ -1,11 +1,9 @@
 #include "library_host.h"
 
-#include <future>
-#include <thread>
-
 #include "check.h"
 #include "faults.h"
 #include "host_memory.h"
+#include "lock_probe.h"
 
 namespace refhost::validate {
 namespace {
@@ -78,15 +76,8 @@ std::vector<std::string> LibraryHost::identity() {
 }
 
 bool LibraryHost::lockFreeWithin(std::chrono::milliseconds limit) const {
-    auto answered = std::make_shared<std::promise<void>>();
-    std::future<void> returned = answered->get_future();
-    const host::Exports* exports = &api();
-    std::thread([answered, exports] {
-        const host::TextBuffer buffer(64);
-        (void)host::catchRaised([&] { exports->GetCompo(buffer.address(), 64, 9, 0); });
-        answered->set_value();
-    }).detach();
-    return returned.wait_for(limit) == std::future_status::ready;
+    host::LockProbe probe(api());
+    return probe.through(limit);
 }
 
 }  // namespace refhost::validate

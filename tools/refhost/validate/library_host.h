@@ -43,8 +43,8 @@ public:
     // The five identity strings, each asked with the longest length, 255.
     std::vector<std::string> identity();
 
-    // Whether another thread's call of a locking export (GetCompo) returns within `limit`.
-    // A thread that stays blocked is left behind; it stores language 9.
+    // Whether another thread's call of a locking export (SupImage on no bitmap) returns
+    // within `limit`. A thread that stays blocked is left behind.
     bool lockFreeWithin(std::chrono::milliseconds limit) const;
 
 private:

@@ -31,11 +31,13 @@ Json fileJson(const LibraryFile& file) {
     return out;
 }
 
-Json endingJson(const std::optional<Ending>& ending) {
+// Like an error the plug-in raises: its code, its kind in a word, the sentence shown.
+Json endingJson(const std::optional<Ending>& ending, const Outcome& outcome) {
     if (!ending) return {};
     Json out = Json::object();
     out.set("code", ending->code ? Json(static_cast<std::int64_t>(*ending->code)) : Json());
-    out.set("kind", ending->kind);
+    out.set("error", ending->error);
+    out.set("message", outcome.got);
     return out;
 }
 
@@ -59,7 +61,7 @@ std::string runHeader(const Run& run) {
            ", " + run.machine.processor + "\n";
     out += fileLine("library     ", run.library);
     out += fileLine("value text  ", run.valueText);
-    out += "  refhost     " + run.refhost + "\n";
+    out += "  refhost     " + run.refhost + " (version " KOVASK_VERSION ")\n";
     return out + "\n";
 }
 
@@ -99,6 +101,7 @@ Json runJson(const Run& run) {
     out.set("valueText", fileJson(run.valueText));
     Json refhost = Json::object();
     refhost.set("path", run.refhost);
+    refhost.set("version", KOVASK_VERSION);
     out.set("refhost", refhost);
     out.set("strictness", run.strictness);
     out.set("include", orNull(run.include));
@@ -117,7 +120,7 @@ Json runJson(const Run& run) {
         check.set("got", failed ? orNull(o.got) : Json());
         check.set("cases", static_cast<std::int64_t>(o.cases));
         check.set("failedCases", static_cast<std::int64_t>(o.failedCases));
-        check.set("ended", endingJson(r.ending));
+        check.set("ended", endingJson(r.ending, o));
         check.set("seconds", r.seconds);
         checks.push(check);
     }

@@ -20,7 +20,8 @@ std::string whyItEnded(const std::string& printed) {
     std::istringstream lines(printed);
     std::string line;
     std::string last;
-    for (const char* mark : {"ERROR: AddressSanitizer", "runtime error:", "terminate called", "ERROR: "}) {
+    for (const char* mark :
+         {"ERROR: AddressSanitizer", "WARNING: ThreadSanitizer", "runtime error:", "terminate called", "ERROR: "}) {
         const std::size_t at = printed.find(mark);
         if (at == std::string::npos) continue;
         const std::size_t start = printed.rfind('\n', at);
@@ -46,7 +47,7 @@ CheckResult ended(const Check& check, const Reported& reported, const Ended& how
         out.detail = std::string("no result within ") + seconds + " (a hang or a deadlock); last step: " + during;
         out.expected = std::string("a result within ") + seconds;
         out.got = "still running, stopped";
-        result.ending = Ending{std::nullopt, "time-limit"};
+        result.ending = Ending{std::nullopt, "timeLimit"};
         return result;
     }
     if (how.how == Ended::How::NotStarted) {

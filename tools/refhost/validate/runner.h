@@ -17,11 +17,11 @@ struct Paths {
     std::string valueText;
 };
 
-// How a check's process ended when it did not end by itself: a fault (its code and a
-// kind word), a signal, an exit code, or the time limit.
+// How a check's process ended when the check did not end by itself: a fault (its code
+// and its kind in a word), a signal, an exit code, or the time limit (no code).
 struct Ending {
     std::optional<std::uint32_t> code;
-    std::string kind;
+    std::string error;
 };
 
 struct CheckResult {
