@@ -147,6 +147,12 @@ std::string stillInACall(const std::vector<std::unique_ptr<ThreadState>>& states
     return out;
 }
 
+std::size_t callsOf(const std::vector<std::unique_ptr<ThreadState>>& states) {
+    std::size_t calls = 0;
+    for (const auto& state : states) calls += state->calls;
+    return calls;
+}
+
 std::string readable(const std::string& result) {
     for (const char c : result) {
         if (static_cast<unsigned char>(c) < 0x20) return std::to_string(result.size()) + " bytes of host memory";
@@ -191,17 +197,22 @@ Outcome noDeadlock(CheckRun& run) {
             state->done = true;
         });
     }
+    // A step whenever the picture changes: while the calls go on, their count now and then;
+    // after the run's end, the calls the threads are still in. Threads that never come back
+    // change nothing, and the runner stops the process as hung.
     std::string lastSeen;
-    while (!std::all_of(states.begin(), states.end(), [](const auto& s) { return s->done.load(); })) {
+    for (int tick = 1; !std::all_of(states.begin(), states.end(), [](const auto& s) { return s->done.load(); });
+         ++tick) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (std::chrono::steady_clock::now() < deadline + std::chrono::seconds(1)) continue;
-        const std::string stuck = "after the run's end, still in a call: " + stillInACall(states);
-        if (stuck != lastSeen) run.step(lastSeen = stuck);
+        const bool over = std::chrono::steady_clock::now() > deadline + std::chrono::seconds(1);
+        if (!over && tick % 10 != 0) continue;
+        const std::string seen = over ? "after the run's end, still in a call: " + stillInACall(states)
+                                      : std::string(steps) + ": " + std::to_string(callsOf(states)) + " calls so far";
+        if (seen != lastSeen) run.step(lastSeen = seen);
     }
     for (std::thread& thread : threads) thread.join();
     Verdict verdict;
-    std::size_t calls = 0;
-    for (const auto& state : states) calls += state->calls;
+    const std::size_t calls = callsOf(states);
     for (std::size_t i = 1; i < calls; ++i) verdict.count();
     verdict.expect(!mismatch, mismatch ? mismatch->call + ", among other threads' calls" : "",
                    mismatch ? "the single-threaded answer, " + readable(mismatch->expected) : "",

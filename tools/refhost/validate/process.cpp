@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +30,31 @@ namespace {
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+// Whether a running process has met its time limit: asked again and again while it runs.
+class Watch {
+public:
+    Watch(const std::string& reports, const TimeLimit& limit) : reports_(reports), limit_(limit) {}
+    // Nothing while the process may go on; else how it met the limit.
+    std::optional<Ended::How> over() {
+        const std::uint64_t size = fileSize(reports_);
+        if (size != size_) {
+            size_ = size;
+            lastGrowth_ = std::chrono::steady_clock::now();
+        }
+        if (secondsSince(began_) > limit_.whole) return Ended::How::TimedOut;
+        if (size_ > 0 && secondsSince(lastGrowth_) > limit_.quiet) return Ended::How::Quiet;
+        return std::nullopt;
+    }
+    [[nodiscard]] double seconds() const { return secondsSince(began_); }
+
+private:
+    const std::string& reports_;
+    TimeLimit limit_;
+    std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastGrowth_ = began_;
+    std::uint64_t size_ = 0;
+};
 
 #ifdef _WIN32
 std::wstring wide(const std::string& text) {
@@ -69,7 +96,7 @@ void LineFile::line(std::string_view text) const {
 }
 
 Ended runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
-                 double limitSeconds) {
+                 const std::string& reports, const TimeLimit& limit) {
     std::wstring line;
     appendQuoted(line, wide(program));
     for (const std::string& arg : args) {
@@ -87,26 +114,34 @@ Ended runProcess(const std::string& program, const std::vector<std::string>& arg
     start.hStdError = out;
     PROCESS_INFORMATION child{};
     Ended ended;
-    const auto began = std::chrono::steady_clock::now();
+    Watch watch(reports, limit);
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &child)) {
         CloseHandle(out);
         return ended;
     }
     CloseHandle(out);
     CloseHandle(child.hThread);
-    if (WaitForSingleObject(child.hProcess, static_cast<DWORD>(limitSeconds * 1000)) == WAIT_TIMEOUT) {
-        TerminateProcess(child.hProcess, 1);
-        WaitForSingleObject(child.hProcess, INFINITE);
-        ended.how = Ended::How::TimedOut;
-    } else {
-        DWORD code = 0;
-        GetExitCodeProcess(child.hProcess, &code);
-        ended.how = Ended::How::Exited;
-        ended.code = code;
+    ended.how = Ended::How::Exited;
+    while (WaitForSingleObject(child.hProcess, 20) == WAIT_TIMEOUT) {
+        if (const auto over = watch.over()) {
+            TerminateProcess(child.hProcess, 1);
+            WaitForSingleObject(child.hProcess, INFINITE);
+            ended.how = *over;
+            break;
+        }
     }
+    DWORD code = 0;
+    GetExitCodeProcess(child.hProcess, &code);
+    ended.code = code;
     CloseHandle(child.hProcess);
-    ended.seconds = secondsSince(began);
+    ended.seconds = watch.seconds();
     return ended;
+}
+
+std::uint64_t fileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 std::string thisProgram() {
@@ -142,7 +177,7 @@ void LineFile::line(std::string_view text) const {
 }
 
 Ended runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
-                 double limitSeconds) {
+                 const std::string& reports, const TimeLimit& limit) {
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -154,26 +189,31 @@ Ended runProcess(const std::string& program, const std::vector<std::string>& arg
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     Ended ended;
-    const auto began = std::chrono::steady_clock::now();
+    Watch watch(reports, limit);
     pid_t child = 0;
     const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) return ended;
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {
-        if (secondsSince(began) > limitSeconds) {
+        if (const auto over = watch.over()) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
-            ended.how = Ended::How::TimedOut;
-            ended.seconds = secondsSince(began);
+            ended.how = *over;
+            ended.seconds = watch.seconds();
             return ended;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ended.how = WIFSIGNALED(status) ? Ended::How::Signalled : Ended::How::Exited;
     ended.code = static_cast<std::uint32_t>(WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
-    ended.seconds = secondsSince(began);
+    ended.seconds = watch.seconds();
     return ended;
+}
+
+std::uint64_t fileSize(const std::string& path) {
+    struct stat data {};
+    return stat(path.c_str(), &data) == 0 ? static_cast<std::uint64_t>(data.st_size) : 0;
 }
 
 std::string thisProgram() {

@@ -24,17 +24,25 @@ private:
     std::intptr_t file_;
 };
 
+// When a process counts as hung: once the file it reports to has its first line, after
+// `quiet` seconds in which the file does not grow; in any case after `whole` seconds.
+// A loaded machine slows a process down, but one that goes on still writes.
+struct TimeLimit {
+    double quiet;
+    double whole;
+};
+
 struct Ended {
-    enum class How { Exited, Signalled, TimedOut, NotStarted };
+    enum class How { Exited, Signalled, Quiet, TimedOut, NotStarted };
     How how = How::NotStarted;
     std::uint32_t code = 0;  // the exit code, or the signal
     double seconds = 0;
 };
 
-// Runs `program` with `args`, its standard output and error into `output`; stops it
-// after `limitSeconds`.
+// Runs `program` with `args`, its standard output and error into `output`, watching the
+// file `reports` grow; stops it at `limit`.
 Ended runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
-                 double limitSeconds);
+                 const std::string& reports, const TimeLimit& limit);
 
 // The name of signal `number` ("Segmentation fault"); natively only.
 std::string signalName(std::uint32_t number);
@@ -44,6 +52,8 @@ std::string thisProgram();
 // A path for a scratch file of this process, different for each `tag`.
 std::string scratchPath(const std::string& tag);
 std::string readFile(const std::string& path);
+// The file's size; 0 when there is none.
+std::uint64_t fileSize(const std::string& path);
 void removeFile(const std::string& path);
 // Ends this process at once, with no destructors, atexit handlers or library detach
 // code of its own (a check may leave a thread blocked in the library).

@@ -13,7 +13,10 @@
 namespace refhost::validate {
 namespace {
 
-constexpr double kCommonLimit = 15.0;
+// A check writes a line before every call that might not come back; ten seconds without
+// one is a hang. Two minutes in all is more than any check takes on a loaded machine.
+constexpr double kQuiet = 10.0;
+constexpr double kWhole = 120.0;
 
 // What a crashed process printed that says why: the sanitizer's or runtime's own line.
 std::string whyItEnded(const std::string& printed) {
@@ -36,16 +39,18 @@ std::string whyItEnded(const std::string& printed) {
 }
 
 CheckResult ended(const Check& check, const Reported& reported, const Ended& how, const std::string& printed,
-                  double limit) {
+                  const TimeLimit& limit) {
     CheckResult result{&check, {}, Ending{}, how.seconds};
     Outcome& out = result.outcome;
     out.status = Status::Failed;
     const std::string during = reported.lastStep.empty() ? "before its first step" : reported.lastStep;
-    if (how.how == Ended::How::TimedOut) {
-        char seconds[32];
-        std::snprintf(seconds, sizeof(seconds), "%.1f s", limit);
-        out.detail = std::string("no result within ") + seconds + " (a hang or a deadlock); last step: " + during;
-        out.expected = std::string("a result within ") + seconds;
+    if (how.how == Ended::How::Quiet || how.how == Ended::How::TimedOut) {
+        const bool quiet = how.how == Ended::How::Quiet;
+        out.detail = (quiet ? "no new step for " + std::to_string(static_cast<int>(limit.quiet)) + " s"
+                            : "no result in " + std::to_string(static_cast<int>(limit.whole)) + " s") +
+                     " (a hang or a deadlock); last step: " + during;
+        out.expected = "a step at least every " + std::to_string(static_cast<int>(limit.quiet)) + " s, a result in " +
+                       std::to_string(static_cast<int>(limit.whole)) + " s";
         out.got = "still running, stopped";
         result.ending = Ending{std::nullopt, "timeLimit"};
         return result;
@@ -74,8 +79,8 @@ CheckResult ended(const Check& check, const Reported& reported, const Ended& how
 
 }  // namespace
 
-double timeLimit(const Check& check, const Inputs& inputs) {
-    return kCommonLimit + (check.runsThreads ? inputs.threadSeconds : 0.0);
+TimeLimit timeLimit(const Check& check, const Inputs& inputs) {
+    return {kQuiet, kWhole + (check.runsThreads ? inputs.threadSeconds : 0.0)};
 }
 
 CheckResult runCheck(const Check& check, const Paths& paths, const Inputs& inputs) {
@@ -83,11 +88,11 @@ CheckResult runCheck(const Check& check, const Paths& paths, const Inputs& input
     const std::string tag = std::to_string(++started);
     const std::string resultPath = scratchPath(tag + ".result");
     const std::string outputPath = scratchPath(tag + ".out");
-    const double limit = timeLimit(check, inputs);
+    const TimeLimit limit = timeLimit(check, inputs);
     const Ended how = runProcess(thisProgram(),
                                  {"--run-check", check.name, "--dll", paths.library, "--valuetext", paths.valueText,
                                   "--strictness", std::to_string(inputs.strictness), "--result", resultPath},
-                                 outputPath, limit);
+                                 outputPath, resultPath, limit);
     const Reported reported = readReported(readFile(resultPath));
     const std::string printed = readFile(outputPath);
     removeFile(resultPath);

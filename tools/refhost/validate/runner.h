@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check.h"
+#include "process.h"
 
 namespace refhost::validate {
 
@@ -31,8 +32,8 @@ struct CheckResult {
     double seconds = 0;
 };
 
-// The time a check may take before it counts as hung.
-double timeLimit(const Check& check, const Inputs& inputs);
+// When a check counts as hung.
+TimeLimit timeLimit(const Check& check, const Inputs& inputs);
 
 CheckResult runCheck(const Check& check, const Paths& paths, const Inputs& inputs);
 
