@@ -65,8 +65,8 @@ class Verdict {
 public:
     // Counts one case; when it does not hold, keeps it (if it is the first). Whether it held.
     bool expect(bool held, std::string_view what, std::string_view expected, std::string_view got);
-    // A case that held, without anything to compare.
-    void count() { ++cases_; }
+    // Cases that held, without anything to compare.
+    void count(std::size_t cases = 1) { cases_ += cases; }
     [[nodiscard]] bool failed() const { return failedCases_ > 0; }
     [[nodiscard]] Outcome outcome(std::string note = {}) const;
 

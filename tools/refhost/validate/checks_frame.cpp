@@ -17,9 +17,8 @@ constexpr std::uint32_t kFloatingPoint = kControlWord | kMxcsr | kPendingExcepti
 Outcome exportsPresent(CheckRun& run) {
     const std::string& path = run.libraryPath();
     run.step("loading " + path + " and finding its exports");
-    const std::size_t slash = path.find_last_of("/\\");
-    const host::Plugin library(slash == std::string::npos ? "./" : path.substr(0, slash + 1),
-                               slash == std::string::npos ? path : path.substr(slash + 1));
+    const auto [folder, file] = folderAndFile(path);
+    const host::Plugin library(folder, file);
     Verdict verdict;
     verdict.expect(library.loaded(), "loading " + path, "the library loads and has all 18 exports", library.error());
     return verdict.outcome();

@@ -42,8 +42,6 @@ Outcome identity(CheckRun& run) {
     return verdict.outcome();
 }
 
-std::u16string ask(const std::function<void(Slot, std::size_t)>& call) { return askText(call); }
-
 Outcome catalogue(CheckRun& run) {
     LibraryHost& host = run.host();
     requireKovask(host);
@@ -63,11 +61,11 @@ Outcome catalogue(CheckRun& run) {
     for (const Case& c : cases) {
         const std::string what = "GetCompo, language " + std::to_string(c.language);
         run.step(what);
-        const std::u16string text = ask([&](Slot b, std::size_t n) { host.api().GetCompo(b, n, c.language, 0); });
+        const std::u16string text = askText([&](Slot b, std::size_t n) { host.api().GetCompo(b, n, c.language, 0); });
         verdict.expect(text == c.text, what, shown(c.text), shown(text));
     }
     run.step("GetCompo, language 22");
-    const std::u16string portuguese = ask([&](Slot b, std::size_t n) { host.api().GetCompo(b, n, 22, 0); });
+    const std::u16string portuguese = askText([&](Slot b, std::size_t n) { host.api().GetCompo(b, n, 22, 0); });
     verdict.expect(portuguese.ends_with(u"I12p 1c;I6p 2C;I4p 3C;I3p 4C;"), "GetCompo, language 22",
                    "the rotary items \"I12p 1c;I6p 2C;I4p 3C;I3p 4C;\"", shown(portuguese));
     return verdict.outcome();
@@ -86,7 +84,7 @@ Outcome schemas(CheckRun& run) {
         const std::u16string_view expected = kind < 3 ? kChangeover : kind == 3 ? std::u16string_view(dil) : kRotary;
         const std::string what = "GetValCompo, kind " + std::to_string(kind);
         run.step(what);
-        const std::u16string text = ask([&](Slot b, std::size_t n) { host.api().GetValCompo(b, n, kind, 9); });
+        const std::u16string text = askText([&](Slot b, std::size_t n) { host.api().GetValCompo(b, n, kind, 9); });
         verdict.expect(text == expected, what, shown(expected), shown(text));
     }
     return verdict.outcome();

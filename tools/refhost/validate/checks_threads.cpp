@@ -213,7 +213,7 @@ Outcome noDeadlock(CheckRun& run) {
     for (std::thread& thread : threads) thread.join();
     Verdict verdict;
     const std::size_t calls = callsOf(states);
-    for (std::size_t i = 1; i < calls; ++i) verdict.count();
+    verdict.count(calls > 0 ? calls - 1 : 0);  // the calls; the case below is the last of them
     verdict.expect(!mismatch, mismatch ? mismatch->call + ", among other threads' calls" : "",
                    mismatch ? "the single-threaded answer, " + readable(mismatch->expected) : "",
                    mismatch ? readable(mismatch->got) : "");

@@ -6,15 +6,11 @@
 #include "lock_probe.h"
 
 namespace refhost::validate {
-namespace {
-
 std::pair<std::string, std::string> folderAndFile(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     if (slash == std::string::npos) return {"./", path};
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
-
-}  // namespace
 
 LibraryHost::LibraryHost(const std::string& libraryPath, const std::string& valueTextPath) {
     const auto [folder, file] = folderAndFile(libraryPath);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contract_texts.h"
@@ -54,6 +55,9 @@ private:
     std::unique_ptr<Catalogue> catalogue_;
     std::map<std::uint32_t, std::vector<SchemaEntry>> schemas_;
 };
+
+// The folder (with its slash) and the file name of `path`, as host::Plugin takes them.
+std::pair<std::string, std::string> folderAndFile(const std::string& path);
 
 // A host text of `capacity` units written by `call`, given the buffer's address and the
 // capacity; the text up to its NUL.
