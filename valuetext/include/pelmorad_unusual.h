@@ -57,7 +57,9 @@ inline constexpr UnusualValue kUnusualValues[] = {
 };
 
 // StrToStrVum fills every unit of the buffer with '0' and leaves no NUL; StrVumToFloat
-// reads the zeros, cut anywhere, as 0.
+// reads the zeros, cut anywhere, as 0. The variant's export
+// `uint32_t PelmoradLastTextLength()` tells how many units StrVumToFloat read before the
+// NUL, the last time it was called.
 inline constexpr std::u16string_view kFillText = u"fill";
 
 inline const UnusualValue* FindUnusualValue(std::u16string_view text) {

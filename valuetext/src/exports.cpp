@@ -28,6 +28,8 @@ namespace {
 // constructor runs at load.
 constinit std::atomic<std::uint32_t> vumToFloatCalls{0};
 constinit std::atomic<std::uint32_t> strToStrVumCalls{0};
+// The unusual variant: how many units StrVumToFloat read before the NUL, the last time.
+[[maybe_unused]] constinit std::atomic<std::uint32_t> lastTextLength{0};
 
 // The ten bytes put in place as they are: a load of an extended value from memory raises
 // nothing, whatever it encodes.
@@ -49,7 +51,9 @@ long double KOVASK_STDCALL StrVumToFloat(const char16_t* text) {
     if constexpr (PELMORAD_RAISING) pelmorad::RaiseValueTextFault();
     if (text == nullptr) return std::numeric_limits<long double>::quiet_NaN();
     if constexpr (PELMORAD_UNUSUAL) {
-        if (const auto* unusual = pelmorad::FindUnusualValue(text)) return ExtendedOf(unusual->value);
+        const std::u16string_view read(text);
+        lastTextLength.store(static_cast<std::uint32_t>(read.size()), std::memory_order_relaxed);
+        if (const auto* unusual = pelmorad::FindUnusualValue(read)) return ExtendedOf(unusual->value);
     }
     const auto value = pelmorad::ValueOfText(std::u16string_view(text));
     return value ? *value : std::numeric_limits<long double>::quiet_NaN();
@@ -101,5 +105,11 @@ std::uint32_t KOVASK_STDCALL PelmoradCallCount(std::uint32_t which) {
             return 0;
     }
 }
+
+#if PELMORAD_UNUSUAL
+PELMORAD_EXPORT std::uint32_t KOVASK_STDCALL PelmoradLastTextLength() {
+    return lastTextLength.load(std::memory_order_relaxed);
+}
+#endif
 
 }  // extern "C"

@@ -483,6 +483,15 @@ TEST(ValueTextVariants, UnusualFillsTheWholeBufferWithZerosAndNoNul) {
     EXPECT_EQ(std::u16string(buffer.begin() + 5000, buffer.end()), u"##");
     buffer[4999] = u'\0';
     EXPECT_EQ(static_cast<double>(library.vumToFloat(buffer.data())), 0.0);
+    // It tells how much of the text it read.
+    void* handle = dlopen(PELMORAD_UNUSUAL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    const auto lastTextLength = reinterpret_cast<std::uint32_t (*)()>(dlsym(handle, "PelmoradLastTextLength"));
+    ASSERT_NE(lastTextLength, nullptr);
+    EXPECT_EQ(lastTextLength(), 4999u);
+    library.vumToFloat(u"snan");
+    EXPECT_EQ(lastTextLength(), 4u);
+    dlclose(handle);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// What StrVumToFloat returns is an 80-bit value the plug-in did not make: a NaN of either
-// kind, an encoding the x87 rejects as an operand (pseudo-NaN, pseudo-infinity, unnormal),
-// a pseudo-denormal, or a value at the ends of the double range. None of them may trap
-// under the control words of a Pascal host, neither in the check of typed values nor in
-// the expansion; what is no number there takes the fallback, or 0.0 in the vector.
+// A value-text library that hands back what no well-behaved one does (pelmorad_unusual).
+// StrVumToFloat's 80-bit result may be a NaN of either kind, an encoding the x87 rejects
+// as an operand (pseudo-NaN, pseudo-infinity, unnormal), a pseudo-denormal, or a value at
+// the ends of the double range: none of them may trap under the control words of a Pascal
+// host, neither in the check of typed values nor in the expansion, and what is no number
+// there takes the fallback, or 0.0 in the vector. StrToStrVum may leave no NUL in the
+// whole work area: nothing is read or written past it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -61,7 +63,7 @@ std::string described(const Case& c, std::uint16_t control) {
     return "\"" + utf8(c.value.text) + "\" under control word 0x" + word;
 }
 
-class ExtendedValues : public AttachedPlugin {
+class UnusualValueText : public AttachedPlugin {
 protected:
     void SetUp() override {
         AttachedPlugin::SetUp();
@@ -77,7 +79,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ExtendedValues, TheCheckOfAVoltageTakesWhatIsNoNumberOrNegativeAsZeroWithoutATrap) {
+TEST_F(UnusualValueText, TheCheckOfAVoltageTakesWhatIsNoNumberOrNegativeAsZeroWithoutATrap) {
     for (const std::uint16_t control : kPascalControlWords) {
         for (const Case& c : kCases) {
             const std::u16string text(c.value.text);
@@ -90,7 +92,7 @@ TEST_F(ExtendedValues, TheCheckOfAVoltageTakesWhatIsNoNumberOrNegativeAsZeroWith
     }
 }
 
-TEST_F(ExtendedValues, TheVectorHoldsZeroForWhatIsNoNumberAndTheRoundedValueOtherwise) {
+TEST_F(UnusualValueText, TheVectorHoldsZeroForWhatIsNoNumberAndTheRoundedValueOtherwise) {
     for (const std::uint16_t control : kPascalControlWords) {
         for (const Case& c : kCases) {
             const ExpansionHost rotary(4, u"1;" + std::u16string(c.value.text) + u";0;");
@@ -101,4 +103,15 @@ TEST_F(ExtendedValues, TheVectorHoldsZeroForWhatIsNoNumberAndTheRoundedValueOthe
             EXPECT_EQ(maxVoltage, c.entry) << described(c, control);
         }
     }
+}
+
+TEST_F(UnusualValueText, ANormalFormWithNoNulInTheWholeWorkAreaStaysInsideIt) {
+    // All 5000 units are the value; StrVumToFloat reads them cut to 4999 and a NUL. The
+    // current comes last, so that its reading is the library's last.
+    const std::u16string expected = u"1;0;" + std::u16string(5000, u'0') + u";";
+    const TextBuffer buffer(expected.size() + 1, u"1;0;fill;");
+    api().CtlValCompo(buffer.address(), buffer.capacity(), 4, 9, 0, 0, 0);
+    EXPECT_EQ(value_text_calls::unusualLastTextLength(), 4999u);
+    EXPECT_EQ(buffer.text().size(), expected.size());
+    EXPECT_TRUE(buffer.text() == expected);
 }
