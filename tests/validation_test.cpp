@@ -157,6 +157,15 @@ TEST_F(ValueCheck, RotaryPositionIsAWholeNumberFromOneToN) {
     }
 }
 
+TEST_F(ValueCheck, ARotaryPositionOfOneSpelledOtherwiseStaysAsTyped) {
+    // The fallback is "1" itself: only another spelling of 1 shows that 1 passes.
+    for (const std::uint32_t kind : kRotaryKinds) {
+        expectRules(
+            kind, 0,
+            {{.typed = u" 1", .kept = u" 1"}, {.typed = u"01", .kept = u"01"}, {.typed = u"+1", .kept = u"+1"}});
+    }
+}
+
 TEST_F(ValueCheck, ElectricalValuesComeBackInTheLibrarysNormalForm) {
     for (std::uint32_t kind = 0; kind < 8; ++kind) {
         for (const std::size_t index : electricalIndexes(kind)) {
