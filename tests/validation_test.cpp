@@ -111,6 +111,17 @@ TEST_F(ValueCheck, ChangeoverPositionAndUntil) {
     }
 }
 
+TEST_F(ValueCheck, UntilEndsAtAUnitOutsideAsciiRightAfterItsDigits) {
+    // U+0130 narrowed to eight bits would read as the digit "0".
+    const std::u16string sep(1, decimalSeparator());
+    for (const std::uint32_t kind : {0u, 1u, 2u}) {
+        expectRules(kind, 1,
+                    {{.typed = u"1" + sep + u"5\u0130", .kept = u"5"},
+                     {.typed = u"1e1\u0130", .kept = u"5"},
+                     {.typed = u"7\u0130", .kept = u"5"}});
+    }
+}
+
 TEST_F(ValueCheck, DilContactsAreExactlyTrueOrFalse) {
     for (std::size_t contact = 0; contact < 8; ++contact) {
         expectRules(3, contact,
