@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -120,6 +121,14 @@ TEST_F(ValueCheck, UntilEndsAtAUnitOutsideAsciiRightAfterItsDigits) {
                      {.typed = u"1e1\u0130", .kept = u"5"},
                      {.typed = u"7\u0130", .kept = u"5"}});
     }
+}
+
+// A run prepared for another decimal separator (KOVASK_DECIMAL_SEPARATOR) has it, so that
+// the Until rules are tried with it.
+TEST(UserNumberFormat, HasTheSeparatorThisRunWasPreparedFor) {
+    const char* prepared = std::getenv("KOVASK_DECIMAL_SEPARATOR");
+    if (prepared == nullptr) GTEST_SKIP() << "the run takes the user's separator as it is";
+    EXPECT_EQ(utf8(std::u16string(1, decimalSeparator())), prepared);
 }
 
 TEST_F(ValueCheck, DilContactsAreExactlyTrueOrFalse) {
