@@ -32,6 +32,81 @@ std::string commonFieldsNote(const Element& e) {
     return note;
 }
 
+Json elementJson(const Element& e) {
+    Json values = Json::array();
+    for (const double v : e.values) values.push(v);
+    Json pins = Json::array();
+    pins.push(pinJson(e.pins[0])).push(pinJson(e.pins[1]));
+    return Json::object()
+        .set("slot", Json(static_cast<unsigned>(e.slot)))
+        .set("number", Json(static_cast<unsigned>(e.number)))
+        .set("type", Json(static_cast<unsigned>(e.type)))
+        .set("componentIndex", Json(e.componentIndex))
+        .set("pinCount", Json(static_cast<unsigned>(e.pinCount)))
+        .set("pins", pins)
+        .set("values", values);
+}
+
+Json truthRowsJson(const TruthTable& table) {
+    Json rows = Json::array();
+    for (const TruthRow& row : table.rows) {
+        Json notes = Json::array();
+        for (const std::string& note : row.joined.notes) notes.push(note);
+        rows.push(Json::object()
+                      .set("setting", row.setting.label)
+                      .set("groups", groupsJson(row.joined.groups))
+                      .set("notes", notes)
+                      .set("raised", row.raised ? Json(raisedName(*row.raised)) : Json()));
+    }
+    return rows;
+}
+
+void addTruthRow(Table& shown, const TruthRow& row) {
+    std::string joined = row.raised ? "raised the " + raisedName(*row.raised) : groupsText(row.joined.groups);
+    for (const std::string& note : row.joined.notes) joined += "  [" + note + "]";
+    shown.row({row.setting.label, joined});
+}
+
+// Each setting with one F alone (all others T) into `shown`, then the one of all T; what
+// the setting with F at k joins, by k.
+std::vector<PointGroups> eachFalseAlone(const TruthTable& table, Table& shown) {
+    const std::string allTrue(table.rows.front().setting.label.size(), 'T');
+    std::vector<PointGroups> alone;
+    for (std::size_t k = 0; k < allTrue.size(); ++k) {
+        std::string label = allTrue;
+        label[k] = 'F';
+        for (const TruthRow& row : table.rows) {
+            if (row.setting.label == label) {
+                addTruthRow(shown, row);
+                alone.push_back(row.joined.groups);
+            }
+        }
+    }
+    for (const TruthRow& row : table.rows) {
+        if (row.setting.label == allTrue) addTruthRow(shown, row);
+    }
+    return alone;
+}
+
+// How many settings join exactly the union of what their F contacts join alone; the
+// others go into `exceptions`.
+std::size_t settingsAsTheirContacts(const TruthTable& table, const std::vector<PointGroups>& alone, Table& exceptions) {
+    std::size_t agree = 0;
+    for (const TruthRow& row : table.rows) {
+        PointGroups expected;
+        for (std::size_t k = 0; k < alone.size() && k < row.setting.label.size(); ++k) {
+            if (row.setting.label[k] == 'F') expected.insert(expected.end(), alone[k].begin(), alone[k].end());
+        }
+        std::sort(expected.begin(), expected.end());
+        if (!row.raised && row.joined.notes.empty() && row.joined.groups == expected) {
+            ++agree;
+        } else {
+            exceptions.row({row.setting.label, groupsText(row.joined.groups)});
+        }
+    }
+    return agree;
+}
+
 }  // namespace
 
 Report expandReport(Session& session, std::uint16_t kind, const std::string& values, std::uint16_t counter,
@@ -62,18 +137,7 @@ Report describeExpansion(std::uint16_t kind, const Expansion& x) {
         table.row({std::to_string(e.slot), std::to_string(e.number), std::to_string(e.type), pinText(e.pins[0]),
                    pinText(e.pins[1]), number(e.values[0]), number(e.values[1]), number(e.values[2]),
                    number(e.values[3]), number(e.values[4]), commonFieldsNote(e)});
-        Json valuesJson = Json::array();
-        for (const double v : e.values) valuesJson.push(v);
-        Json pins = Json::array();
-        pins.push(pinJson(e.pins[0])).push(pinJson(e.pins[1]));
-        elements.push(Json::object()
-                          .set("slot", Json(static_cast<unsigned>(e.slot)))
-                          .set("number", Json(static_cast<unsigned>(e.number)))
-                          .set("type", Json(static_cast<unsigned>(e.type)))
-                          .set("componentIndex", Json(e.componentIndex))
-                          .set("pinCount", Json(static_cast<unsigned>(e.pinCount)))
-                          .set("pins", pins)
-                          .set("values", valuesJson));
+        elements.push(elementJson(e));
     }
     if (!table.empty()) {
         r.text += table.render() +
@@ -97,63 +161,22 @@ Report truthReport(Session& session, std::uint16_t kind, bool all) {
     const TruthTable table = truthTable(session, kind);
     Report r;
     r.json.set("kind", kind).set("points", table.pointCount).set("setting", table.settingName);
-    Json rows = Json::array();
-    for (const TruthRow& row : table.rows) {
-        Json notes = Json::array();
-        for (const std::string& note : row.joined.notes) notes.push(note);
-        rows.push(Json::object()
-                      .set("setting", row.setting.label)
-                      .set("groups", groupsJson(row.joined.groups))
-                      .set("notes", notes)
-                      .set("raised", row.raised ? Json(raisedName(*row.raised)) : Json()));
-    }
-    r.json.set("rows", rows);
+    r.json.set("rows", truthRowsJson(table));
     const bool compact = !all && table.rows.size() > 16;
     Table shown({compact ? "setting" : table.settingName, "points joined"});
-    const auto addRow = [&](const TruthRow& row) {
-        std::string joined = row.raised ? "raised the " + raisedName(*row.raised) : groupsText(row.joined.groups);
-        for (const std::string& note : row.joined.notes) joined += "  [" + note + "]";
-        shown.row({row.setting.label, joined});
-    };
     if (!compact) {
-        for (const TruthRow& row : table.rows) addRow(row);
+        for (const TruthRow& row : table.rows) addTruthRow(shown, row);
         r.text = shown.render();
         return r;
     }
-    // Many settings of independent Booleans: show each one alone (all others T, F only at
-    // one place), then whether every setting joins exactly the union of those.
+    // Many settings of independent Booleans: show each one alone, then whether every
+    // setting joins exactly the union of those.
     r.text = "  " + std::to_string(table.rows.size()) + " settings of " + table.settingName +
              " (T true, F false, in that order); each F alone:\n";
-    const std::string allTrue(table.rows.front().setting.label.size(), 'T');
-    std::vector<PointGroups> alone;
-    for (std::size_t k = 0; k < allTrue.size(); ++k) {
-        std::string label = allTrue;
-        label[k] = 'F';
-        for (const TruthRow& row : table.rows) {
-            if (row.setting.label == label) {
-                addRow(row);
-                alone.push_back(row.joined.groups);
-            }
-        }
-    }
-    for (const TruthRow& row : table.rows) {
-        if (row.setting.label == allTrue) addRow(row);
-    }
+    const std::vector<PointGroups> alone = eachFalseAlone(table, shown);
     r.text += shown.render();
-    std::size_t agree = 0;
     Table exceptions({"setting", "points joined"});
-    for (const TruthRow& row : table.rows) {
-        PointGroups expected;
-        for (std::size_t k = 0; k < alone.size() && k < row.setting.label.size(); ++k) {
-            if (row.setting.label[k] == 'F') expected.insert(expected.end(), alone[k].begin(), alone[k].end());
-        }
-        std::sort(expected.begin(), expected.end());
-        if (!row.raised && row.joined.notes.empty() && row.joined.groups == expected) {
-            ++agree;
-        } else {
-            exceptions.row({row.setting.label, groupsText(row.joined.groups)});
-        }
-    }
+    const std::size_t agree = settingsAsTheirContacts(table, alone, exceptions);
     r.text +=
         "  settings whose joined points are exactly those of their F contacts together: " + std::to_string(agree) +
         " of " + std::to_string(table.rows.size()) + "\n";
