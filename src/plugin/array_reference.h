@@ -6,9 +6,9 @@
 // reference is held on it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
-#include "base/host_memory.h"
 #include "platform/platform.h"
 
 namespace kovask {
@@ -16,7 +16,10 @@ namespace kovask {
 class ArrayReference {
 public:
     ArrayReference(platform::UnwindFrame& frame, std::int32_t* referenceWord) : frame_(frame) {
-        if (referenceWord == nullptr || loadField<std::int32_t>(referenceWord, 0) < 0) return;
+        if (referenceWord == nullptr) return;
+        // Read as the host's threads change it: atomically, and with a plain load that
+        // writes nothing.
+        if (std::atomic_ref<std::int32_t>(*referenceWord).load(std::memory_order_relaxed) < 0) return;
         word_ = referenceWord;
         platform::interlockedIncrement(word_);
         frame_.heldReference = word_;
