@@ -195,13 +195,10 @@ namespace {
 #ifdef _WIN32
 using ResetFn = void(__stdcall*)();
 using CountFn = std::uint32_t(__stdcall*)(std::uint32_t);
+using LengthFn = std::uint32_t(__stdcall*)();
 #else
 using ResetFn = void (*)();
 using CountFn = std::uint32_t (*)(std::uint32_t);
-#endif
-#ifdef _WIN32
-using LengthFn = std::uint32_t(__stdcall*)();
-#else
 using LengthFn = std::uint32_t (*)();
 #endif
 template <class Fn>
