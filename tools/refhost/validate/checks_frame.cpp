@@ -1,5 +1,10 @@
 // The frame every library of this host has: its eighteen exports, each removing exactly
 // its stack slots and leaving the caller's registers and floating point as they were.
+#include <cstdio>
+#include <iterator>
+#include <optional>
+#include <utility>
+
 #include "call_sweep.h"
 #include "check.h"
 #include "exports.h"
@@ -24,81 +29,72 @@ Outcome exportsPresent(CheckRun& run) {
     return verdict.outcome();
 }
 
-struct Setting {
-    const char* name;
-    FloatingPoint floatingPoint;
-};
+// What a call broke of the convention, in the bits of `mask`, and the export that did:
+// under Windows as the host's call helper saw it, natively from the floating-point state.
+std::pair<std::uint32_t, std::string> broken(std::uint32_t mask, const SweepCall& call, const FloatingPoint& before) {
+#ifdef _WIN32
+    (void)before;
+    std::pair<std::uint32_t, std::string> found{0, call.what};
+    for (const BrokenCall& b : takeBrokenCalls()) {
+        found.first |= b.problems & mask;
+        if ((b.problems & mask) != 0) found.second = b.exportName;
+    }
+    return found;
+#else
+    const std::uint32_t problems = floatingPointProblems(before, readFloatingPoint()) & mask;
+    setFloatingPoint(before.control, before.mxcsr);
+    return {problems, call.what.substr(0, call.what.find(','))};
+#endif
+}
 
-// The calls of the sweep under each setting; a case per call and setting, failing with
-// the problems in `mask` that the call made.
-Outcome sweep(CheckRun& run, std::uint32_t mask, const std::vector<Setting>& settings, const char* rule) {
+// The calls of the sweep under the usual floating-point setting and, with `pascalToo`,
+// under each control word a Pascal host loads; a case per call and setting.
+Outcome sweep(CheckRun& run, std::uint32_t mask, bool pascalToo, const char* rule) {
     LibraryHost& host = run.host();
     const Sweep calls(host, run.inputs());
+    std::vector<std::optional<std::uint16_t>> settings = {std::nullopt};
+    if (pascalToo)
+        settings.insert(settings.end(), std::begin(host::kPascalControlWords), std::end(host::kPascalControlWords));
     const FloatingPoint usual = readFloatingPoint();
     Verdict verdict;
-    for (const Setting& setting : settings) {
-        setFloatingPoint(setting.floatingPoint.control, setting.floatingPoint.mxcsr);
-        expectFloatingPoint(setting.floatingPoint);
+    for (const std::optional<std::uint16_t>& control : settings) {
+        std::optional<host::HostControlWord> pascal;
+        if (control) pascal.emplace(*control);
+        char under[64] = "";
+        if (control) std::snprintf(under, sizeof(under), ", under a Pascal host's control word 0x%04X", *control);
+        expectFloatingPoint(readFloatingPoint());
         (void)takeBrokenCalls();
         for (const SweepCall& call : calls.calls()) {
-            run.step(call.what + setting.name);
+            run.step(call.what + under);
             const FloatingPoint before = readFloatingPoint();
             call.call();
-            std::uint32_t problems = 0;
-            std::string by;
-#ifdef _WIN32
-            for (const BrokenCall& broken : takeBrokenCalls()) {
-                problems |= broken.problems & mask;
-                if ((broken.problems & mask) != 0) by = broken.exportName;
-            }
-#else
-            problems = floatingPointProblems(before, readFloatingPoint()) & mask;
-            by = call.what.substr(0, call.what.find(','));
-            setFloatingPoint(before.control, before.mxcsr);
-#endif
-            (void)before;
-            verdict.expect(problems == 0, call.what + setting.name, rule, problemNames(problems) + " changed by " + by);
+            const auto [problems, by] = broken(mask, call, before);
+            verdict.expect(problems == 0, call.what + under, rule, problemNames(problems) + " changed by " + by);
         }
     }
-    setFloatingPoint(usual.control, usual.mxcsr);
     expectFloatingPoint(usual);
     return verdict.outcome();
 }
 
-std::vector<Setting> usualSetting() { return {{"", readFloatingPoint()}}; }
+Outcome floatingPointKept(CheckRun& run) {
+    return sweep(run, kFloatingPoint, true,
+                 "the x87 control word, an empty x87 stack, no unmasked exception pending, the MXCSR controls");
+}
 
 #ifdef _WIN32
 constexpr std::uint32_t kSlots = kStackPointer | kStackMark;
 constexpr std::uint32_t kRegisters = kEbx | kEsi | kEdi | kEbp;
 
-Outcome slotsRemoved(CheckRun& run) {
-    return sweep(run, kSlots, usualSetting(), "each export removes exactly its stack slots");
-}
+Outcome slotsRemoved(CheckRun& run) { return sweep(run, kSlots, false, "each export removes exactly its stack slots"); }
 
 Outcome registersKept(CheckRun& run) {
-    return sweep(run, kRegisters, usualSetting(), "ebx, esi, edi and ebp as the caller had them");
-}
-
-Outcome floatingPointKept(CheckRun& run) {
-    FloatingPoint pascal = readFloatingPoint();
-    pascal.control = host::kPascalControlWord;
-    pascal.mxcsr = host::kPascalMxcsr;
-    return sweep(run, kFloatingPoint, {{"", readFloatingPoint()}, {", under a Pascal host's control word", pascal}},
-                 "the x87 control word, an empty x87 stack, no unmasked exception pending, the MXCSR controls");
+    return sweep(run, kRegisters, false, "ebx, esi, edi and ebp as the caller had them");
 }
 #else
 constexpr const char* kWindowsOnly =
     "the calling convention is the callee's only in the 32-bit Windows build; natively the compiler keeps it";
 Outcome slotsRemoved(CheckRun&) { return skipped(kWindowsOnly); }
 Outcome registersKept(CheckRun&) { return skipped(kWindowsOnly); }
-
-Outcome floatingPointKept(CheckRun& run) {
-    Outcome out = sweep(run, kFloatingPoint, usualSetting(),
-                        "the x87 control word, an empty x87 stack, no unmasked exception pending, the MXCSR controls");
-    if (out.status == Status::Passed)
-        out.detail = "natively under the usual setting only; the Pascal host's is Windows'";
-    return out;
-}
 #endif
 
 const Check kChecks[] = {
@@ -106,7 +102,7 @@ const Check kChecks[] = {
     {"frame.exports-remove-their-slots", "every export removes exactly its stack slots (Windows)", 1, slotsRemoved},
     {"frame.registers-kept", "ebx, esi, edi and ebp are the caller's after every export (Windows)", 1, registersKept},
     {"frame.floating-point-kept",
-     "the x87 and SSE state unchanged by every export, also under a Pascal host's control word", 1, floatingPointKept},
+     "the x87 and SSE state unchanged by every export, also under a Pascal host's control words", 1, floatingPointKept},
 };
 
 }  // namespace
