@@ -13,9 +13,10 @@
 namespace refhost::validate {
 namespace {
 
-// A check writes a line before every call that might not come back; ten seconds without
-// one is a hang. Two minutes in all is more than any check takes on a loaded machine.
-constexpr double kQuiet = 10.0;
+// A check writes a line before every call that might not come back; half a minute without
+// one is a hang (a Wine server shared by many processes can stall one for seconds). Two
+// minutes in all is more than any check takes on a loaded machine.
+constexpr double kQuiet = 30.0;
 constexpr double kWhole = 120.0;
 
 // What a crashed process printed that says why: the sanitizer's or runtime's own line.
