@@ -35,4 +35,22 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// A thread kept for probing PluginLock again and again, through SupImage as LockProbe
+// does: one thread for all the probes of a program, where each LockProbe starts a thread
+// of its own. Under Wine, now and then a thread's start is lost among many; a prober that
+// does not start within 5 s is started again.
+class LockProber {
+public:
+    explicit LockProber(const Exports& api);
+
+    // Whether the thread's next SupImage comes back within `time`. Once one has not, the
+    // thread stays in it, and every later probe says no.
+    bool through(std::chrono::milliseconds time);
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
 }  // namespace host

@@ -71,9 +71,9 @@ std::vector<std::string> LibraryHost::identity() {
     return texts;
 }
 
-bool LibraryHost::lockFreeWithin(std::chrono::milliseconds limit) const {
-    host::LockProbe probe(api());
-    return probe.through(limit);
+bool LibraryHost::lockFreeWithin(std::chrono::milliseconds limit) {
+    if (prober_ == nullptr) prober_ = std::make_unique<host::LockProber>(api());
+    return prober_->through(limit);
 }
 
 }  // namespace refhost::validate

@@ -14,6 +14,7 @@
 #include "contract_texts.h"
 #include "host_window.h"
 #include "loader.h"
+#include "lock_probe.h"
 
 namespace refhost::validate {
 
@@ -45,8 +46,8 @@ public:
     std::vector<std::string> identity();
 
     // Whether another thread's call of a locking export (SupImage on no bitmap) returns
-    // within `limit`. A thread that stays blocked is left behind.
-    bool lockFreeWithin(std::chrono::milliseconds limit) const;
+    // within `limit`; the same thread every time, left behind when it stays blocked.
+    bool lockFreeWithin(std::chrono::milliseconds limit);
 
 private:
     std::unique_ptr<host::Plugin> plugin_;
@@ -54,6 +55,7 @@ private:
     std::uint32_t valueLibrary_ = 0;
     std::unique_ptr<Catalogue> catalogue_;
     std::map<std::uint32_t, std::vector<SchemaEntry>> schemas_;
+    std::unique_ptr<host::LockProber> prober_;
 };
 
 // The folder (with its slash) and the file name of `path`, as host::Plugin takes them.

@@ -104,32 +104,48 @@ CheckResult runCheck(const Check& check, const Paths& paths, const Inputs& input
     return result;
 }
 
-std::vector<CheckResult> runChecks(const std::vector<const Check*>& chosen, const Paths& paths, const Inputs& inputs,
-                                   unsigned jobs, const std::function<void(const CheckResult&)>& done) {
-    std::vector<std::optional<CheckResult>> results(chosen.size());
+namespace {
+
+// What the workers share: kept alive by each of them, since a worker whose start Wine
+// lost may still begin after the run is over (it then finds nothing left to do).
+struct Shared {
+    std::vector<const Check*> chosen;
+    Paths paths;
+    Inputs inputs;
+    std::vector<std::optional<CheckResult>> results;
     std::mutex lock;
     std::condition_variable arrived;
     std::atomic<std::size_t> next{0};
-    std::vector<std::thread> workers;
+};
+
+}  // namespace
+
+std::vector<CheckResult> runChecks(const std::vector<const Check*>& chosen, const Paths& paths, const Inputs& inputs,
+                                   unsigned jobs, const std::function<void(const CheckResult&)>& done) {
+    auto shared = std::make_shared<Shared>();
+    shared->chosen = chosen;
+    shared->paths = paths;
+    shared->inputs = inputs;
+    shared->results.resize(chosen.size());
     for (unsigned j = 0; j < std::max(1u, jobs); ++j) {
-        workers.emplace_back([&] {
-            for (std::size_t i = next++; i < chosen.size(); i = next++) {
-                CheckResult result = runCheck(*chosen[i], paths, inputs);
-                const std::lock_guard<std::mutex> guard(lock);
-                results[i] = std::move(result);
-                arrived.notify_one();
+        std::thread([shared] {
+            for (std::size_t i = shared->next++; i < shared->chosen.size(); i = shared->next++) {
+                CheckResult result = runCheck(*shared->chosen[i], shared->paths, shared->inputs);
+                const std::lock_guard<std::mutex> guard(shared->lock);
+                shared->results[i] = std::move(result);
+                shared->arrived.notify_all();
             }
-        });
+        }).detach();
     }
     std::vector<CheckResult> inOrder;
     for (std::size_t i = 0; i < chosen.size(); ++i) {
-        std::unique_lock<std::mutex> guard(lock);
-        arrived.wait(guard, [&] { return results[i].has_value(); });
-        inOrder.push_back(*results[i]);
+        std::unique_lock<std::mutex> guard(shared->lock);
+        // Woken, or looking again now and then: a wake-up may be lost.
+        while (!shared->results[i]) shared->arrived.wait_for(guard, std::chrono::milliseconds(100));
+        inOrder.push_back(*shared->results[i]);
         guard.unlock();
         done(inOrder.back());
     }
-    for (std::thread& worker : workers) worker.join();
     return inOrder;
 }
 
