@@ -10,11 +10,9 @@
 #include <string>
 
 #include "host_memory.h"
+#include "languages.h"
 
 namespace host {
-
-// The thirteen language codes.
-inline constexpr std::uint16_t kLanguages[] = {1, 4, 7, 9, 10, 12, 13, 16, 17, 22, 25, 33, 57};
 
 // Every text of the source under its number, language × 1000 + text number.
 inline std::map<std::uint32_t, std::u16string> sourceTexts() {
