@@ -28,8 +28,7 @@ void openLookups(const host::Plugin& plugin, std::uint32_t valueLibraryHandle) {
     // gives the same loaded library.
     (void)valueLibraryHandle;
     valueLibrary = dlopen((plugin.folder() + "libpelmorad.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    nativeString = reinterpret_cast<NativeString>(plugin.procedure("KovaskNativeString"));
-    if (nativeString == nullptr) std::abort();
+    nativeString = plugin.system().findString.load();
 #endif
     if (valueLibrary == nullptr) std::abort();
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "workload.h"
 
@@ -31,42 +32,49 @@ public:
     std::map<std::string, double> medians;
 };
 
-}  // namespace
+// Our options; everything else goes to Google Benchmark. With --case the case runs
+// --runs times untimed and nothing else happens: under callgrind, the difference between
+// two values of N gives its instructions.
+struct Options {
+    std::string out = "bench-native.tsv";  // --out=FILE
+    std::string only;                      // --case=NAME
+    long runsOfOnly = 0;                   // --runs=N
+};
 
-int main(int argc, char** argv) {
-    std::string out = "bench-native.tsv";
-    std::string only;
-    long runsOfOnly = 0;
-    // --out=FILE, --case=NAME and --runs=N are ours; everything else goes to Google
-    // Benchmark. With --case the case runs N times untimed and nothing else happens:
-    // under callgrind, the difference between two values of N gives its instructions.
+// Takes our options out of the arguments.
+Options takeOptions(int& argc, char** argv) {
+    Options options;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--out=", 6) == 0) {
-            out = argv[i] + 6;
+            options.out = argv[i] + 6;
         } else if (std::strncmp(argv[i], "--case=", 7) == 0) {
-            only = argv[i] + 7;
+            options.only = argv[i] + 7;
         } else if (std::strncmp(argv[i], "--runs=", 7) == 0) {
-            runsOfOnly = std::atol(argv[i] + 7);
+            options.runsOfOnly = std::atol(argv[i] + 7);
         } else {
             argv[kept++] = argv[i];
         }
     }
     argc = kept;
+    return options;
+}
 
-    const bench::Workload workload;
-    if (!only.empty()) {
-        for (const bench::Case& c : workload.cases()) {
-            if (c.name != only) continue;
-            const auto runs = static_cast<std::size_t>(runsOfOnly);
-            c.prepare(runs);
-            c.run(runs);
-            c.cleanup();
-            return 0;
-        }
-        std::fprintf(stderr, "no case named %s\n", only.c_str());
-        return 2;
+int runOnly(const bench::Workload& workload, const std::string& name, long runsOfOnly) {
+    for (const bench::Case& c : workload.cases()) {
+        if (c.name != name) continue;
+        const auto runs = static_cast<std::size_t>(runsOfOnly);
+        c.prepare(runs);
+        c.run(runs);
+        c.cleanup();
+        return 0;
     }
+    std::fprintf(stderr, "no case named %s\n", name.c_str());
+    return 2;
+}
+
+// Every case as a benchmark whose iteration is one batch of runs; the batch sizes.
+std::vector<std::size_t> registerCases(const bench::Workload& workload) {
     std::vector<std::size_t> batches;
     for (const bench::Case& c : workload.cases()) {
         const std::size_t runs = bench::batchSize(c, &now, 50e-6);
@@ -88,25 +96,43 @@ int main(int argc, char** argv) {
             ->Repetitions(15)
             ->ReportAggregatesOnly(true);
     }
-    // The repetitions of all cases in random order, so that a stretch of interference
-    // from elsewhere on the machine falls on a case and its floor alike.
+    return batches;
+}
+
+// The repetitions of all cases in random order, so that a stretch of interference from
+// elsewhere on the machine falls on a case and its floor alike.
+void runInterleaved(int argc, char** argv, MedianReporter& reporter) {
     std::vector<char*> arguments(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     arguments.insert(arguments.begin() + 1, interleave);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
-    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+}
 
-    // Google Benchmark times whole batches; the table wants one run's units.
-    std::vector<double> nsPerUnit;
+// Google Benchmark times whole batches; the table wants one run's units.
+std::vector<double> nsPerUnit(const bench::Workload& workload, const std::vector<std::size_t>& batches,
+                              const MedianReporter& reporter) {
+    std::vector<double> perUnit;
     for (std::size_t i = 0; i < workload.cases().size(); ++i) {
         const bench::Case& c = workload.cases()[i];
         const auto found = reporter.medians.find(c.name);
         const double units = static_cast<double>(batches[i]) * c.unitsPerRun;
-        nsPerUnit.push_back(found == reporter.medians.end() ? -1.0 : found->second * 1e9 / units);
+        perUnit.push_back(found == reporter.medians.end() ? -1.0 : found->second * 1e9 / units);
     }
-    bench::writeResults(out, workload.cases(), nsPerUnit);
+    return perUnit;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = takeOptions(argc, argv);
+    const bench::Workload workload;
+    if (!options.only.empty()) return runOnly(workload, options.only, options.runsOfOnly);
+    const std::vector<std::size_t> batches = registerCases(workload);
+    MedianReporter reporter;
+    runInterleaved(argc, argv, reporter);
+    bench::writeResults(options.out, workload.cases(), nsPerUnit(workload, batches, reporter));
     return 0;
 }

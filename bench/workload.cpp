@@ -352,13 +352,19 @@ struct Workload::Host {
     }
 };
 
-Workload::Workload() : host_(new Host) {
-    Host& h = *host_;
-    h.captureImages();
-    h.buildCircuit();
+namespace {
+
+using Host = Workload::Host;
+
+// The cases in the order they are added.
+class CaseList {
+public:
+    explicit CaseList(std::vector<Case>& cases) : cases_(cases) {}
+
     // A case of `runs` calls of `body`, held against `floor` when one is named. The case
     // returned is valid until the next one is added.
-    const auto add = [this](std::string name, auto body, std::string floor = {}, double target = 0) -> Case& {
+    template <class Body>
+    Case& add(std::string name, Body body, std::string floor = {}, double target = 0) {
         Case c;
         c.name = std::move(name);
         c.floor = std::move(floor);
@@ -368,20 +374,27 @@ Workload::Workload() : host_(new Host) {
         };
         cases_.push_back(std::move(c));
         return cases_.back();
-    };
+    }
 
-    add(kBareCall, [&h] { keep(h.GetTypOp()); });
-    add("RInCompo", [&h] { keep(h.RInCompo(0, 0, 0, 0)); });
-    add("CalCompo", [&h] {
+private:
+    std::vector<Case>& cases_;
+};
+
+void addBareCalls(Host& h, CaseList& cases) {
+    cases.add(kBareCall, [&h] { keep(h.GetTypOp()); });
+    cases.add("RInCompo", [&h] { keep(h.RInCompo(0, 0, 0, 0)); });
+    cases.add("CalCompo", [&h] {
         keep(h.CalCompo(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
     });
-    add("Identity", [&h] { h.identityCall(); });
-    add("PElectro", [&h] { h.attach(); });
+    cases.add("Identity", [&h] { h.identityCall(); });
+    cases.add("PElectro", [&h] { h.attach(); });
+}
 
-    // The catalogue and the schemas, each against its look-ups and copy.
-    add(
+// The catalogue and the schemas, each against its look-ups and copy.
+void addTexts(Host& h, CaseList& cases) {
+    cases.add(
         "GetCompo", [&h] { h.catalogue(h.text.data(), kTextCapacity); }, "GetCompo floor");
-    add("GetCompo floor", [&h] { writePieces(h.text.data(), kTextCapacity, kCataloguePieces); });
+    cases.add("GetCompo floor", [&h] { writePieces(h.text.data(), kTextCapacity, kCataloguePieces); });
     std::vector<char16_t> check(kTextCapacity);
     h.catalogue(h.text.data(), kTextCapacity);
     writePieces(check.data(), kTextCapacity, kCataloguePieces);
@@ -389,24 +402,26 @@ Workload::Workload() : host_(new Host) {
     for (const std::uint32_t kind : {0U, 3U, 5U}) {
         const std::string name = "GetValCompo kind " + std::to_string(kind);
         const auto pieces = std::make_shared<std::vector<Piece>>(schemaPieces(kind));
-        add(
+        cases.add(
             name, [&h, kind] { h.GetValCompo(Slot(h.text.data()), kTextCapacity, kind, kLanguage); }, name + " floor");
-        add(name + " floor", [&h, pieces] { writePieces(h.text.data(), kTextCapacity, *pieces); });
+        cases.add(name + " floor", [&h, pieces] { writePieces(h.text.data(), kTextCapacity, *pieces); });
         h.GetValCompo(Slot(h.text.data()), kTextCapacity, kind, kLanguage);
         writePieces(check.data(), kTextCapacity, *pieces);
         if (check != h.text) fail("the floor of " + name + " writes another text");
     }
+}
 
-    // The checks of typed values, against the value-text calls alone.
+// The checks of typed values, against the value-text calls alone.
+void addValueChecks(Host& h, CaseList& cases) {
     struct Typed {
         std::uint32_t kind;
         std::u16string list;
         std::vector<std::u16string> electrical;
     };
     const std::vector<Typed> typed = {
-        {0, u"1;2.5;230 V;10 mA;", {u"230 V", u"10 mA"}},
-        {3, u"true;false;true;false;false;true;false;true;12 V;1 A;", {u"12 V", u"1 A"}},
-        {4, u"7;24 V;500 mA;", {u"24 V", u"500 mA"}},
+        {.kind = 0, .list = u"1;2.5;230 V;10 mA;", .electrical = {u"230 V", u"10 mA"}},
+        {.kind = 3, .list = u"true;false;true;false;false;true;false;true;12 V;1 A;", .electrical = {u"12 V", u"1 A"}},
+        {.kind = 4, .list = u"7;24 V;500 mA;", .electrical = {u"24 V", u"500 mA"}},
     };
     for (const Typed& t : typed) {
         const std::string name = "CtlValCompo kind " + std::to_string(t.kind);
@@ -416,53 +431,62 @@ Workload::Workload() : host_(new Host) {
             h.CtlValCompo(Slot(h.text.data()), kTextCapacity, values->kind, kLanguage, 0, 0, 0);
         };
         const auto floor = [values] { checkFloor(values->electrical); };
-        add(name, checkValues, name + " floor", 1.5);
-        add(name + " floor", floor);
+        cases.add(name, checkValues, name + " floor", 1.5);
+        cases.add(name + " floor", floor);
         if (h.valueTextCalls(checkValues) != h.valueTextCalls(floor)) {
             fail("the floor of " + name + " makes other value-text calls");
         }
     }
+}
 
-    // Bitmaps: each batch gives back what it was handed.
+// Bitmaps: each batch gives back what it was handed.
+void addBitmaps(Host& h, CaseList& cases) {
     std::size_t next = 0;
     const auto freeBitmaps = [&h] { h.freeBitmaps(); };
-    Case& icons = add("ImagCompo", [&h, next]() mutable { h.icon(static_cast<std::int32_t>(next++ % 9)); });
+    Case& icons = cases.add("ImagCompo", [&h, next]() mutable { h.icon(static_cast<std::int32_t>(next++ % 9)); });
     icons.prepare = [&h](std::size_t runs) { h.bitmaps.reserve(runs); };
     icons.cleanup = freeBitmaps;
-    Case& symbols = add("DonneCompo", [&h, next]() mutable {
+    Case& symbols = cases.add("DonneCompo", [&h, next]() mutable {
         h.DonneCompo(Slot(&h.bitmaps[next++ % h.bitmaps.size()]), Slot(h.components.entry(4)), 1);
     });
     symbols.prepare = [&h](std::size_t runs) { h.bitmaps.assign(runs, 0); };
     symbols.cleanup = freeBitmaps;
-    Case& deletes = add("SupImage", [&h, next]() mutable { h.SupImage(Slot(&h.bitmaps[next++ % h.bitmaps.size()])); });
+    Case& deletes =
+        cases.add("SupImage", [&h, next]() mutable { h.SupImage(Slot(&h.bitmaps[next++ % h.bitmaps.size()])); });
     deletes.prepare = [&h](std::size_t runs) {
         for (std::size_t i = 0; i < runs; ++i) h.icon(static_cast<std::int32_t>(i % 9));
     };
     deletes.cleanup = [&h] { h.bitmaps.clear(); };
+}
 
-    // The component record and the control.
-    add("PointCompo", [&h] { h.PointCompo(Slot(h.components.entry(4))); });
-    add("MakeCompo", [&h] { keep(h.MakeCompo(0, 4, h.components.reference(), 0, 0, 0, kLanguage)); });
-    add("ChangeCompo", [&h] { keep(h.ChangeCompo(0, 4, 0, h.components.reference(), 0, 0, kLanguage)); });
-    add("NumChgCompo", [&h] { keep(h.NumChgCompo(0, 4, 0, h.components.reference(), 0, 0, 0, 0, 0)); });
-    add("TypeCompoVisual", [&h] { keep(h.TypeCompoVisual(h.record, Slot(h.descriptor.data()), 0)); });
+// The component record and the control.
+void addRecordCalls(Host& h, CaseList& cases) {
+    cases.add("PointCompo", [&h] { h.PointCompo(Slot(h.components.entry(4))); });
+    cases.add("MakeCompo", [&h] { keep(h.MakeCompo(0, 4, h.components.reference(), 0, 0, 0, kLanguage)); });
+    cases.add("ChangeCompo", [&h] { keep(h.ChangeCompo(0, 4, 0, h.components.reference(), 0, 0, kLanguage)); });
+    cases.add("NumChgCompo", [&h] { keep(h.NumChgCompo(0, 4, 0, h.components.reference(), 0, 0, 0, 0, 0)); });
+    cases.add("TypeCompoVisual", [&h] { keep(h.TypeCompoVisual(h.record, Slot(h.descriptor.data()), 0)); });
+}
 
-    // The listing, against one catalogue written into a block of the listing's size.
+// The listing, against one catalogue written into a block of the listing's size.
+void addListing(Host& h, CaseList& cases) {
     for (const std::int32_t line : {0, 9, 10}) {
-        add(
+        cases.add(
             "PrintCompo line " + std::to_string(line), [&h, line] { keep(h.listingLine(line)); }, "PrintCompo floor",
             1.5);
     }
-    add("PrintCompo floor", [&h] {
+    cases.add("PrintCompo floor", [&h] {
         const auto block = std::make_unique_for_overwrite<char16_t[]>(kScratchUnits);
         h.catalogue(block.get(), kScratchUnits);
         keep(block[0]);
     });
+}
 
-    // The expansion per kind, then a whole circuit as a host expands it.
+// The expansion per kind, then a whole circuit as a host expands it.
+void addExpansions(Host& h, CaseList& cases) {
     for (std::uint16_t k = 0; k < kKinds; ++k) {
         const std::string name = "InitParCompo kind " + std::to_string(k);
-        add(
+        cases.add(
             name,
             [&h, k] {
                 std::uint16_t slot = 0;
@@ -470,7 +494,7 @@ Workload::Workload() : host_(new Host) {
                 keep(h.expand(h.components, h.elements, k, slot, counter));
             },
             name + " floor", 1.5);
-        add(name + " floor", [&h, k] {
+        cases.add(name + " floor", [&h, k] {
             std::uint16_t counter = 0;
             expandFloor(h.components.entry(k), h.elements.first(), 0, counter, k, h.images[k]);
         });
@@ -480,12 +504,14 @@ Workload::Workload() : host_(new Host) {
         c.unit = "element";
         c.unitsPerRun = kCircuitElements;
     };
-    perElement(add(
+    perElement(cases.add(
         circuitName, [&h] { h.expandCircuit(); }, circuitName + " floor"));
-    perElement(add(circuitName + " floor", [&h] { h.expandCircuitFloor(); }));
+    perElement(cases.add(circuitName + " floor", [&h] { h.expandCircuitFloor(); }));
+}
 
-    // The whole palette: identity, catalogue, nine icons and the full listing.
-    Case& palette = add("Palette", [&h] {
+// The whole palette: identity, catalogue, nine icons and the full listing.
+void addPalette(Host& h, CaseList& cases) {
+    Case& palette = cases.add("Palette", [&h] {
         h.identityCall();
         h.catalogue(h.text.data(), kTextCapacity);
         for (std::int32_t entry = 0; entry < 9; ++entry) h.icon(entry);
@@ -494,7 +520,24 @@ Workload::Workload() : host_(new Host) {
     });
     palette.unit = "palette";
     palette.prepare = [&h](std::size_t runs) { h.bitmaps.reserve(runs * 9); };
-    palette.cleanup = freeBitmaps;
+    palette.cleanup = [&h] { h.freeBitmaps(); };
+}
+
+}  // namespace
+
+Workload::Workload() : host_(new Host) {
+    Host& h = *host_;
+    h.captureImages();
+    h.buildCircuit();
+    CaseList cases(cases_);
+    addBareCalls(h, cases);
+    addTexts(h, cases);
+    addValueChecks(h, cases);
+    addBitmaps(h, cases);
+    addRecordCalls(h, cases);
+    addListing(h, cases);
+    addExpansions(h, cases);
+    addPalette(h, cases);
 }
 
 Workload::~Workload() { delete host_; }

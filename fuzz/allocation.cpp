@@ -4,9 +4,11 @@
 // makes, the call raises the no-memory error, PluginLock is free, and every host block
 // holds, byte for byte, what it held or what the whole call writes (a text: a first part
 // of the whole one, still ended by a NUL); otherwise it does what the whole call does.
+#include <array>
 #include <memory>
 
 #include "harness.h"
+#include "plugin_heap.h"
 
 using namespace fuzz;
 
@@ -32,74 +34,79 @@ struct Prepared {
     }
 };
 
+// The call's arguments, drawn from the data.
+struct Arguments {
+    std::uint16_t language = 9;
+    std::int32_t units = 1;  // of the text buffer
+    std::int32_t capacity = 1;
+    std::uint32_t kind = 0;
+    std::int32_t line = 0;
+    std::u16string text;
+};
+
+void prepareCatalogue(Prepared& p, const Arguments& a) {
+    const host::Slot buffer = p.block(static_cast<std::size_t>(a.units) * 2, true).address();
+    p.run = [&api = api(), buffer, capacity = a.capacity, language = a.language] {
+        api.GetCompo(buffer, capacity, language, 0);
+    };
+}
+
+void prepareSchema(Prepared& p, const Arguments& a) {
+    const host::Slot buffer = p.block(static_cast<std::size_t>(a.units) * 2, true).address();
+    p.run = [&api = api(), buffer, capacity = a.capacity, kind = a.kind, language = a.language] {
+        api.GetValCompo(buffer, capacity, kind, language);
+    };
+}
+
+void prepareValueCheck(Prepared& p, const Arguments& a) {
+    host::GuardedBlock& buffer = p.block(static_cast<std::size_t>(a.units) * 2, true);
+    for (std::size_t u = 0; u <= a.text.size(); ++u) {
+        host::write<char16_t>(buffer.data(), u * 2, u < a.text.size() ? a.text[u] : u'\0');
+    }
+    p.run = [&api = api(), address = buffer.address(), units = a.units, kind = a.kind, language = a.language] {
+        api.CtlValCompo(address, units, kind, language, 0, 0, 0);
+    };
+}
+
+void prepareListingLine(Prepared& p, const Arguments& a) {
+    const host::Slot buffer = p.block(static_cast<std::size_t>(a.units) * 2, true).address();
+    const host::Slot first = p.block(10, false).address();
+    const host::Slot second = p.block(10, false).address();
+    const host::Slot end = p.block(1, false).address();
+    p.run = [&api = api(), buffer, first, second, end, capacity = a.capacity, line = a.line, language = a.language] {
+        api.PrintCompo(0, buffer, capacity, static_cast<std::uint32_t>(line), language, 0, first, second, end, 0);
+    };
+}
+
+void prepareControl(Prepared& p, const Arguments& a) {
+    const host::Slot descriptor = p.block(host::descriptor::kSize, false).address();
+    p.run = [&api = api(), descriptor, kind = a.kind, text = a.text] {
+        host::RecordByValue record{};
+        host::write<std::uint16_t>(record.bytes, host::record::kKind, static_cast<std::uint16_t>(kind));
+        host::record::setParamText(record.bytes, 0, text.substr(0, 16));
+        api.TypeCompoVisual(record, descriptor, 0);
+    };
+}
+
+// By the number the data draws.
+constexpr std::array<void (*)(Prepared&, const Arguments&), 5> kPreparers = {
+    &prepareCatalogue, &prepareSchema, &prepareValueCheck, &prepareListingLine, &prepareControl};
+
 Prepared prepare(const std::uint8_t* bytes, std::size_t size, std::uint32_t& nth) {
     FuzzedDataProvider data(bytes, size);
     nth = data.ConsumeIntegralInRange<std::uint32_t>(1, 48);
     const int which = data.ConsumeIntegralInRange<int>(0, 4);
+    Arguments a;
+    a.language = anyLanguage(data);
+    a.units = data.ConsumeIntegralInRange<std::int32_t>(1, 300);
+    a.capacity = data.ConsumeIntegralInRange<std::int32_t>(1, a.units);
+    a.kind = data.ConsumeIntegralInRange<std::uint32_t>(0, 9);
+    a.line = data.ConsumeIntegralInRange<std::int32_t>(-1, 11);
+    a.text = anyText(data, static_cast<std::size_t>(a.units) - 1);
     Prepared p;
-    p.language = anyLanguage(data);
-    const auto units = data.ConsumeIntegralInRange<std::int32_t>(1, 300);
-    const auto capacity = data.ConsumeIntegralInRange<std::int32_t>(1, units);
-    const auto kind = data.ConsumeIntegralInRange<std::uint32_t>(0, 9);
-    const auto line = data.ConsumeIntegralInRange<std::int32_t>(-1, 11);
-    const std::u16string text = anyText(data, static_cast<std::size_t>(units) - 1);
-    const auto& api = fuzz::api();
-    const std::uint16_t language = p.language;
-    switch (which) {
-        case 0: {
-            const host::Slot buffer = p.block(static_cast<std::size_t>(units) * 2, true).address();
-            p.run = [&api, buffer, capacity, language] { api.GetCompo(buffer, capacity, language, 0); };
-            break;
-        }
-        case 1: {
-            const host::Slot buffer = p.block(static_cast<std::size_t>(units) * 2, true).address();
-            p.run = [&api, buffer, capacity, kind, language] { api.GetValCompo(buffer, capacity, kind, language); };
-            break;
-        }
-        case 2: {
-            host::GuardedBlock& buffer = p.block(static_cast<std::size_t>(units) * 2, true);
-            for (std::size_t u = 0; u <= text.size(); ++u) {
-                host::write<char16_t>(buffer.data(), u * 2, u < text.size() ? text[u] : u'\0');
-            }
-            p.run = [&api, address = buffer.address(), units, kind, language] {
-                api.CtlValCompo(address, units, kind, language, 0, 0, 0);
-            };
-            break;
-        }
-        case 3: {
-            const host::Slot buffer = p.block(static_cast<std::size_t>(units) * 2, true).address();
-            const host::Slot first = p.block(10, false).address();
-            const host::Slot second = p.block(10, false).address();
-            const host::Slot end = p.block(1, false).address();
-            p.run = [=, &api] {
-                api.PrintCompo(0, buffer, capacity, static_cast<std::uint32_t>(line), language, 0, first, second, end,
-                               0);
-            };
-            break;
-        }
-        default: {
-            const host::Slot descriptor = p.block(99, false).address();
-            p.run = [&api, descriptor, kind, text] {
-                host::RecordByValue record{};
-                host::write<std::uint16_t>(record.bytes, host::record::kKind, static_cast<std::uint16_t>(kind));
-                host::record::setParamText(record.bytes, 0, text.substr(0, 16));
-                api.TypeCompoVisual(record, descriptor, 0);
-            };
-            break;
-        }
-    }
+    p.language = a.language;
+    kPreparers[static_cast<std::size_t>(which)](p, a);
     return p;
-}
-
-std::uint32_t allocationsMade() {
-    static auto made = reinterpret_cast<std::uint32_t (*)()>(host::plugin().procedure("KovaskNativeAllocationsMade"));
-    return made();
-}
-
-void failAllocation(std::uint32_t nth) {
-    static auto fail =
-        reinterpret_cast<void (*)(std::uint32_t)>(host::plugin().procedure("KovaskNativeFailAllocation"));
-    fail(nth);
 }
 
 }  // namespace
@@ -111,18 +118,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // The whole call, and how many allocations it makes.
     const Prepared whole = prepare(bytes, size, nth);
     storeLanguage(whole.language);
-    const std::uint32_t before = allocationsMade();
+    const std::uint32_t before = host::plugin_heap::allocationsMade();
     const auto wholeRaised = call(whole.run);
-    const std::uint32_t allocations = allocationsMade() - before;
+    const std::uint32_t allocations = host::plugin_heap::allocationsMade() - before;
     const auto written = whole.state();
 
     // The same call with allocation `nth` failing.
     const Prepared failing = prepare(bytes, size, nth);
     storeLanguage(failing.language);
     const auto untouched = failing.state();
-    failAllocation(nth);
+    host::plugin_heap::failAllocation(nth);
     const auto raised = call(failing.run);
-    failAllocation(0);
+    host::plugin_heap::failAllocation(0);
     const auto after = failing.state();
     takeReports();
 

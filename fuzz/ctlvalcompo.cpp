@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "harness.h"
+#include "reports.h"
 
 using namespace fuzz;
 
@@ -89,6 +90,69 @@ std::u16string checked(std::uint32_t kind, std::size_t i, const std::u16string& 
     return normalised(value);
 }
 
+// The capacity: the whole buffer, the text without its NUL, any part of the buffer, or
+// one below 1 (the most negative one among them).
+std::int32_t capacityOf(int choice, std::uint32_t draw, std::size_t units, std::size_t textSize) {
+    switch (choice) {
+        case 0:
+            return static_cast<std::int32_t>(units);
+        case 1:
+            return static_cast<std::int32_t>(textSize);
+        case 2:
+            return static_cast<std::int32_t>(draw % (units + 1));
+        default:
+            return draw % 2 == 0 ? INT32_MIN : -static_cast<std::int32_t>(draw % 1000);
+    }
+}
+
+// The values of the list as the host gave it: up to its NUL, never past the capacity.
+std::vector<std::u16string> givenValues(const std::vector<char16_t>& before, std::int32_t capacity, std::size_t units) {
+    const std::size_t readable = capacity < 1 ? 0 : static_cast<std::size_t>(capacity);
+    const auto first = before.begin();
+    const std::u16string given(first,
+                               std::find(first, first + static_cast<std::ptrdiff_t>(std::min(readable, units)), u'\0'));
+    std::vector<std::u16string> values;
+    for (std::size_t start = 0, end = given.find(u';'); end != std::u16string::npos; end = given.find(u';', start)) {
+        values.push_back(given.substr(start, end - start));
+        start = end + 1;
+    }
+    return values;
+}
+
+// The list the check writes back: each value its kind checks as its rule leaves it, the
+// others as they were.
+std::u16string checkedList(std::uint32_t kind, const std::vector<std::u16string>& values) {
+    std::u16string list;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        list += kind < 8 && i < ruleCount(kind) ? checked(kind, i, values[i]) : values[i];
+        list += u';';
+    }
+    return list;
+}
+
+// With the full library: nothing reported; an empty list left as it was, a short one the
+// list-index error, a complete one written back checked.
+void expectChecked(std::optional<std::uint32_t> raised, const host::TextBuffer& buffer,
+                   const std::vector<char16_t>& before, std::int32_t capacity, std::uint32_t kind,
+                   std::uint16_t language) {
+    const bool untouched = unitsOf(buffer) == before;
+    const std::vector<std::u16string> values = givenValues(before, capacity, buffer.capacity());
+    if (values.empty()) {
+        expect(!raised, "an empty list raised an error");
+        expect(untouched, "an empty list was written back");
+        expectLanguage(language);
+        return;
+    }
+    if (kind < 8 && values.size() < ruleCount(kind)) {
+        expect(raised == host::kListIndexError, "a short list did not raise the list-index error");
+        expect(untouched, "a short list was written back");
+        return;
+    }
+    expect(!raised, "a complete list raised an error");
+    expectWrittenText(buffer.units(), before, capacity, checkedList(kind, values));
+    expectLanguage(language);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -97,8 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const ValueLibrary library = libraryChoice == 8   ? ValueLibrary::NoStrVumToFloat
                                  : libraryChoice == 9 ? ValueLibrary::NoStrToStrVum
                                                       : ValueLibrary::Full;
-    const std::uint32_t kind =
-        data.ConsumeBool() ? data.ConsumeIntegralInRange<std::uint32_t>(0, 9) : data.ConsumeIntegral<std::uint32_t>();
+    const auto kind = anyKind<std::uint32_t>(data);
     const std::uint16_t language = anyLanguage(data);
     const bool terminated = data.ConsumeBool();
     const auto slack = data.ConsumeIntegralInRange<std::size_t>(0, 3);
@@ -114,23 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::size_t units = std::max<std::size_t>(text.size() + (terminated ? 1 : 0) + slack, 1);
     host::TextBuffer buffer(units, text);
     if (!terminated && text.size() < units) buffer.units()[text.size()] = host::TextBuffer::kMarker;
-    // The capacity: the whole buffer, the text without its NUL, any part of the buffer,
-    // or one below 1 (the most negative one among them).
-    std::int32_t capacity = 0;
-    switch (capacityChoice) {
-        case 0:
-            capacity = static_cast<std::int32_t>(units);
-            break;
-        case 1:
-            capacity = static_cast<std::int32_t>(text.size());
-            break;
-        case 2:
-            capacity = static_cast<std::int32_t>(capacityDraw % (units + 1));
-            break;
-        default:
-            capacity = capacityDraw % 2 == 0 ? INT32_MIN : -static_cast<std::int32_t>(capacityDraw % 1000);
-            break;
-    }
+    const std::int32_t capacity = capacityOf(capacityChoice, capacityDraw, units, text.size());
     const std::vector<char16_t> before = unitsOf(buffer);
     const host::Slot capacitySlot = slot(static_cast<std::uint32_t>(capacity));
 
@@ -139,48 +186,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const auto raised =
         call([&] { api().CtlValCompo(buffer.address(), capacitySlot, kindSlot, languageSlot, ~host::Slot{0}, 0, 1); });
     const std::vector<std::u16string> reports = takeReports();
-    const bool untouched = unitsOf(buffer) == before;
 
     if (library != ValueLibrary::Full) {
-        const std::u16string wanted = library == ValueLibrary::NoStrVumToFloat
-                                          ? u"0101;Kovask.dll; StrVumToFloat=nil, error = 2"
-                                          : u"0101;Kovask.dll; StrToStrVum=nil, error = 3";
+        const std::u16string wanted =
+            library == ValueLibrary::NoStrVumToFloat ? host::report::kNoStrVumToFloat : host::report::kNoStrToStrVum;
         expect(!raised, "a missing value-text function raised an error");
         expect(reports == reportsFor(answer, wanted), "a missing value-text function was not reported");
-        expect(untouched, "the buffer was written after a report");
+        expect(unitsOf(buffer) == before, "the buffer was written after a report");
         expectLanguage(9);
         return 0;
     }
     expect(reports == reportsFor(answer, u""), "a report with the value-text library in place");
-
-    // The list as the host gave it: up to its NUL, never past the capacity.
-    const std::size_t readable = capacity < 1 ? 0 : static_cast<std::size_t>(capacity);
-    const auto first = before.begin();
-    const std::u16string given(first,
-                               std::find(first, first + static_cast<std::ptrdiff_t>(std::min(readable, units)), u'\0'));
-    std::vector<std::u16string> values;
-    for (std::size_t start = 0, end = given.find(u';'); end != std::u16string::npos; end = given.find(u';', start)) {
-        values.push_back(given.substr(start, end - start));
-        start = end + 1;
-    }
-    if (values.empty()) {
-        expect(!raised, "an empty list raised an error");
-        expect(untouched, "an empty list was written back");
-        expectLanguage(language);
-        return 0;
-    }
-    if (kind < 8 && values.size() < ruleCount(kind)) {
-        expect(raised == host::kListIndexError, "a short list did not raise the list-index error");
-        expect(untouched, "a short list was written back");
-        return 0;
-    }
-    expect(!raised, "a complete list raised an error");
-    std::u16string list;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        list += kind < 8 && i < ruleCount(kind) ? checked(kind, i, values[i]) : values[i];
-        list += u';';
-    }
-    expectWrittenText(buffer.units(), before, capacity, list);
-    expectLanguage(language);
+    expectChecked(raised, buffer, before, capacity, kind, language);
     return 0;
 }

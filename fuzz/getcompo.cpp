@@ -8,23 +8,18 @@ using namespace fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
-    const auto units = data.ConsumeIntegralInRange<std::int32_t>(1, 400);
-    const std::int32_t capacity = anyCapacity(data, units);
-    const std::uint16_t language = anyLanguage(data);
-    SlotNoise slot(data);
-    const host::TextBuffer buffer(static_cast<std::size_t>(units), anyText(data, static_cast<std::size_t>(units)));
-    const std::vector<char16_t> before = unitsOf(buffer);
+    TextCall c(data, 400);
 
-    const auto raised = call(
-        [&] { api().GetCompo(buffer.address(), slot(static_cast<std::uint32_t>(capacity)), slot(language), slot(0)); });
-    if (capacity < 1) {
-        expect(raised == (capacity == INT32_MIN ? host::kOverflowError : host::kRangeError),
-               "a capacity below 1 did not raise its error");
-        expect(unitsOf(buffer) == before, "the buffer was written under a capacity below 1");
+    const auto raised = call([&] {
+        api().GetCompo(c.buffer.address(), c.slot(static_cast<std::uint32_t>(c.capacity)), c.slot(c.language),
+                       c.slot(0));
+    });
+    if (c.capacity < 1) {
+        expectRefusedCapacity(raised, c.capacity, c.buffer, c.before);
     } else {
         expect(!raised, "GetCompo raised an error");
-        expectWrittenText(buffer.units(), before, capacity, catalogue(language));
+        expectWrittenText(c.buffer.units(), c.before, c.capacity, catalogue(c.language));
     }
-    expectLanguage(language);
+    expectLanguage(c.language);
     return 0;
 }

@@ -38,29 +38,22 @@ std::u16string schema(std::uint32_t kind, std::uint16_t language) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
-    const std::uint32_t kind =
-        data.ConsumeBool() ? data.ConsumeIntegralInRange<std::uint32_t>(0, 9) : data.ConsumeIntegral<std::uint32_t>();
-    const auto units = data.ConsumeIntegralInRange<std::int32_t>(1, 300);
-    const std::int32_t capacity = anyCapacity(data, units);
-    const std::uint16_t language = anyLanguage(data);
-    SlotNoise slot(data);
-    const host::TextBuffer buffer(static_cast<std::size_t>(units), anyText(data, static_cast<std::size_t>(units)));
-    const std::vector<char16_t> before = unitsOf(buffer);
+    const auto kind = anyKind<std::uint32_t>(data);
+    TextCall c(data, 300);
 
     const auto raised = call([&] {
-        api().GetValCompo(buffer.address(), slot(static_cast<std::uint32_t>(capacity)), slot(kind), slot(language));
+        api().GetValCompo(c.buffer.address(), c.slot(static_cast<std::uint32_t>(c.capacity)), c.slot(kind),
+                          c.slot(c.language));
     });
     if (kind >= 8) {
         expect(!raised, "a kind the library does not have raised an error");
-        expect(unitsOf(buffer) == before, "the buffer was written for a kind the library does not have");
-    } else if (capacity < 1) {
-        expect(raised == (capacity == INT32_MIN ? host::kOverflowError : host::kRangeError),
-               "a capacity below 1 did not raise its error");
-        expect(unitsOf(buffer) == before, "the buffer was written under a capacity below 1");
+        expect(unitsOf(c.buffer) == c.before, "the buffer was written for a kind the library does not have");
+    } else if (c.capacity < 1) {
+        expectRefusedCapacity(raised, c.capacity, c.buffer, c.before);
     } else {
         expect(!raised, "GetValCompo raised an error");
-        expectWrittenText(buffer.units(), before, capacity, schema(kind, language));
+        expectWrittenText(c.buffer.units(), c.before, c.capacity, schema(kind, c.language));
     }
-    expectLanguage(language);
+    expectLanguage(c.language);
     return 0;
 }

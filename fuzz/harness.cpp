@@ -7,25 +7,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "languages.h"
+#include "position_control.h"
+#include "reports.h"
+
 namespace fuzz {
 namespace {
-
-constexpr std::array<std::uint16_t, 13> kLanguages = {1, 4, 7, 9, 10, 12, 13, 16, 17, 22, 25, 33, 57};
-
-constexpr std::array<std::u16string_view, 5> kReportTexts = {
-    u"0101;Kovask.dll; Handle=0, error = 1",        u"0101;Kovask.dll; StrVumToFloat=nil, error = 2",
-    u"0101;Kovask.dll; StrToStrVum=nil, error = 3", u"0101;Kovask.dll; StrVumToFloat=nil, error = 6",
-    u"0101;Kovask.dll; TVal=false, error = 7",
-};
 
 constexpr std::array<std::uint32_t, 5> kErrorCodes = {host::kRangeError, host::kOverflowError, host::kConversionError,
                                                       host::kListIndexError, host::kNoMemoryError};
 
-std::uint32_t lockDepth() {
-    static auto depth = reinterpret_cast<std::uint32_t (*)()>(host::plugin().procedure("KovaskNativeLockDepth"));
-    if (depth == nullptr) fail("the plug-in lacks KovaskNativeLockDepth");
-    return depth();
-}
+std::uint32_t lockDepth() { return host::plugin().system().lockDepth(); }
 
 // How often the re-entering handler ran since it was set up.
 std::size_t reEntries = 0;
@@ -142,7 +134,7 @@ std::optional<std::uint32_t> call(const std::function<void()>& body) {
 std::vector<std::u16string> takeReports() {
     std::vector<std::u16string> reports = session().window.reports();
     for (const std::u16string& report : reports) {
-        if (std::find(kReportTexts.begin(), kReportTexts.end(), report) == kReportTexts.end()) {
+        if (std::find(host::report::kAll.begin(), host::report::kAll.end(), report) == host::report::kAll.end()) {
             fail("a report that is not one of the fixed texts: " + host::utf8(report));
         }
     }
@@ -150,17 +142,13 @@ std::vector<std::u16string> takeReports() {
     return reports;
 }
 
-std::uint16_t effectiveLanguage(std::uint16_t language) {
-    return std::find(kLanguages.begin(), kLanguages.end(), language) == kLanguages.end() ? 9 : language;
-}
-
 std::u16string localText(std::uint16_t language, std::uint16_t n) {
-    return host::plugin().stringResource(effectiveLanguage(language) * 1000u + n);
+    return host::plugin().stringResource(host::effectiveLanguage(language) * 1000u + n);
 }
 
 std::uint16_t anyLanguage(FuzzedDataProvider& data) {
     if (data.ConsumeBool()) return data.ConsumeIntegral<std::uint16_t>();
-    return data.PickValueInArray(kLanguages);
+    return data.PickValueInArray(host::kLanguages);
 }
 
 std::u16string catalogue(std::uint16_t language) {
@@ -193,20 +181,21 @@ std::optional<std::int32_t> plainInteger(std::u16string_view text) {
 }
 
 void expectLanguage(std::uint16_t language) {
-    host::RecordByValue record{};
-    host::write<std::uint16_t>(record.bytes, host::record::kKind, 4);
-    host::GuardedBlock descriptor(99);
-    const auto raised = call([&] { api().TypeCompoVisual(record, descriptor.address(), 0); });
+    host::PositionControl shown;
+    const auto raised = call([&] { shown = host::positionControl(api()); });
     expect(!raised, "TypeCompoVisual of a rotary switch raised");
-    // The descriptor need not be aligned: read the label unit by unit.
-    std::u16string shown;
-    for (std::size_t i = 0; i < 31; ++i) {
-        const auto unit = host::read<char16_t>(descriptor.data(), 36 + i * 2);
-        if (unit == u'\0') break;
-        shown += unit;
-    }
     const std::u16string wanted = localText(language, 81).substr(0, 30);
-    if (shown != wanted) fail("CurrentLanguage is not " + std::to_string(language));
+    if (shown.label != wanted) fail("CurrentLanguage is not " + std::to_string(language));
+}
+
+std::uint32_t capacityError(std::int32_t capacity) {
+    return capacity == INT32_MIN ? host::kOverflowError : host::kRangeError;
+}
+
+void expectRefusedCapacity(std::optional<std::uint32_t> raised, std::int32_t capacity, const host::TextBuffer& buffer,
+                           const std::vector<char16_t>& before) {
+    expect(raised == capacityError(capacity), "a capacity below 1 did not raise its error");
+    expect(unitsOf(buffer) == before, "the buffer was written under a capacity below 1");
 }
 
 std::vector<char16_t> unitsOf(const host::TextBuffer& buffer) {

@@ -80,9 +80,15 @@ private:
     std::uint32_t noise_;
 };
 
-// The language the text lookup settles on, and text n in it.
-std::uint16_t effectiveLanguage(std::uint16_t language);
+// Text n in the language the text lookup settles on for `language`.
 std::u16string localText(std::uint16_t language, std::uint16_t n);
+// A kind as a host may pass it: mostly one of the eight or the two just past them,
+// sometimes any.
+template <class T>
+T anyKind(FuzzedDataProvider& data) {
+    return data.ConsumeBool() ? data.ConsumeIntegralInRange<T>(0, 9) : data.ConsumeIntegral<T>();
+}
+
 // A language code: mostly one of the thirteen, sometimes any.
 std::uint16_t anyLanguage(FuzzedDataProvider& data);
 // The catalogue text in `language`: the page entry and the eight item entries.
@@ -96,6 +102,14 @@ std::optional<std::int32_t> plainInteger(std::u16string_view text);
 // Checks that CurrentLanguage holds `language` (after its normalisation), as far as the
 // label of a rotary switch's control shows it.
 void expectLanguage(std::uint16_t language);
+
+// The error a text export raises for a capacity below 1: the overflow error for INT32_MIN
+// (its negation overflows), the range error for any other.
+std::uint32_t capacityError(std::int32_t capacity);
+// Checks a text export's call under a capacity below 1: it raised the capacity's error
+// and left the buffer as it was.
+void expectRefusedCapacity(std::optional<std::uint32_t> raised, std::int32_t capacity, const host::TextBuffer& buffer,
+                           const std::vector<char16_t>& before);
 
 // Checks a host text buffer after a call that wrote `full` under `capacity`: the first
 // capacity - 1 units of it (or fewer), a NUL, and every later unit as it was before.
@@ -114,5 +128,25 @@ std::u16string anyText(FuzzedDataProvider& data, std::size_t maxUnits);
 // A capacity as a host may pass it: mostly within [lowest, size], sometimes any value
 // below 1.
 std::int32_t anyCapacity(FuzzedDataProvider& data, std::int32_t size);
+
+// A text export's arguments, drawn in this order: a host buffer of 1 to `maxUnits` units,
+// a capacity for it, a language and the slot noise, then the buffer's text from the rest
+// of the data.
+struct TextCall {
+    TextCall(FuzzedDataProvider& data, std::int32_t maxUnits)
+        : units(data.ConsumeIntegralInRange<std::int32_t>(1, maxUnits)),
+          capacity(anyCapacity(data, units)),
+          language(anyLanguage(data)),
+          slot(data),
+          buffer(static_cast<std::size_t>(units), anyText(data, static_cast<std::size_t>(units))),
+          before(unitsOf(buffer)) {}
+
+    std::int32_t units;
+    std::int32_t capacity;
+    std::uint16_t language;
+    SlotNoise slot;
+    host::TextBuffer buffer;
+    std::vector<char16_t> before;  // the buffer's units before the call
+};
 
 }  // namespace fuzz

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "harness.h"
+#include "reports.h"
 
 using namespace fuzz;
 
@@ -102,57 +103,73 @@ std::uint64_t oneMinus(std::uint64_t x) {
     return bitsOf(narrowed(1.0L - static_cast<long double>(std::bit_cast<double>(x))));
 }
 
-void expandKind(Replay& r, int kind) {
-    const std::uint64_t noUntil = bitsOf(1.0e37);
-    if (kind <= 2) {
-        for (int p = 0; p < kind + 2; ++p) {
-            if (p > 0) r.nextElement();
-            const std::uint16_t a = r.counter();
-            std::byte* e = r.element(11);
-            Replay::pin(e, 0, a, 1, static_cast<std::int16_t>(3 * p));
-            Replay::pin(e, 1, a, 0, static_cast<std::int16_t>(3 * p + 1));
-            for (int v = 0; v < 4; ++v) Replay::value(e, v, r.entry(static_cast<std::uint32_t>(v + 1)));
-            r.nextElement();
-            const std::uint16_t b = r.counter();
-            e = r.element(11);
-            Replay::pin(e, 0, a, 1, -1);
-            Replay::pin(e, 1, b, 0, static_cast<std::int16_t>(3 * p + 2));
-            Replay::value(e, 0, oneMinus(r.entry(1)));
-            for (int v = 1; v < 4; ++v) Replay::value(e, v, r.entry(static_cast<std::uint32_t>(v + 1)));
-        }
-    } else if (kind == 3) {
-        for (int k = 1; k <= 8; ++k) {
-            if (k > 1) r.nextElement();
+constexpr double kNoUntil = 1.0e37;
+
+// Kinds 0-2: kind + 2 changeover contacts, two elements each.
+void expandChangeover(Replay& r, int kind) {
+    for (int p = 0; p < kind + 2; ++p) {
+        if (p > 0) r.nextElement();
+        const std::uint16_t a = r.counter();
+        std::byte* e = r.element(11);
+        Replay::pin(e, 0, a, 1, static_cast<std::int16_t>(3 * p));
+        Replay::pin(e, 1, a, 0, static_cast<std::int16_t>(3 * p + 1));
+        for (int v = 0; v < 4; ++v) Replay::value(e, v, r.entry(static_cast<std::uint32_t>(v + 1)));
+        r.nextElement();
+        const std::uint16_t b = r.counter();
+        e = r.element(11);
+        Replay::pin(e, 0, a, 1, -1);
+        Replay::pin(e, 1, b, 0, static_cast<std::int16_t>(3 * p + 2));
+        Replay::value(e, 0, oneMinus(r.entry(1)));
+        for (int v = 1; v < 4; ++v) Replay::value(e, v, r.entry(static_cast<std::uint32_t>(v + 1)));
+    }
+}
+
+// Kind 3: eight contacts.
+void expandDil(Replay& r) {
+    for (int k = 1; k <= 8; ++k) {
+        if (k > 1) r.nextElement();
+        const std::uint16_t n = r.counter();
+        std::byte* e = r.element(11);
+        Replay::pin(e, 0, n, 1, static_cast<std::int16_t>(k - 1));
+        Replay::pin(e, 1, n, 0, static_cast<std::int16_t>(k + 7));
+        Replay::value(e, 0, r.entry(static_cast<std::uint32_t>(k)));
+        Replay::value(e, 1, bitsOf(kNoUntil));
+        Replay::value(e, 2, r.entry(9));
+        Replay::value(e, 3, r.entry(10));
+    }
+}
+
+// Kinds 4-7: kind - 3 circuits of 12 / circuits positions, one element each.
+void expandRotary(Replay& r, int kind) {
+    const int circuits = kind - 3;
+    const int positions = 12 / circuits;
+    for (int c = 0; c < circuits; ++c) {
+        for (int p = 1; p <= positions; ++p) {
+            if (c > 0 || p > 1) r.nextElement();
             const std::uint16_t n = r.counter();
-            std::byte* e = r.element(11);
-            Replay::pin(e, 0, n, 1, static_cast<std::int16_t>(k - 1));
-            Replay::pin(e, 1, n, 0, static_cast<std::int16_t>(k + 7));
-            Replay::value(e, 0, r.entry(static_cast<std::uint32_t>(k)));
-            Replay::value(e, 1, noUntil);
-            Replay::value(e, 2, r.entry(9));
-            Replay::value(e, 3, r.entry(10));
-        }
-    } else {
-        const int circuits = kind - 3;
-        const int positions = 12 / circuits;
-        for (int c = 0; c < circuits; ++c) {
-            for (int p = 1; p <= positions; ++p) {
-                if (c > 0 || p > 1) r.nextElement();
-                const std::uint16_t n = r.counter();
-                std::byte* e = r.element(30000);
-                if (p == 1) {
-                    Replay::pin(e, 0, n, 1, static_cast<std::int16_t>(12 + c));
-                } else {
-                    Replay::pin(e, 0, static_cast<std::uint16_t>(n - (p - 1)), 0, -1);
-                }
-                Replay::pin(e, 1, n, 0, static_cast<std::int16_t>(c * positions + p - 1));
-                Replay::value(e, 0, r.entry(1));
-                Replay::value(e, 1, noUntil);
-                Replay::value(e, 2, r.entry(2));
-                Replay::value(e, 3, r.entry(3));
-                Replay::value(e, 4, bitsOf(p));
+            std::byte* e = r.element(30000);
+            if (p == 1) {
+                Replay::pin(e, 0, n, 1, static_cast<std::int16_t>(12 + c));
+            } else {
+                Replay::pin(e, 0, static_cast<std::uint16_t>(n - (p - 1)), 0, -1);
             }
+            Replay::pin(e, 1, n, 0, static_cast<std::int16_t>(c * positions + p - 1));
+            Replay::value(e, 0, r.entry(1));
+            Replay::value(e, 1, bitsOf(kNoUntil));
+            Replay::value(e, 2, r.entry(2));
+            Replay::value(e, 3, r.entry(3));
+            Replay::value(e, 4, bitsOf(p));
         }
+    }
+}
+
+void expandKind(Replay& r, int kind) {
+    if (kind <= 2) {
+        expandChangeover(r, kind);
+    } else if (kind == 3) {
+        expandDil(r);
+    } else {
+        expandRotary(r, kind);
     }
 }
 
@@ -180,142 +197,206 @@ std::uint64_t anyEntry(FuzzedDataProvider& data, bool isKind) {
     }
 }
 
+// What the input says, drawn in this order before the host memory's contents.
+struct Input {
+    bool lacksStrVumToFloat = false;
+    std::uint8_t useGiven = 0;
+    int vectorForm = 0;  // 5: null, else up to 24 entries
+    std::uint32_t vectorEntries = 0;
+    std::int32_t referenceCount = 0;
+    std::uint32_t componentEntries = 0;
+    std::uint16_t componentIndex = 0;
+    std::uint32_t elementEntries = 0;
+    std::uint32_t elementCount = 0;
+    std::uint16_t slot = 0;
+    std::uint16_t counter = 0;
+    std::uint16_t language = 0;
+    std::uint16_t earlierLanguage = 0;
+    std::uint8_t elementFill = 0;
+    WindowAnswer answer = WindowAnswer::Buffer;
+    std::size_t slotOffset = 0;  // unaligned host words too
+    std::size_t counterOffset = 0;
+};
+
+Input drawInput(FuzzedDataProvider& data) {
+    Input in;
+    in.lacksStrVumToFloat = data.ConsumeIntegralInRange<int>(0, 15) == 15;
+    in.useGiven = data.ConsumeIntegral<std::uint8_t>();
+    in.vectorForm = data.ConsumeIntegralInRange<int>(0, 5);
+    in.vectorEntries = in.vectorForm == 5 ? 0u : data.ConsumeIntegralInRange<std::uint32_t>(0, 24);
+    in.referenceCount = data.ConsumeIntegral<std::int32_t>();
+    in.componentEntries = data.ConsumeIntegralInRange<std::uint32_t>(0, 3);
+    in.componentIndex = data.ConsumeIntegralInRange<std::uint16_t>(0, 4);
+    const bool bigArray = data.ConsumeIntegralInRange<int>(0, 255) == 255;  // slots near 65535
+    in.elementEntries = bigArray ? 65540u : data.ConsumeIntegralInRange<std::uint32_t>(0, 40);
+    in.elementCount = data.ConsumeIntegralInRange<std::uint32_t>(0, in.elementEntries);
+    in.slot = bigArray ? static_cast<std::uint16_t>(65500 + data.ConsumeIntegralInRange<int>(0, 35))
+                       : data.ConsumeIntegralInRange<std::uint16_t>(0, 42);
+    in.counter = data.ConsumeBool() ? data.ConsumeIntegral<std::uint16_t>()
+                                    : static_cast<std::uint16_t>(65535 - data.ConsumeIntegral<std::uint8_t>() % 16);
+    in.language = anyLanguage(data);
+    in.earlierLanguage = anyLanguage(data);
+    in.elementFill = data.ConsumeIntegral<std::uint8_t>();
+    in.answer = anyWindowAnswer(data);
+    in.slotOffset = data.ConsumeIntegralInRange<std::size_t>(0, 1);
+    in.counterOffset = data.ConsumeIntegralInRange<std::size_t>(0, 1);
+    return in;
+}
+
+// The host's vector, component array, element array, slot and counter, filled from the
+// rest of the data.
+struct HostMemory {
+    HostMemory(FuzzedDataProvider& data, const Input& in)
+        : vector(8, in.vectorEntries),
+          components(host::record::kSize, in.componentEntries),
+          elements(kElement, in.elementEntries),
+          slotBlock(2 + in.slotOffset),
+          counterBlock(2 + in.counterOffset),
+          slot(slotBlock.data() + in.slotOffset),
+          counter(counterBlock.data() + in.counterOffset) {
+        if (in.vectorForm == 5) vector.setVariable(nullptr);
+        vector.setReferenceCount(in.referenceCount);
+        for (std::uint32_t i = 0; i < in.vectorEntries; ++i)
+            host::write<std::uint64_t>(vector.entry(i), 0, anyEntry(data, i == 0));
+        for (std::uint32_t i = 0; i < in.componentEntries; ++i) {
+            std::memset(components.entry(i), 0x5C, host::record::kSize);
+            const auto kind = anyKind<std::uint16_t>(data);
+            host::write<std::uint16_t>(components.entry(i), host::record::kKind, kind);
+            for (std::size_t t = 0; t < 20; ++t) host::record::setParamText(components.entry(i), t, anyParamText(data));
+        }
+        std::memset(elements.first(), in.elementFill, static_cast<std::size_t>(in.elementEntries) * kElement);
+        elements.setCount(in.elementCount);
+        host::write<std::uint16_t>(slot, 0, in.slot);
+        host::write<std::uint16_t>(counter, 0, in.counter);
+    }
+
+    host::HostArray vector;
+    host::HostArray components;
+    host::HostArray elements;
+    host::GuardedBlock slotBlock;
+    host::GuardedBlock counterBlock;
+    std::byte* slot;
+    std::byte* counter;
+};
+
+// What the call should have done.
+struct Wanted {
+    std::optional<std::uint32_t> error;
+    std::uint8_t result = 0;
+    std::u16string report;
+    std::uint16_t slot = 0;
+    std::uint16_t counter = 0;
+    std::uint16_t language = 0;
+};
+
+// The vector built from the record's kind and its twenty texts read by StrVumToFloat.
+std::array<std::uint64_t, 21> builtVector(const std::byte* record) {
+    std::array<std::uint64_t, 21> built{};
+    built[0] = bitsOf(host::read<std::uint16_t>(record, host::record::kKind));
+    for (std::size_t t = 0; t < 20; ++t) {
+        char16_t text[17] = {};
+        for (std::size_t u = 0; u < 16; ++u) {
+            text[u] = host::read<char16_t>(record, host::record::kParamTexts + t * 32 + u * 2);
+            if (text[u] == u'\0') break;
+        }
+        const long double value = session().strVumToFloat(text);
+        built[t + 1] = std::isnan(value) ? 0 : bitsOf(narrowed(value));
+    }
+    return built;
+}
+
+// Replays the expansion on `expected`, the host's element array as it was, from the
+// vector the entries come from.
+void replayExpansion(const Input& in, Wanted& wanted, std::vector<std::byte>& expected,
+                     const std::function<std::uint64_t(std::uint32_t)>& ptpa) {
+    Replay replay(expected, in.elementCount, in.slot, in.counter, in.componentIndex, ptpa);
+    try {
+        replay.start();
+        const double kind = std::bit_cast<double>(replay.entry(0));
+        for (int k = 0; k < 8; ++k) {
+            if (!isNaN(replay.entry(0)) && kind == k) expandKind(replay, k);
+        }
+        wanted.slot = replay.slot();
+        wanted.result = 1;
+    } catch (const Raised&) {
+        wanted.counter = replay.counter();
+        throw;
+    }
+    wanted.counter = replay.counter();
+}
+
+Wanted wantedOf(const Input& in, const std::vector<std::byte>& vectorBefore,
+                const std::vector<std::byte>& componentsBefore, std::vector<std::byte>& expected) {
+    Wanted wanted{.slot = in.slot, .counter = in.counter, .language = in.earlierLanguage};
+    if (in.lacksStrVumToFloat) {
+        wanted.report = host::report::kNoStrVumToFloatInExpansion;
+        return wanted;
+    }
+    if (in.useGiven != 0 && in.vectorForm == 5) {
+        wanted.report = host::report::kEmptyVector;
+        return wanted;
+    }
+    std::array<std::uint64_t, 21> built{};
+    std::function<std::uint64_t(std::uint32_t)> ptpa;
+    if (in.useGiven != 0) {
+        ptpa = [&](std::uint32_t i) {
+            if (i >= in.vectorEntries) throw Raised{host::kRangeError};
+            return host::read<std::uint64_t>(vectorBefore.data(), 8 + i * 8);
+        };
+    } else {
+        ptpa = [&](std::uint32_t i) { return built.at(i); };
+    }
+    try {
+        if (in.useGiven == 0) {
+            if (in.componentIndex >= in.componentEntries) throw Raised{host::kRangeError};
+            built = builtVector(componentsBefore.data() + 8 + in.componentIndex * host::record::kSize);
+        }
+        wanted.language = in.language;
+        replayExpansion(in, wanted, expected, ptpa);
+    } catch (const Raised& error) {
+        wanted.error = error.code;
+    }
+    return wanted;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
-    const bool lacksStrVumToFloat = data.ConsumeIntegralInRange<int>(0, 15) == 15;
-    const auto useGiven = data.ConsumeIntegral<std::uint8_t>();
-    const int vectorForm = data.ConsumeIntegralInRange<int>(0, 5);  // 5: null, else up to 24 entries
-    const auto vectorEntries = vectorForm == 5 ? 0u : data.ConsumeIntegralInRange<std::uint32_t>(0, 24);
-    const auto referenceCount = data.ConsumeIntegral<std::int32_t>();
-    const auto componentEntries = data.ConsumeIntegralInRange<std::uint32_t>(0, 3);
-    const auto componentIndex = data.ConsumeIntegralInRange<std::uint16_t>(0, 4);
-    const bool bigArray = data.ConsumeIntegralInRange<int>(0, 255) == 255;  // slots near 65535
-    const std::uint32_t elementEntries = bigArray ? 65540u : data.ConsumeIntegralInRange<std::uint32_t>(0, 40);
-    const auto elementCount = data.ConsumeIntegralInRange<std::uint32_t>(0, elementEntries);
-    const std::uint16_t slot = bigArray ? static_cast<std::uint16_t>(65500 + data.ConsumeIntegralInRange<int>(0, 35))
-                                        : data.ConsumeIntegralInRange<std::uint16_t>(0, 42);
-    const std::uint16_t counter = data.ConsumeBool()
-                                      ? data.ConsumeIntegral<std::uint16_t>()
-                                      : static_cast<std::uint16_t>(65535 - data.ConsumeIntegral<std::uint8_t>() % 16);
-    const std::uint16_t language = anyLanguage(data);
-    const std::uint16_t earlierLanguage = anyLanguage(data);
-    const auto elementFill = data.ConsumeIntegral<std::uint8_t>();
-    const WindowAnswer answer = anyWindowAnswer(data);
-    const auto slotOffset = data.ConsumeIntegralInRange<std::size_t>(0, 1);  // unaligned host words too
-    const auto counterOffset = data.ConsumeIntegralInRange<std::size_t>(0, 1);
+    const Input in = drawInput(data);
     SlotNoise noise(data);
+    HostMemory m(data, in);
 
-    host::HostArray vector(8, vectorEntries);
-    if (vectorForm == 5) vector.setVariable(nullptr);
-    vector.setReferenceCount(referenceCount);
-    for (std::uint32_t i = 0; i < vectorEntries; ++i)
-        host::write<std::uint64_t>(vector.entry(i), 0, anyEntry(data, i == 0));
-    host::HostArray components(host::record::kSize, componentEntries);
-    for (std::uint32_t i = 0; i < componentEntries; ++i) {
-        std::memset(components.entry(i), 0x5C, host::record::kSize);
-        const std::uint16_t kind = data.ConsumeBool() ? data.ConsumeIntegralInRange<std::uint16_t>(0, 9)
-                                                      : data.ConsumeIntegral<std::uint16_t>();
-        host::write<std::uint16_t>(components.entry(i), host::record::kKind, kind);
-        for (std::size_t t = 0; t < 20; ++t) host::record::setParamText(components.entry(i), t, anyParamText(data));
-    }
-    host::HostArray elements(kElement, elementEntries);
-    std::memset(elements.first(), elementFill, static_cast<std::size_t>(elementEntries) * kElement);
-    elements.setCount(elementCount);
-    const host::GuardedBlock slotBlock(2 + slotOffset);
-    const host::GuardedBlock counterBlock(2 + counterOffset);
-    std::byte* const hostSlot = slotBlock.data() + slotOffset;
-    std::byte* const hostCounter = counterBlock.data() + counterOffset;
-    host::write<std::uint16_t>(hostSlot, 0, slot);
-    host::write<std::uint16_t>(hostCounter, 0, counter);
+    const std::vector<std::byte> vectorBefore = m.vector.snapshot();
+    const std::vector<std::byte> componentsBefore = m.components.snapshot();
+    std::vector<std::byte> expected = m.elements.snapshot();
 
-    const std::vector<std::byte> vectorBefore = vector.snapshot();
-    const std::vector<std::byte> componentsBefore = components.snapshot();
-    std::vector<std::byte> expected = elements.snapshot();
-
-    attach(lacksStrVumToFloat ? ValueLibrary::NoStrVumToFloat : ValueLibrary::Full);
-    storeLanguage(earlierLanguage);
-    answerReports(answer);
+    attach(in.lacksStrVumToFloat ? ValueLibrary::NoStrVumToFloat : ValueLibrary::Full);
+    storeLanguage(in.earlierLanguage);
+    answerReports(in.answer);
     std::uint8_t result = 0xEE;
     const auto raised = call([&] {
-        result = api().InitParCompo(noise(1), noise(componentIndex), reinterpret_cast<host::Slot>(hostSlot),
-                                    components.reference(), elements.reference(), noise(2),
-                                    reinterpret_cast<host::Slot>(hostCounter), noise(3), noise(language),
-                                    vectorForm == 5 ? 0 : vector.pointer(), noise(useGiven));
+        result = api().InitParCompo(noise(1), noise(in.componentIndex), reinterpret_cast<host::Slot>(m.slot),
+                                    m.components.reference(), m.elements.reference(), noise(2),
+                                    reinterpret_cast<host::Slot>(m.counter), noise(3), noise(in.language),
+                                    in.vectorForm == 5 ? 0 : m.vector.pointer(), noise(in.useGiven));
     });
     const std::vector<std::u16string> reports = takeReports();
 
-    // What the call should have done.
-    std::optional<std::uint32_t> wantedError;
-    std::uint8_t wantedResult = 0;
-    std::u16string wantedReport;
-    std::uint16_t wantedSlot = slot;
-    std::uint16_t wantedCounter = counter;
-    std::uint16_t wantedLanguage = earlierLanguage;
-    if (lacksStrVumToFloat) {
-        wantedReport = u"0101;Kovask.dll; StrVumToFloat=nil, error = 6";
-    } else if (useGiven != 0 && vectorForm == 5) {
-        wantedReport = u"0101;Kovask.dll; TVal=false, error = 7";
-    } else {
-        std::array<std::uint64_t, 21> built{};
-        std::function<std::uint64_t(std::uint32_t)> ptpa;
-        if (useGiven != 0) {
-            ptpa = [&](std::uint32_t i) {
-                if (i >= vectorEntries) throw Raised{host::kRangeError};
-                return host::read<std::uint64_t>(vectorBefore.data(), 8 + i * 8);
-            };
-        } else {
-            ptpa = [&](std::uint32_t i) { return built.at(i); };
-        }
-        try {
-            if (useGiven == 0) {
-                if (componentIndex >= componentEntries) throw Raised{host::kRangeError};
-                const std::byte* record = componentsBefore.data() + 8 + componentIndex * host::record::kSize;
-                built[0] = bitsOf(host::read<std::uint16_t>(record, host::record::kKind));
-                for (std::size_t t = 0; t < 20; ++t) {
-                    char16_t text[17] = {};
-                    for (std::size_t u = 0; u < 16; ++u) {
-                        text[u] = host::read<char16_t>(record, host::record::kParamTexts + t * 32 + u * 2);
-                        if (text[u] == u'\0') break;
-                    }
-                    const long double value = session().strVumToFloat(text);
-                    built[t + 1] = std::isnan(value) ? 0 : bitsOf(narrowed(value));
-                }
-            }
-            wantedLanguage = language;
-            Replay replay(expected, elementCount, slot, counter, componentIndex, ptpa);
-            try {
-                replay.start();
-                const double kind = std::bit_cast<double>(replay.entry(0));
-                for (int k = 0; k < 8; ++k) {
-                    if (!isNaN(replay.entry(0)) && kind == k) expandKind(replay, k);
-                }
-                wantedSlot = replay.slot();
-                wantedResult = 1;
-            } catch (const Raised&) {
-                wantedCounter = replay.counter();
-                throw;
-            }
-            wantedCounter = replay.counter();
-        } catch (const Raised& error) {
-            wantedError = error.code;
-        }
-    }
-
-    if (raised != wantedError) {
+    Wanted wanted = wantedOf(in, vectorBefore, componentsBefore, expected);
+    if (raised != wanted.error) {
         fail("InitParCompo raised " + std::to_string(raised.value_or(0)) + " where the expansion raises " +
-             std::to_string(wantedError.value_or(0)));
+             std::to_string(wanted.error.value_or(0)));
     }
-    if (!raised) expect(result == wantedResult, "the result is not the expansion's");
-    expect(reports == reportsFor(answer, wantedReport), "the reports are not the expansion's");
+    if (!raised) expect(result == wanted.result, "the result is not the expansion's");
+    expect(reports == reportsFor(in.answer, wanted.report), "the reports are not the expansion's");
     // A handler that re-enters with GetCompo leaves its language behind.
-    if (answer == WindowAnswer::ReEnter && !wantedReport.empty()) wantedLanguage = 9;
-    expect(sameBytes(elements.snapshot(), expected), "the element array holds other bytes than the expansion writes");
-    expect(host::read<std::uint16_t>(hostCounter, 0) == wantedCounter, "the host's counter is not the expansion's");
-    expect(host::read<std::uint16_t>(hostSlot, 0) == wantedSlot, "the host's slot is not the expansion's");
-    expect(vector.snapshot() == vectorBefore, "the host's vector or its reference count changed");
-    expect(components.snapshot() == componentsBefore, "the component array was written");
-    expectLanguage(wantedLanguage);
+    if (in.answer == WindowAnswer::ReEnter && !wanted.report.empty()) wanted.language = 9;
+    expect(sameBytes(m.elements.snapshot(), expected), "the element array holds other bytes than the expansion writes");
+    expect(host::read<std::uint16_t>(m.counter, 0) == wanted.counter, "the host's counter is not the expansion's");
+    expect(host::read<std::uint16_t>(m.slot, 0) == wanted.slot, "the host's slot is not the expansion's");
+    expect(m.vector.snapshot() == vectorBefore, "the host's vector or its reference count changed");
+    expect(m.components.snapshot() == componentsBefore, "the component array was written");
+    expectLanguage(wanted.language);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "harness.h"
+#include "reports.h"
 
 using namespace fuzz;
 
@@ -74,24 +75,28 @@ std::uint32_t libraryFound(std::uint16_t language, Window window) {
     return reports.front().back() == u'3' ? session().noStrToStrVum : session().noStrVumToFloat;
 }
 
-}  // namespace
+// The state before the call, drawn from the data and set up through PElectro.
+struct Earlier {
+    std::uint32_t library = 0;
+    Window window = Window::None;
+    std::uint16_t language = 0;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    FuzzedDataProvider data(bytes, size);
-    Session& s = session();
-    const std::array<std::uint32_t, 4> libraries = {s.full, s.noStrVumToFloat, s.noStrToStrVum, kNothingLoaded};
-    // The state before the call.
-    const std::uint32_t earlierLibrary = data.PickValueInArray(libraries);
-    const Window earlierWindow = data.ConsumeBool() ? Window::Session : Window::None;
-    const std::uint16_t earlierLanguage = anyLanguage(data);
-    {
-        const host::LibraryTable table({{u"pelmorad.dll", earlierLibrary}});
-        api().PElectro(0, handleOf(earlierWindow), 9, table.reference(), 0);
-        storeLanguage(earlierLanguage);
-        takeReports();
-    }
+Earlier setUpEarlier(FuzzedDataProvider& data, const std::array<std::uint32_t, 4>& libraries) {
+    Earlier earlier;
+    earlier.library = data.PickValueInArray(libraries);
+    earlier.window = data.ConsumeBool() ? Window::Session : Window::None;
+    earlier.language = anyLanguage(data);
+    const host::LibraryTable table({{u"pelmorad.dll", earlier.library}});
+    api().PElectro(0, handleOf(earlier.window), 9, table.reference(), 0);
+    storeLanguage(earlier.language);
+    takeReports();
+    return earlier;
+}
 
-    // The call: a table of up to six entries, a count of at most as many.
+// A table of up to six entries.
+std::vector<host::LibraryTable::Entry> anyEntries(FuzzedDataProvider& data,
+                                                  const std::array<std::uint32_t, 4>& libraries) {
     const auto entryCount = data.ConsumeIntegralInRange<std::size_t>(0, 6);
     std::vector<host::LibraryTable::Entry> entries;
     for (std::size_t i = 0; i < entryCount; ++i) {
@@ -102,7 +107,70 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                                                          : libraries[static_cast<std::size_t>(handleChoice - 2)];
         entries.push_back({name, handle});
     }
-    const auto counted = static_cast<std::uint32_t>(data.ConsumeIntegralInRange<std::size_t>(0, entryCount));
+    return entries;
+}
+
+// The scan, as it should go: it stops at the first zero handle or value-text library
+// among the counted entries.
+struct Scan {
+    bool handleZero = false;
+    std::uint32_t library = 0;
+};
+
+Scan scanOf(const std::vector<host::LibraryTable::Entry>& entries, std::uint32_t counted, bool hasTable,
+            std::uint32_t earlierLibrary) {
+    Scan scan{.library = earlierLibrary};
+    for (std::uint32_t i = 0; hasTable && i < counted; ++i) {
+        if (entries[i].handle == 0) {
+            scan.handleZero = true;
+            break;
+        }
+        if (namesValueLibrary(entries[i].name)) {
+            scan.library = entries[i].handle;
+            break;
+        }
+    }
+    return scan;
+}
+
+// What the call left, seen through the reports and other exports: a zero handle reported
+// to the earlier window and nothing changed, or the window, language and library set.
+void expectScanOutcome(const Scan& scan, const Earlier& earlier, Window window, std::uint16_t language) {
+    const Session& s = session();
+    const std::vector<std::u16string> reports = takeReports();
+    const std::size_t elsewhere = otherWindow().reports().size();
+    otherWindow().clear();
+    const Window nowWindow = scan.handleZero ? earlier.window : window;
+    const std::uint16_t nowLanguage = scan.handleZero ? earlier.language : language;
+    if (scan.handleZero && earlier.window == Window::Session) {
+        expect(reports == std::vector<std::u16string>{host::report::kHandleZero},
+               "a zero handle was not reported to the earlier window");
+    } else {
+        expect(reports.empty(), "a report without a zero handle, or to a window the host did not have");
+    }
+    expect(elsewhere == 0, "a report reached the window of the failed call");
+
+    expectLanguage(nowLanguage);
+    expect(reportWindow() == nowWindow, "HostWindow is not the window the scan leaves");
+    // Handles of nothing loaded find nothing, as the library without StrVumToFloat does.
+    const std::uint32_t wanted =
+        scan.library == s.full || scan.library == s.noStrToStrVum ? scan.library : s.noStrVumToFloat;
+    if (nowWindow != Window::None) {
+        expect(libraryFound(nowLanguage, nowWindow) == wanted, "ValueLibrary is not the library the scan leaves");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    FuzzedDataProvider data(bytes, size);
+    Session& s = session();
+    const std::array<std::uint32_t, 4> libraries = {s.full, s.noStrVumToFloat, s.noStrToStrVum, kNothingLoaded};
+    const Earlier earlier = setUpEarlier(data, libraries);
+
+    // The call: a table of up to six entries, a count of at most as many.
+    const std::vector<host::LibraryTable::Entry> entries = anyEntries(data, libraries);
+    const auto counted = static_cast<std::uint32_t>(data.ConsumeIntegralInRange<std::size_t>(0, entries.size()));
     const int tableForm = data.ConsumeIntegralInRange<int>(0, 7);  // 6: null array, 7: no variable
     const auto window = static_cast<Window>(data.ConsumeIntegralInRange<int>(0, 2));
     const std::uint16_t language = anyLanguage(data);
@@ -117,39 +185,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         call([&] { api().PElectro(slot(0x1234), handleOf(window), slot(language), reference, slot(7)); });
     expect(!raised, "PElectro raised an error");
     expect(table.array().snapshot() == tableBefore, "PElectro wrote into the host's table");
-
-    // The scan, as it should have gone.
-    bool handleZero = false;
-    std::uint32_t library = earlierLibrary;
-    for (std::uint32_t i = 0; tableForm < 6 && i < counted; ++i) {
-        if (entries[i].handle == 0) {
-            handleZero = true;
-            break;
-        }
-        if (namesValueLibrary(entries[i].name)) {
-            library = entries[i].handle;
-            break;
-        }
-    }
-    const std::vector<std::u16string> reports = takeReports();
-    const std::size_t elsewhere = otherWindow().reports().size();
-    otherWindow().clear();
-    const Window nowWindow = handleZero ? earlierWindow : window;
-    const std::uint16_t nowLanguage = handleZero ? earlierLanguage : language;
-    if (handleZero && earlierWindow == Window::Session) {
-        expect(reports == std::vector<std::u16string>{u"0101;Kovask.dll; Handle=0, error = 1"},
-               "a zero handle was not reported to the earlier window");
-    } else {
-        expect(reports.empty(), "a report without a zero handle, or to a window the host did not have");
-    }
-    expect(elsewhere == 0, "a report reached the window of the failed call");
-
-    expectLanguage(nowLanguage);
-    expect(reportWindow() == nowWindow, "HostWindow is not the window the scan leaves");
-    // Handles of nothing loaded find nothing, as the library without StrVumToFloat does.
-    const std::uint32_t wanted = library == s.full || library == s.noStrToStrVum ? library : s.noStrVumToFloat;
-    if (nowWindow != Window::None) {
-        expect(libraryFound(nowLanguage, nowWindow) == wanted, "ValueLibrary is not the library the scan leaves");
-    }
+    expectScanOutcome(scanOf(entries, counted, tableForm < 6, earlier.library), earlier, window, language);
     return 0;
 }

@@ -49,6 +49,50 @@ bool holds(const host::GuardedBlock& block, const Extended& value) {
     return std::equal(value.begin(), value.end(), block.data());
 }
 
+// The host's FirstNumber, SecondNumber and end flag, each filled with one byte.
+struct Numbers {
+    explicit Numbers(std::byte fill) {
+        first.fill(fill);
+        second.fill(fill);
+        endFlag.fill(fill);
+    }
+    [[nodiscard]] auto snapshot() const {
+        return std::make_tuple(first.snapshot(), second.snapshot(), endFlag.snapshot());
+    }
+    [[nodiscard]] int flag() const { return std::to_integer<int>(endFlag.data()[0]); }
+
+    host::GuardedBlock first{10};
+    host::GuardedBlock second{10};
+    host::GuardedBlock endFlag{1};
+};
+
+// One call and what it left.
+struct Outcome {
+    std::optional<std::uint32_t> raised;
+    std::uint8_t result = 0;
+    std::vector<char16_t> before;  // the buffer's units before the call
+    decltype(std::declval<Numbers>().snapshot()) numbersBefore;
+};
+
+// Past the listing: the end flag, and neither the buffer nor a number written.
+void expectPastTheListing(const Outcome& o, const host::TextBuffer& buffer, const Numbers& numbers) {
+    expect(!o.raised && o.result == 0, "a line past the listing raised or answered nonzero");
+    expect(numbers.flag() == 1, "a line past the listing did not set the end flag");
+    expect(unitsOf(buffer) == o.before && numbers.first.snapshot() == std::get<0>(o.numbersBefore) &&
+               numbers.second.snapshot() == std::get<1>(o.numbersBefore),
+           "a line past the listing wrote the buffer or a number");
+}
+
+// A listing line: its text under the capacity, its numbers, and the end flag clear.
+void expectLine(const Outcome& o, const host::TextBuffer& buffer, const Numbers& numbers, std::int32_t capacity,
+                std::int32_t line, const std::u16string& text) {
+    expect(!o.raised && o.result == 0, "a listing line raised or answered nonzero");
+    expectWrittenText(buffer.units(), o.before, capacity, text);
+    expect(holds(numbers.first, line == 0 ? kMinusOne : kZero), "FirstNumber is not the line's");
+    expect(holds(numbers.second, kMinusOne), "SecondNumber is not -1.0");
+    expect(numbers.flag() == 0, "the end flag is set on a listing line");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -61,46 +105,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const auto fill = std::byte{data.ConsumeIntegral<std::uint8_t>()};
     SlotNoise slot(data);
     const host::TextBuffer buffer(static_cast<std::size_t>(units), anyText(data, static_cast<std::size_t>(units)));
-    const host::GuardedBlock first(10);
-    const host::GuardedBlock second(10);
-    const host::GuardedBlock endFlag(1);
-    first.fill(fill);
-    second.fill(fill);
-    endFlag.fill(fill);
-    const std::vector<char16_t> before = unitsOf(buffer);
-    const auto numbersBefore = std::make_tuple(first.snapshot(), second.snapshot(), endFlag.snapshot());
+    const Numbers numbers(fill);
+    Outcome o{.before = unitsOf(buffer), .numbersBefore = numbers.snapshot()};
 
-    std::uint8_t result = 0xEE;
-    const auto raised = call([&] {
-        result = api().PrintCompo(slot(1), buffer.address(), slot(static_cast<std::uint32_t>(capacity)),
-                                  slot(static_cast<std::uint32_t>(line)), slot(language), slot(2), first.address(),
-                                  second.address(), endFlag.address(), slot(3));
+    o.result = 0xEE;
+    o.raised = call([&] {
+        o.result =
+            api().PrintCompo(slot(1), buffer.address(), slot(static_cast<std::uint32_t>(capacity)),
+                             slot(static_cast<std::uint32_t>(line)), slot(language), slot(2), numbers.first.address(),
+                             numbers.second.address(), numbers.endFlag.address(), slot(3));
     });
-    const auto numbersAfter = std::make_tuple(first.snapshot(), second.snapshot(), endFlag.snapshot());
+    const auto numbersAfter = numbers.snapshot();
     const std::vector<std::u16string> lines = listing(language);
     const auto count = static_cast<std::int32_t>(lines.size()) - 1;  // the identity line is line `count`
     expectLanguage(language);
 
     if (line > count) {
-        expect(!raised && result == 0, "a line past the listing raised or answered nonzero");
-        expect(std::to_integer<int>(endFlag.data()[0]) == 1, "a line past the listing did not set the end flag");
-        expect(unitsOf(buffer) == before && first.snapshot() == std::get<0>(numbersBefore) &&
-                   second.snapshot() == std::get<1>(numbersBefore),
-               "a line past the listing wrote the buffer or a number");
-        return 0;
+        expectPastTheListing(o, buffer, numbers);
+    } else if (line < 0 || capacity < 1) {
+        const std::uint32_t wanted = line < 0 ? host::kListIndexError : capacityError(capacity);
+        expect(o.raised == wanted, "a negative line or a capacity below 1 did not raise its error");
+        expect(unitsOf(buffer) == o.before && numbersAfter == o.numbersBefore, "a failed call wrote something");
+    } else {
+        expectLine(o, buffer, numbers, capacity, line, lines[static_cast<std::size_t>(line)]);
     }
-    if (line < 0 || capacity < 1) {
-        const std::uint32_t wanted = line < 0                ? host::kListIndexError
-                                     : capacity == INT32_MIN ? host::kOverflowError
-                                                             : host::kRangeError;
-        expect(raised == wanted, "a negative line or a capacity below 1 did not raise its error");
-        expect(unitsOf(buffer) == before && numbersAfter == numbersBefore, "a failed call wrote something");
-        return 0;
-    }
-    expect(!raised && result == 0, "a listing line raised or answered nonzero");
-    expectWrittenText(buffer.units(), before, capacity, lines[static_cast<std::size_t>(line)]);
-    expect(holds(first, line == 0 ? kMinusOne : kZero), "FirstNumber is not the line's");
-    expect(holds(second, kMinusOne), "SecondNumber is not -1.0");
-    expect(std::to_integer<int>(endFlag.data()[0]) == 0, "the end flag is set on a listing line");
     return 0;
 }

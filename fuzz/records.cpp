@@ -30,16 +30,12 @@ enum class Operation { Make, Change, NumChg, Point, Donne, Palette };
 
 using Size = std::pair<int, int>;
 
-int liveBitmaps() {
-    static auto count = reinterpret_cast<int (*)()>(host::plugin().procedure("KovaskNativeLiveBitmaps"));
-    return count();
-}
+int liveBitmaps() { return host::plugin().system().liveBitmaps(); }
 
 // The handle in the host's variable is a live bitmap of `size` (0 when none is wanted);
 // SupImage then frees it and clears the variable, and no bitmap is left behind.
 void expectBitmapThenFree(const host::GuardedBlock& variable, std::optional<Size> size, int liveBefore) {
-    static auto bitmapInfo = reinterpret_cast<int (*)(std::uintptr_t, int*, int*, const char**)>(
-        host::plugin().procedure("KovaskNativeBitmapInfo"));
+    const auto bitmapInfo = host::plugin().system().bitmapInfo;
     const auto given = host::read<std::uintptr_t>(variable.data(), 0);
     int width = 0;
     int height = 0;
@@ -86,67 +82,76 @@ void checkPaletteIcon(std::int32_t entry, SlotNoise& slot) {
     expectBitmapThenFree(handle, entry >= 0 && entry <= 8 ? std::optional<Size>({16, 16}) : std::nullopt, before);
 }
 
-}  // namespace
+// What the input says, drawn in this order before the records' contents.
+struct Input {
+    Operation operation = Operation::Make;
+    std::uint32_t entries = 0;
+    std::uint32_t counted = 0;
+    int arrayForm = 0;  // 6: null array, 7: no variable
+    std::uint16_t index = 0;
+    std::uint16_t language = 0;
+    std::uint16_t earlierLanguage = 0;
+    std::uint8_t withPoints = 0;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    FuzzedDataProvider data(bytes, size);
-    const auto operation = static_cast<Operation>(data.ConsumeIntegralInRange<int>(0, 5));
-    const auto entries = data.ConsumeIntegralInRange<std::uint32_t>(0, 4);
-    const auto counted = data.ConsumeIntegralInRange<std::uint32_t>(0, entries);
-    const int arrayForm = data.ConsumeIntegralInRange<int>(0, 7);  // 6: null array, 7: no variable
-    const std::uint16_t index =
+Input drawInput(FuzzedDataProvider& data) {
+    Input in;
+    in.operation = static_cast<Operation>(data.ConsumeIntegralInRange<int>(0, 5));
+    in.entries = data.ConsumeIntegralInRange<std::uint32_t>(0, 4);
+    in.counted = data.ConsumeIntegralInRange<std::uint32_t>(0, in.entries);
+    in.arrayForm = data.ConsumeIntegralInRange<int>(0, 7);
+    in.index =
         data.ConsumeBool() ? data.ConsumeIntegralInRange<std::uint16_t>(0, 5) : data.ConsumeIntegral<std::uint16_t>();
-    const std::uint16_t language = anyLanguage(data);
-    const std::uint16_t earlierLanguage = anyLanguage(data);
-    const auto withPoints = data.ConsumeIntegral<std::uint8_t>();
-    SlotNoise slot(data);
+    in.language = anyLanguage(data);
+    in.earlierLanguage = anyLanguage(data);
+    in.withPoints = data.ConsumeIntegral<std::uint8_t>();
+    return in;
+}
 
-    host::HostArray array(host::record::kSize, entries);
-    array.setCount(counted);
-    if (arrayForm == 6) array.setVariable(nullptr);
+// Each record filled with one byte drawn from the data, then given a kind.
+void fillRecords(FuzzedDataProvider& data, const host::HostArray& array, std::uint32_t entries) {
     for (std::uint32_t i = 0; i < entries; ++i) {
         std::byte* record = array.entry(i);
         const auto fill = data.ConsumeIntegral<std::uint8_t>();
         std::memset(record, fill, host::record::kSize);
-        const std::uint16_t kind = data.ConsumeBool() ? data.ConsumeIntegralInRange<std::uint16_t>(0, 9)
-                                                      : data.ConsumeIntegral<std::uint16_t>();
+        const auto kind = anyKind<std::uint16_t>(data);
         host::write<std::uint16_t>(record, host::record::kKind, kind);
     }
-    const std::int32_t entry =
-        data.ConsumeBool() ? data.ConsumeIntegralInRange<std::int32_t>(-2, 10) : data.ConsumeIntegral<std::int32_t>();
-    if (operation == Operation::Palette) {
-        checkPaletteIcon(entry, slot);
-        return 0;
-    }
-    std::vector<std::byte> expected = array.snapshot();
-    const host::Slot components = arrayForm == 7 ? 0 : array.reference();
-    storeLanguage(earlierLanguage);
+}
 
-    if (operation == Operation::Point || operation == Operation::Donne) {
-        // Any record the host hands over, in its array or on its own.
-        host::GuardedBlock single(host::record::kSize);
-        single.fill(std::byte{0x3C});
-        host::write<std::uint16_t>(single.data(), host::record::kKind, index % 11);
-        std::byte* record = entries > 0 ? array.entry(index % entries) : single.data();
-        std::vector<std::byte> expectedSingle = single.snapshot();
-        std::byte* expectedRecord =
-            entries > 0 ? expected.data() + 8 + (index % entries) * host::record::kSize : expectedSingle.data();
-        if (operation == Operation::Point) {
-            expect(!call([&] { api().PointCompo(reinterpret_cast<host::Slot>(record)); }), "PointCompo raised");
-            placeGeometry(expectedRecord);
-        } else {
-            checkSymbol(record, withPoints, slot);
-            if (withPoints != 0) placeGeometry(expectedRecord);
-        }
-        expect(array.snapshot() == expected && single.snapshot() == expectedSingle,
-               "the records hold other bytes than the geometry of their kind");
-        expectLanguage(earlierLanguage);
-        return 0;
+// PointCompo and DonneCompo on any record the host hands over, in its array or on its
+// own: only the geometry of its kind is written.
+void checkRecordByAddress(const Input& in, const host::HostArray& array, std::vector<std::byte>& expected,
+                          SlotNoise& slot) {
+    host::GuardedBlock single(host::record::kSize);
+    single.fill(std::byte{0x3C});
+    host::write<std::uint16_t>(single.data(), host::record::kKind, in.index % 11);
+    std::byte* record = in.entries > 0 ? array.entry(in.index % in.entries) : single.data();
+    std::vector<std::byte> expectedSingle = single.snapshot();
+    std::byte* expectedRecord =
+        in.entries > 0 ? expected.data() + 8 + (in.index % in.entries) * host::record::kSize : expectedSingle.data();
+    if (in.operation == Operation::Point) {
+        expect(!call([&] { api().PointCompo(reinterpret_cast<host::Slot>(record)); }), "PointCompo raised");
+        placeGeometry(expectedRecord);
+    } else {
+        checkSymbol(record, in.withPoints, slot);
+        if (in.withPoints != 0) placeGeometry(expectedRecord);
     }
+    expect(array.snapshot() == expected && single.snapshot() == expectedSingle,
+           "the records hold other bytes than the geometry of their kind");
+    expectLanguage(in.earlierLanguage);
+}
 
+// MakeCompo, ChangeCompo and NumChgCompo on the record at the index: the name (and for
+// MakeCompo the geometry) written there, or the range error outside the array.
+void checkRecordByIndex(const Input& in, const host::HostArray& array, std::vector<std::byte>& expected,
+                        SlotNoise& slot) {
+    const host::Slot components = in.arrayForm == 7 ? 0 : array.reference();
+    const std::uint16_t index = in.index;
+    const std::uint16_t language = in.language;
     std::uint8_t result = 0xEE;
     const auto raised = call([&] {
-        switch (operation) {
+        switch (in.operation) {
             case Operation::Make:
                 result = api().MakeCompo(slot(1), slot(index), components, slot(2), slot(3), slot(4), slot(language));
                 break;
@@ -159,17 +164,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                 break;
         }
     });
-    const bool valid = arrayForm < 6 && index < counted;
+    const bool valid = in.arrayForm < 6 && index < in.counted;
     if (valid) {
         expect(!raised, "a valid index raised an error");
-        expect(result == (operation == Operation::Make ? 1 : 0), "the result is not the export's fixed answer");
+        expect(result == (in.operation == Operation::Make ? 1 : 0), "the result is not the export's fixed answer");
         std::byte* record = expected.data() + 8 + static_cast<std::size_t>(index) * host::record::kSize;
-        if (operation == Operation::Make) placeGeometry(record);
+        if (in.operation == Operation::Make) placeGeometry(record);
         placeName(record);
     } else {
         expect(raised == host::kRangeError, "an index outside the array did not raise the range error");
     }
     expect(array.snapshot() == expected, "the array holds other bytes than the call may write");
-    expectLanguage(operation == Operation::NumChg ? earlierLanguage : language);
+    expectLanguage(in.operation == Operation::NumChg ? in.earlierLanguage : language);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    FuzzedDataProvider data(bytes, size);
+    const Input in = drawInput(data);
+    SlotNoise slot(data);
+
+    host::HostArray array(host::record::kSize, in.entries);
+    array.setCount(in.counted);
+    if (in.arrayForm == 6) array.setVariable(nullptr);
+    fillRecords(data, array, in.entries);
+    const std::int32_t entry =
+        data.ConsumeBool() ? data.ConsumeIntegralInRange<std::int32_t>(-2, 10) : data.ConsumeIntegral<std::int32_t>();
+    if (in.operation == Operation::Palette) {
+        checkPaletteIcon(entry, slot);
+        return 0;
+    }
+    std::vector<std::byte> expected = array.snapshot();
+    storeLanguage(in.earlierLanguage);
+    if (in.operation == Operation::Point || in.operation == Operation::Donne) {
+        checkRecordByAddress(in, array, expected, slot);
+    } else {
+        checkRecordByIndex(in, array, expected, slot);
+    }
     return 0;
 }

@@ -10,10 +10,20 @@ value-text library.
 """
 import hashlib
 import os
+import re
 import struct
 import sys
 
-LANGUAGES = [1, 4, 7, 9, 10, 12, 13, 16, 17, 22, 25, 33, 57]
+
+def host_languages():
+    """The thirteen language codes, as the host simulator lists them."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "hostsim", "languages.h")
+    with open(header, encoding="utf-8") as f:
+        codes = re.search(r"kLanguages = \{([0-9, ]+)\}", f.read()).group(1)
+    return [int(code) for code in codes.split(",")]
+
+
+LANGUAGES = host_languages()
 
 
 class Seed:
@@ -51,7 +61,7 @@ class Seed:
 
     def language(self, code):
         if code in LANGUAGES:
-            return self.bool(False).int(LANGUAGES.index(code), 0, 12)
+            return self.bool(False).int(LANGUAGES.index(code), 0, len(LANGUAGES) - 1)
         return self.bool(True).u16(code)
 
     def capacity(self, value, size):

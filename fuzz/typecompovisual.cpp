@@ -11,18 +11,52 @@ using namespace fuzz;
 
 namespace {
 
-constexpr std::size_t kDescriptorSize = 99;
-
 void putDouble(std::vector<std::byte>& bytes, std::size_t offset, double value) {
     std::memcpy(bytes.data() + offset, &value, sizeof(value));
+}
+
+// What the control type of `kind` writes into `expected`, the descriptor as it was, and
+// what the call returns or raises.
+struct Control {
+    std::int32_t result = 0;
+    std::optional<std::uint32_t> error;
+};
+
+Control controlOf(std::uint16_t kind, const std::u16string& entry0, std::uint16_t language,
+                  std::vector<std::byte>& expected) {
+    Control control;
+    if (kind <= 2) {
+        host::write<std::uint32_t>(expected.data(), 16, 0x00FFFFFF);
+        if (const auto value = plainInteger(entry0)) {
+            putDouble(expected, 8, static_cast<double>(*value));
+            control.result = 1;
+        } else {
+            control.error = host::kConversionError;
+        }
+    } else if (kind >= 4 && kind <= 7) {
+        static constexpr double kPositions[4] = {12, 6, 4, 3};
+        putDouble(expected, 0, 1.0);
+        putDouble(expected, 8, kPositions[kind - 4]);
+        host::write<std::uint32_t>(expected.data(), 16, 0x00FFFFFF);
+        putDouble(expected, 24, 1.0);
+        host::write<std::uint16_t>(expected.data(), 32, 3);
+        expected[34] = std::byte{0};
+        const std::u16string label = localText(language, 81).substr(0, 30);
+        for (std::size_t u = 0; u < label.size(); ++u) {
+            host::write<char16_t>(expected.data(), host::descriptor::kLabel + u * 2, label[u]);
+        }
+        host::write<char16_t>(expected.data(), host::descriptor::kLabel + label.size() * 2, u'\0');
+        expected[98] = std::byte{0};
+        control.result = 3;
+    }
+    return control;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
-    const std::uint16_t kind =
-        data.ConsumeBool() ? data.ConsumeIntegralInRange<std::uint16_t>(0, 9) : data.ConsumeIntegral<std::uint16_t>();
+    const auto kind = anyKind<std::uint16_t>(data);
     const std::uint16_t language = anyLanguage(data);
     const auto recordFill = data.ConsumeIntegral<std::uint8_t>();
     const auto descriptorFill = std::byte{data.ConsumeIntegral<std::uint8_t>()};
@@ -38,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                               u < position.size() ? position[u] : u'\0');
     }
     const std::u16string entry0 = position.substr(0, std::min<std::size_t>(position.find(u'\0'), 16));
-    const host::GuardedBlock descriptor(kDescriptorSize);
+    const host::GuardedBlock descriptor(host::descriptor::kSize);
     descriptor.fill(descriptorFill);
     std::vector<std::byte> expected = descriptor.snapshot();
 
@@ -46,32 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::int32_t result = -1;
     const auto raised = call([&] { result = api().TypeCompoVisual(record, descriptor.address(), slot(0)); });
 
-    std::int32_t wantedResult = 0;
-    std::optional<std::uint32_t> wantedError;
-    if (kind <= 2) {
-        host::write<std::uint32_t>(expected.data(), 16, 0x00FFFFFF);
-        if (const auto value = plainInteger(entry0)) {
-            putDouble(expected, 8, static_cast<double>(*value));
-            wantedResult = 1;
-        } else {
-            wantedError = host::kConversionError;
-        }
-    } else if (kind >= 4 && kind <= 7) {
-        static constexpr double kPositions[4] = {12, 6, 4, 3};
-        putDouble(expected, 0, 1.0);
-        putDouble(expected, 8, kPositions[kind - 4]);
-        host::write<std::uint32_t>(expected.data(), 16, 0x00FFFFFF);
-        putDouble(expected, 24, 1.0);
-        host::write<std::uint16_t>(expected.data(), 32, 3);
-        expected[34] = std::byte{0};
-        const std::u16string label = localText(language, 81).substr(0, 30);
-        for (std::size_t u = 0; u < label.size(); ++u) host::write<char16_t>(expected.data(), 36 + u * 2, label[u]);
-        host::write<char16_t>(expected.data(), 36 + label.size() * 2, u'\0');
-        expected[98] = std::byte{0};
-        wantedResult = 3;
-    }
-    expect(raised == wantedError, "TypeCompoVisual raised other than the conversion error of a changeover position");
-    if (!raised) expect(result == wantedResult, "the control type is not the kind's");
+    const Control wanted = controlOf(kind, entry0, language, expected);
+    expect(raised == wanted.error, "TypeCompoVisual raised other than the conversion error of a changeover position");
+    if (!raised) expect(result == wanted.result, "the control type is not the kind's");
     expect(descriptor.snapshot() == expected, "the descriptor holds other bytes than the control type's fields");
     return 0;
 }

@@ -63,11 +63,9 @@ std::optional<Picture> readBitmap(const Plugin& /*plugin*/, std::uintptr_t handl
 #else
 
 std::optional<Picture> readBitmap(const Plugin& plugin, std::uintptr_t handle) {
-    using BitmapInfo = int (*)(std::uintptr_t, int*, int*, const char**);
-    auto info = reinterpret_cast<BitmapInfo>(plugin.procedure("KovaskNativeBitmapInfo"));
     Picture picture;
     const char* digits = nullptr;
-    if (info == nullptr || info(handle, &picture.width, &picture.height, &digits) != 1) return std::nullopt;
+    if (plugin.system().bitmapInfo(handle, &picture.width, &picture.height, &digits) != 1) return std::nullopt;
     const std::size_t count = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
     for (std::size_t i = 0; i < count; ++i) {
         const auto index = paletteIndex(digits[i]);

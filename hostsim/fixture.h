@@ -14,6 +14,7 @@
 #include "host_memory.h"
 #include "host_window.h"
 #include "loader.h"
+#include "position_control.h"
 
 namespace host {
 
@@ -38,17 +39,9 @@ inline bool lockIsFree() {
 // shows the language that the plug-in holds without changing it (an unknown code reads
 // as English).
 inline std::u16string positionControlLabel() {
-    RecordByValue record{};
-    write<std::uint16_t>(record.bytes, record::kKind, 4);
-    GuardedBlock descriptor(99);
-    EXPECT_EQ(plugin().api().TypeCompoVisual(record, descriptor.address(), 0), 3);
-    std::u16string label;
-    for (std::size_t i = 0; i < 31; ++i) {
-        const auto unit = read<char16_t>(descriptor.data(), 36 + 2 * i);
-        if (unit == u'\0') break;
-        label += unit;
-    }
-    return label;
+    const PositionControl control = positionControl(plugin().api());
+    EXPECT_EQ(control.type, 3);
+    return control.label;
 }
 
 class AttachedPlugin : public ::testing::Test {

@@ -255,6 +255,16 @@ std::string describe(const Fields& f) {
 
 }  // namespace element
 
+std::u16string descriptor::label(const void* descriptor) {
+    std::u16string text;
+    for (std::size_t i = 0; i < kLabelUnits; ++i) {
+        const auto unit = read<char16_t>(descriptor, kLabel + 2 * i);
+        if (unit == u'\0') break;
+        text += unit;
+    }
+    return text;
+}
+
 std::string utf8(std::u16string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {

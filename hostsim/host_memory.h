@@ -195,6 +195,15 @@ void writeFields(void* record, const Fields& fields);
 std::string describe(const Fields& fields);
 }  // namespace element
 
+// ControlDescriptor, the 99 bytes TypeCompoVisual writes.
+namespace descriptor {
+inline constexpr std::size_t kSize = 99;
+inline constexpr std::size_t kLabel = 36;
+inline constexpr std::size_t kLabelUnits = 31;  // a NUL ends a shorter label
+// The label up to its NUL, read unit by unit: the descriptor need not be aligned.
+std::u16string label(const void* descriptor);
+}  // namespace descriptor
+
 // A parameter vector as the host passes it, a counted array of doubles given as bit
 // patterns. Its count word and entries lie on read-only pages and its reference count on
 // a writable page before them: writing anything but the reference count faults.

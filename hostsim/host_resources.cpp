@@ -24,12 +24,10 @@ std::size_t committedMemory() {
 #else
 
 bool isLiveBitmap(std::uintptr_t handle) {
-    using BitmapInfo = int (*)(std::uintptr_t, int*, int*, const char**);
-    auto info = reinterpret_cast<BitmapInfo>(plugin().procedure("KovaskNativeBitmapInfo"));
     int width = 0;
     int height = 0;
     const char* pixels = nullptr;
-    return info(handle, &width, &height, &pixels) != 0;
+    return plugin().system().bitmapInfo(handle, &width, &height, &pixels) != 0;
 }
 
 // Natively the sanitizers' own bookkeeping makes the figure meaningless; LeakSanitizer

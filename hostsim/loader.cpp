@@ -162,10 +162,8 @@ void Plugin::close() {
     for (void* library : valueLibraries_) FreeLibrary(static_cast<HMODULE>(library));
     FreeLibrary(static_cast<HMODULE>(module_));
 #else
-    using FreeModule = void (*)(std::uint32_t);
-    auto freeModule = reinterpret_cast<FreeModule>(procedure("KovaskNativeFreeModule"));
     for (void* handle : valueLibraries_)
-        freeModule(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle)));
+        system().freeModule(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle)));
     dlclose(module_);
 #endif
     hostModules_.clear();
@@ -193,9 +191,7 @@ std::uint32_t Plugin::loadValueLibrary(const std::string& name) {
     valueLibraries_.push_back(library);
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(library));
 #else
-    using LoadModule = std::uint32_t (*)(const char*);
-    auto loadModule = reinterpret_cast<LoadModule>(procedure("KovaskNativeLoadModule"));
-    const std::uint32_t handle = loadModule(path.c_str());
+    const std::uint32_t handle = system().loadModule(path.c_str());
     if (handle == 0) error_ = "cannot load the value-text library " + path + ": " + loadFailure();
     if (handle != 0) valueLibraries_.push_back(reinterpret_cast<void*>(static_cast<std::uintptr_t>(handle)));
     return handle;
@@ -247,6 +243,18 @@ void* Plugin::procedure(const char* name) const {
 #endif
 }
 
+#ifndef _WIN32
+kovask::platform::NativeSystem& Plugin::system() const {
+    using Accessor = kovask::platform::NativeSystem* (*)();
+    auto accessor = reinterpret_cast<Accessor>(procedure("KovaskNativeSystem"));
+    if (accessor == nullptr) {
+        std::fprintf(stderr, "the plug-in %s%s lacks KovaskNativeSystem\n", folder_.c_str(), file_.c_str());
+        std::exit(2);
+    }
+    return *accessor();
+}
+#endif
+
 std::u16string Plugin::stringResource(std::uint32_t id) const {
 #ifdef _WIN32
     const wchar_t* text = nullptr;
@@ -254,9 +262,7 @@ std::u16string Plugin::stringResource(std::uint32_t id) const {
     if (length <= 0) return {};
     return {reinterpret_cast<const char16_t*>(text), static_cast<std::size_t>(length)};
 #else
-    using NativeString = const char16_t* (*)(std::uint32_t);
-    auto lookup = reinterpret_cast<NativeString>(procedure("KovaskNativeString"));
-    const char16_t* text = lookup(id);
+    const char16_t* text = system().findString.load()(id);
     return text == nullptr ? std::u16string() : std::u16string(text);
 #endif
 }

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "exports.h"
+#ifndef _WIN32
+#include "platform/native_host.h"
+#endif
 
 namespace host {
 
@@ -50,6 +53,12 @@ public:
 
     // The loaded library's export `name`, or nullptr.
     void* procedure(const char* name) const;
+
+#ifndef _WIN32
+    // Natively, the loaded library's system table: its loader, bitmaps and lock as the
+    // host sees them, and the system calls a test may steer.
+    kovask::platform::NativeSystem& system() const;
+#endif
 
     void* module() const { return module_; }
     const std::string& folder() const { return folder_; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "reports.h"
 
 using namespace host;
 
@@ -17,20 +18,28 @@ TEST(Boundary, EachErrorReachesTheCallerAndLeavesTheLockFree) {
     const HostArray none = HostArray::empty(record::kSize);
     GuardedBlock line(8);
     const std::vector<Case> cases = {
-        {"capacity 0", kRangeError, [&] { api.GetCompo(buffer.address(), 0, 9, 0); }},
-        {"capacity most negative", kOverflowError, [&] { api.GetCompo(buffer.address(), 0x80000000u, 9, 0); }},
-        {"index into a null array", kRangeError, [&] { api.MakeCompo(0, 0, none.reference(), 0, 0, 0, 9); }},
-        {"negative listing line", kListIndexError,
-         [&] {
-             api.PrintCompo(0, buffer.address(), 8, 0xFFFFFFFFu, 9, 0, line.address(), line.address(), line.address(),
-                            0);
-         }},
-        {"position that is no integer", kConversionError,
-         [&] {
-             RecordByValue record{};
-             GuardedBlock descriptor(99);
-             api.TypeCompoVisual(record, descriptor.address(), 0);  // kind 0, empty position text
-         }},
+        {.what = "capacity 0", .code = kRangeError, .call = [&] { api.GetCompo(buffer.address(), 0, 9, 0); }},
+        {.what = "capacity most negative",
+         .code = kOverflowError,
+         .call = [&] { api.GetCompo(buffer.address(), 0x80000000u, 9, 0); }},
+        {.what = "index into a null array",
+         .code = kRangeError,
+         .call = [&] { api.MakeCompo(0, 0, none.reference(), 0, 0, 0, 9); }},
+        {.what = "negative listing line",
+         .code = kListIndexError,
+         .call =
+             [&] {
+                 api.PrintCompo(0, buffer.address(), 8, 0xFFFFFFFFu, 9, 0, line.address(), line.address(),
+                                line.address(), 0);
+             }},
+        {.what = "position that is no integer",
+         .code = kConversionError,
+         .call =
+             [&] {
+                 RecordByValue record{};
+                 GuardedBlock descriptor(99);
+                 api.TypeCompoVisual(record, descriptor.address(), 0);  // kind 0, empty position text
+             }},
     };
     for (int round = 0; round < 2; ++round) {  // a second round: raising works again
         for (const Case& c : cases) {
@@ -53,7 +62,7 @@ TEST(Boundary, TheHandlerOnTheReportingThreadMayCallLockingExports) {
     });
     const LibraryTable table({{u"x.dll", 0}});
     api.PElectro(0, window.handle(), 9, table.reference(), 0);
-    EXPECT_EQ(window.reports(), std::vector<std::u16string>{u"0101;Kovask.dll; Handle=0, error = 1"});
+    EXPECT_EQ(window.reports(), std::vector<std::u16string>{report::kHandleZero});
     EXPECT_EQ(seenInside.substr(0, 14), u"PCommutateurs;");
     EXPECT_TRUE(lockIsFree());
     detachWindow();

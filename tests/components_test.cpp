@@ -130,10 +130,12 @@ TEST(Components, MakeCompoPlacesTheIndexedRecordAndNoOther) {
         std::uint16_t flagsAfter;
     };
     const Case cases[] = {
-        {layouts[3], 0x1234, 0x12B4},
-        {layouts[5], 0xFF7F, 0xFFFF},
-        {layouts[0], 0x0080, 0x0080},
-        {noGeometry, 0x0001, 0x0081},  // a kind without geometry still gets name and flag
+        {.layout = layouts[3], .flagsBefore = 0x1234, .flagsAfter = 0x12B4},
+        {.layout = layouts[5], .flagsBefore = 0xFF7F, .flagsAfter = 0xFFFF},
+        {.layout = layouts[0], .flagsBefore = 0x0080, .flagsAfter = 0x0080},
+        {.layout = noGeometry,
+         .flagsBefore = 0x0001,
+         .flagsAfter = 0x0081},  // a kind without geometry still gets name and flag
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.layout.kind));
@@ -166,17 +168,15 @@ TEST(Components, ChangeCompoAndNumChgCompoRenameAndLeaveTheGeometryAlone) {
     };
     const std::vector<Case> cases = {
         // The third slot is an ignored 16-bit value; the array is the fourth.
-        {"ChangeCompo",
-         [&](Slot components, Slot decoy) {
-             return api.ChangeCompo(1, 0x00010001, decoy, components, 1, 1, 0x0003000D);
-         },
-         kHebrewLabel},
+        {.what = "ChangeCompo",
+         .call = [&](Slot components,
+                     Slot decoy) { return api.ChangeCompo(1, 0x00010001, decoy, components, 1, 1, 0x0003000D); },
+         .labelAfter = kHebrewLabel},
         // A language in the slots after the sixth changes nothing: the one held is used.
-        {"NumChgCompo",
-         [&](Slot components, Slot decoy) {
-             return api.NumChgCompo(1, 0x00010001, decoy, components, 1, 1, 12, 12, 12);
-         },
-         kSpanishLabel},
+        {.what = "NumChgCompo",
+         .call = [&](Slot components,
+                     Slot decoy) { return api.NumChgCompo(1, 0x00010001, decoy, components, 1, 1, 12, 12, 12); },
+         .labelAfter = kSpanishLabel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,11 +211,11 @@ TEST(Components, AnIndexOutsideTheArrayRaisesTheRangeErrorAndWritesNothing) {
         Slot index;
     };
     const Case cases[] = {
-        {"index equal to the count", two, 2},
-        {"garbage above an index equal to the count", two, 0x00010002},
-        {"largest index", two, 0xFFFF},
-        {"array of no entries", none, 0},
-        {"null array", null, 0},
+        {.what = "index equal to the count", .array = two, .index = 2},
+        {.what = "garbage above an index equal to the count", .array = two, .index = 0x00010002},
+        {.what = "largest index", .array = two, .index = 0xFFFF},
+        {.what = "array of no entries", .array = none, .index = 0},
+        {.what = "null array", .array = null, .index = 0},
     };
     struct Export {
         const char* name;

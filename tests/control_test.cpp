@@ -11,29 +11,22 @@ using namespace host;
 
 namespace {
 
-constexpr std::size_t kDescriptorSize = 99;
 constexpr std::byte kUntouched{0xEE};
 
 // The host's descriptor, filled with a marker; a write past offset 98 faults.
 struct Descriptor {
     Descriptor() { block.fill(kUntouched); }
     [[nodiscard]] double real(std::size_t offset) const { return read<double>(block.data(), offset); }
-    [[nodiscard]] std::u16string label() const {
-        std::u16string text;
-        for (std::size_t offset = 36; offset < 98 && read<char16_t>(block.data(), offset) != u'\0'; offset += 2) {
-            text += read<char16_t>(block.data(), offset);
-        }
-        return text;
-    }
+    [[nodiscard]] std::u16string label() const { return descriptor::label(block.data()); }
     // The offsets whose byte is no longer the marker.
     [[nodiscard]] std::set<std::size_t> written() const {
         std::set<std::size_t> offsets;
-        for (std::size_t i = 0; i < kDescriptorSize; ++i) {
+        for (std::size_t i = 0; i < descriptor::kSize; ++i) {
             if (block.data()[i] != kUntouched) offsets.insert(i);
         }
         return offsets;
     }
-    GuardedBlock block{kDescriptorSize};
+    GuardedBlock block{descriptor::kSize};
 };
 
 RecordByValue recordOf(std::uint16_t kind, std::u16string_view position) {
@@ -68,10 +61,10 @@ TEST(Control, RotarySwitchesGetTypeThreeWithTheirPositions) {
         std::u16string label;
     };
     const std::vector<Case> cases = {
-        {4, 12.0, 9, u"Position"},
-        {5, 6.0, 9, u"Position"},
-        {6, 4.0, 16, u"Posizione"},
-        {7, 3.0, 10, u"Posici\u00f3n"},
+        {.kind = 4, .positions = 12.0, .language = 9, .label = u"Position"},
+        {.kind = 5, .positions = 6.0, .language = 9, .label = u"Position"},
+        {.kind = 6, .positions = 4.0, .language = 16, .label = u"Posizione"},
+        {.kind = 7, .positions = 3.0, .language = 10, .label = u"Posici\u00f3n"},
     };
     for (const Case& c : cases) {
         plugin().api().PElectro(0, 0, c.language, 0, 0);
@@ -86,7 +79,7 @@ TEST(Control, RotarySwitchesGetTypeThreeWithTheirPositions) {
         EXPECT_EQ(read<std::uint8_t>(d.block.data(), 98), 0) << c.kind;
         EXPECT_EQ(d.label(), c.label) << c.kind;
         // The label's NUL ends what is written there; byte 35 is the host's.
-        const std::size_t labelEnd = 36 + 2 * (c.label.size() + 1);
+        const std::size_t labelEnd = descriptor::kLabel + 2 * (c.label.size() + 1);
         EXPECT_EQ(d.written(), joined({range(0, 20), range(24, 35), range(36, labelEnd), {98}})) << c.kind;
     }
     plugin().api().PElectro(0, 0, 9, 0, 0);
@@ -99,13 +92,13 @@ TEST(Control, ChangeoverSwitchesGetTypeOneWithTheirPosition) {
         double value;
     };
     const std::vector<Case> cases = {
-        {1, u"1", 1.0},
-        {0, u"0", 0.0},
-        {2, u"  +1", 1.0},
-        {0, u" -7", -7.0},
-        {1, u"2147483647", 2147483647.0},
-        {2, u"-2147483648", -2147483648.0},
-        {0, u"0000000000000042", 42.0},  // sixteen units, no NUL
+        {.kind = 1, .position = u"1", .value = 1.0},
+        {.kind = 0, .position = u"0", .value = 0.0},
+        {.kind = 2, .position = u"  +1", .value = 1.0},
+        {.kind = 0, .position = u" -7", .value = -7.0},
+        {.kind = 1, .position = u"2147483647", .value = 2147483647.0},
+        {.kind = 2, .position = u"-2147483648", .value = -2147483648.0},
+        {.kind = 0, .position = u"0000000000000042", .value = 42.0},  // sixteen units, no NUL
     };
     for (const Case& c : cases) {
         RecordByValue record = recordOf(c.kind, c.position);

@@ -12,6 +12,7 @@
 
 #include "fixture.h"
 #include "lock_holder.h"
+#include "reports.h"
 
 using namespace host;
 
@@ -22,9 +23,6 @@ constexpr std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>
 constexpr std::uint64_t kSignallingNaN = 0x7FF0000000000001ULL;
 constexpr std::uint64_t kQuietBit = 0x0008000000000000ULL;
 constexpr std::uint64_t kNoUntil = bits(1.0e37);
-
-const std::u16string kError6 = u"0101;Kovask.dll; StrVumToFloat=nil, error = 6";
-const std::u16string kError7 = u"0101;Kovask.dll; TVal=false, error = 7";
 
 // Language 16 labels the rotary control "Posizione"; the fixture attaches with 9.
 constexpr std::uint16_t kCallLanguage = 16;
@@ -199,16 +197,19 @@ struct KindCase {
 
 // One case per kind, read from the parameter texts: numbers, units and prefixes, texts
 // with no number, a fractional position, and a counter that ends exactly at 65535.
+// clang-format off
 const std::vector<KindCase> kKindCases = {
-    {0, 10, 0, u"1;5;12;0.5;", {1, 5, 12, 0.5}},
-    {1, 0, 2, u"0;2,5;230 V;10mA;", {0, 2.5, 230, 0.01}},
-    {2, 65527, 1, u"x;;1.5k;7e-3;", {0, 0, 1500, 0.007}},
-    {3, 0, 5, u"true;false;false;true;true;false;true;false;24;1.5;", {1, 0, 0, 1, 1, 0, 1, 0, 24, 1.5}},
-    {4, 100, 7, u"5;12;2;", {5, 12, 2}},
-    {5, 100, 7, u"3;1k;250m;", {3, 1000, 0.25}},
-    {6, 7, 0, u"4;0;0;", {4, 0, 0}},
-    {7, 300, 40, u"2.5;-3;1e3m;", {2.5, -3, 1}},
+    {.kind = 0, .counter = 10, .slot = 0, .texts = u"1;5;12;0.5;", .values = {1, 5, 12, 0.5}},
+    {.kind = 1, .counter = 0, .slot = 2, .texts = u"0;2,5;230 V;10mA;", .values = {0, 2.5, 230, 0.01}},
+    {.kind = 2, .counter = 65527, .slot = 1, .texts = u"x;;1.5k;7e-3;", .values = {0, 0, 1500, 0.007}},
+    {.kind = 3, .counter = 0, .slot = 5, .texts = u"true;false;false;true;true;false;true;false;24;1.5;",
+     .values = {1, 0, 0, 1, 1, 0, 1, 0, 24, 1.5}},
+    {.kind = 4, .counter = 100, .slot = 7, .texts = u"5;12;2;", .values = {5, 12, 2}},
+    {.kind = 5, .counter = 100, .slot = 7, .texts = u"3;1k;250m;", .values = {3, 1000, 0.25}},
+    {.kind = 6, .counter = 7, .slot = 0, .texts = u"4;0;0;", .values = {4, 0, 0}},
+    {.kind = 7, .counter = 300, .slot = 40, .texts = u"2.5;-3;1e3m;", .values = {2.5, -3, 1}},
 };
+// clang-format on
 
 }  // namespace
 
@@ -240,55 +241,63 @@ TEST_F(Expansion, EveryKindWritesItsElementsAndNothingElse) {
     }
 }
 
+namespace {
+
+// An element of a worked example.
+struct Row {
+    std::uint16_t slot;
+    std::uint16_t number;
+    element::PinTie pin0;
+    element::PinTie pin1;
+    double state;
+    double position;
+};
+// A component expanded from `counter` and `slot` into `rows`, among others.
+struct Example {
+    std::uint16_t kind;
+    std::uint16_t counter;
+    std::uint16_t slot;
+    std::u16string texts;
+    std::uint16_t counterAfter;
+    std::uint16_t slotAfter;
+    std::vector<Row> rows;
+};
+// clang-format off
+const std::vector<Example> kWorkedExamples = {
+    {.kind = 0, .counter = 10, .slot = 0, .texts = u"1;5;12;0.5;", .counterAfter = 14, .slotAfter = 3,
+     .rows = {{.slot = 0, .number = 11, .pin0 = {11, 1, 0}, .pin1 = {11, 0, 1}, .state = 1.0, .position = 0},
+              {.slot = 1, .number = 12, .pin0 = {11, 1, -1}, .pin1 = {12, 0, 2}, .state = 0.0, .position = 0},
+              {.slot = 2, .number = 13, .pin0 = {13, 1, 3}, .pin1 = {13, 0, 4}, .state = 1.0, .position = 0},
+              {.slot = 3, .number = 14, .pin0 = {13, 1, -1}, .pin1 = {14, 0, 5}, .state = 0.0, .position = 0}}},
+    {.kind = 3, .counter = 0, .slot = 5, .texts = u"true;false;true;false;true;false;true;false;0;0;",
+     .counterAfter = 8, .slotAfter = 12,
+     .rows = {{.slot = 5, .number = 1, .pin0 = {1, 1, 0}, .pin1 = {1, 0, 8}, .state = 1.0, .position = 0},
+              {.slot = 12, .number = 8, .pin0 = {8, 1, 7}, .pin1 = {8, 0, 15}, .state = 0.0, .position = 0}}},
+    {.kind = 4, .counter = 100, .slot = 7, .texts = u"7;0;0;", .counterAfter = 112, .slotAfter = 18,
+     .rows = {{.slot = 7, .number = 101, .pin0 = {101, 1, 12}, .pin1 = {101, 0, 0}, .state = 7, .position = 1},
+              {.slot = 18, .number = 112, .pin0 = {101, 0, -1}, .pin1 = {112, 0, 11}, .state = 7, .position = 12}}},
+    {.kind = 5, .counter = 100, .slot = 7, .texts = u"2;0;0;", .counterAfter = 112, .slotAfter = 18,
+     .rows = {{.slot = 7, .number = 101, .pin0 = {101, 1, 12}, .pin1 = {101, 0, 0}, .state = 2, .position = 1},
+              {.slot = 12, .number = 106, .pin0 = {101, 0, -1}, .pin1 = {106, 0, 5}, .state = 2, .position = 6},
+              {.slot = 13, .number = 107, .pin0 = {107, 1, 13}, .pin1 = {107, 0, 6}, .state = 2, .position = 1},
+              {.slot = 14, .number = 108, .pin0 = {107, 0, -1}, .pin1 = {108, 0, 7}, .state = 2, .position = 2},
+              {.slot = 18, .number = 112, .pin0 = {107, 0, -1}, .pin1 = {112, 0, 11}, .state = 2, .position = 6}}},
+    {.kind = 6, .counter = 0, .slot = 0, .texts = u"1;0;0;", .counterAfter = 12, .slotAfter = 11,
+     .rows = {{.slot = 0, .number = 1, .pin0 = {1, 1, 12}, .pin1 = {1, 0, 0}, .state = 1, .position = 1},
+              {.slot = 3, .number = 4, .pin0 = {1, 0, -1}, .pin1 = {4, 0, 3}, .state = 1, .position = 4},
+              {.slot = 4, .number = 5, .pin0 = {5, 1, 13}, .pin1 = {5, 0, 4}, .state = 1, .position = 1},
+              {.slot = 8, .number = 9, .pin0 = {9, 1, 14}, .pin1 = {9, 0, 8}, .state = 1, .position = 1},
+              {.slot = 11, .number = 12, .pin0 = {9, 0, -1}, .pin1 = {12, 0, 11}, .state = 1, .position = 4}}},
+    {.kind = 7, .counter = 0, .slot = 0, .texts = u"3;0;0;", .counterAfter = 12, .slotAfter = 11,
+     .rows = {{.slot = 9, .number = 10, .pin0 = {10, 1, 15}, .pin1 = {10, 0, 9}, .state = 3, .position = 1},
+              {.slot = 11, .number = 12, .pin0 = {10, 0, -1}, .pin1 = {12, 0, 11}, .state = 3, .position = 3}}},
+};
+// clang-format on
+
+}  // namespace
+
 TEST_F(Expansion, WorkedExamplesOfEachFamily) {
-    struct Row {
-        std::uint16_t slot;
-        std::uint16_t number;
-        element::PinTie pin0;
-        element::PinTie pin1;
-        double state;
-        double positionNumber;
-    };
-    struct Example {
-        std::uint16_t kind;
-        std::uint16_t counter;
-        std::uint16_t slot;
-        std::u16string texts;
-        std::uint16_t counterAfter;
-        std::uint16_t slotAfter;
-        std::vector<Row> rows;
-    };
-    // clang-format off
-    const std::vector<Example> examples = {
-        {0, 10, 0, u"1;5;12;0.5;", 14, 3,
-         {{0, 11, {11, 1, 0}, {11, 0, 1}, 1.0, 0},
-          {1, 12, {11, 1, -1}, {12, 0, 2}, 0.0, 0},
-          {2, 13, {13, 1, 3}, {13, 0, 4}, 1.0, 0},
-          {3, 14, {13, 1, -1}, {14, 0, 5}, 0.0, 0}}},
-        {3, 0, 5, u"true;false;true;false;true;false;true;false;0;0;", 8, 12,
-         {{5, 1, {1, 1, 0}, {1, 0, 8}, 1.0, 0},
-          {12, 8, {8, 1, 7}, {8, 0, 15}, 0.0, 0}}},
-        {4, 100, 7, u"7;0;0;", 112, 18,
-         {{7, 101, {101, 1, 12}, {101, 0, 0}, 7, 1},
-          {18, 112, {101, 0, -1}, {112, 0, 11}, 7, 12}}},
-        {5, 100, 7, u"2;0;0;", 112, 18,
-         {{7, 101, {101, 1, 12}, {101, 0, 0}, 2, 1},
-          {12, 106, {101, 0, -1}, {106, 0, 5}, 2, 6},
-          {13, 107, {107, 1, 13}, {107, 0, 6}, 2, 1},
-          {14, 108, {107, 0, -1}, {108, 0, 7}, 2, 2},
-          {18, 112, {107, 0, -1}, {112, 0, 11}, 2, 6}}},
-        {6, 0, 0, u"1;0;0;", 12, 11,
-         {{0, 1, {1, 1, 12}, {1, 0, 0}, 1, 1},
-          {3, 4, {1, 0, -1}, {4, 0, 3}, 1, 4},
-          {4, 5, {5, 1, 13}, {5, 0, 4}, 1, 1},
-          {8, 9, {9, 1, 14}, {9, 0, 8}, 1, 1},
-          {11, 12, {9, 0, -1}, {12, 0, 11}, 1, 4}}},
-        {7, 0, 0, u"3;0;0;", 12, 11,
-         {{9, 10, {10, 1, 15}, {10, 0, 9}, 3, 1},
-          {11, 12, {10, 0, -1}, {12, 0, 11}, 3, 3}}},
-    };
-    // clang-format on
-    for (const Example& x : examples) {
+    for (const Example& x : kWorkedExamples) {
         SCOPED_TRACE("kind " + std::to_string(x.kind));
         HostSide host(x.slotAfter + 1, x.slot, x.counter);
         host.setComponent(HostSide::kComponent, x.kind, x.texts);
@@ -299,7 +308,7 @@ TEST_F(Expansion, WorkedExamplesOfEachFamily) {
             EXPECT_EQ(f.pins[0], row.pin0) << "slot " << row.slot;
             EXPECT_EQ(f.pins[1], row.pin1) << "slot " << row.slot;
             EXPECT_EQ(f.values[0], bits(row.state)) << "slot " << row.slot;
-            EXPECT_EQ(f.values[4], bits(row.positionNumber)) << "slot " << row.slot;
+            EXPECT_EQ(f.values[4], bits(row.position)) << "slot " << row.slot;
         }
         if (x.kind == 0) {  // the three limits of the changeover example, on every contact
             for (std::uint16_t s = 0; s < 4; ++s) {
@@ -314,32 +323,42 @@ TEST_F(Expansion, WorkedExamplesOfEachFamily) {
     }
 }
 
+namespace {
+
+// 2^-54 + 2^-106: 1 - x rounds to 1.0 through extended precision, to 1 - 2^-53 in
+// double arithmetic.
+constexpr std::uint64_t kJustAboveHalfUlp = 0x3C90000000000001ULL;
+// A host vector and the kind it expands as (none: it expands as no kind).
+struct DispatchCase {
+    const char* what;
+    std::vector<std::uint64_t> vector;
+    std::optional<std::uint16_t> kind;
+};
+const std::vector<DispatchCase> kDispatchCases = {
+    {.what = "8.0", .vector = {bits(8.0), bits(1), bits(1), bits(1), bits(1)}, .kind = std::nullopt},
+    {.what = "2.5", .vector = {bits(2.5), bits(1), bits(1), bits(1), bits(1)}, .kind = std::nullopt},
+    {.what = "-1.0", .vector = {bits(-1.0), bits(1), bits(1), bits(1), bits(1)}, .kind = std::nullopt},
+    {.what = "just above 7.0", .vector = {bits(7.0) + 1, bits(1), bits(1), bits(1)}, .kind = std::nullopt},
+    {.what = "quiet NaN", .vector = {0x7FF8000000000000ULL, bits(1), bits(1), bits(1)}, .kind = std::nullopt},
+    {.what = "signalling NaN", .vector = {kSignallingNaN, bits(1), bits(1), bits(1)}, .kind = std::nullopt},
+    {.what = "infinity", .vector = {0x7FF0000000000000ULL, bits(1), bits(1), bits(1)}, .kind = std::nullopt},
+    {.what = "-0.0 equals 0.0",
+     .vector = {bits(-0.0), kJustAboveHalfUlp, 0x7FF4000000000000ULL, 1, bits(1e300)},
+     .kind = 0},
+    {.what = "signalling NaN position",
+     .vector = {bits(1.0), kSignallingNaN, bits(5), bits(-0.0), 0x000FFFFFFFFFFFFFULL},
+     .kind = 1},
+    {.what = "infinite position", .vector = {bits(2.0), 0xFFF0000000000000ULL, bits(5), bits(0), bits(0)}, .kind = 2},
+    {.what = "rotary, exactly four entries",
+     .vector = {bits(4.0), kSignallingNaN, 0x7FF0000000000000ULL, bits(-1.7976931348623157e308)},
+     .kind = 4},
+    {.what = "rotary, fraction position", .vector = {bits(7.0), bits(2.5), bits(1), bits(2), bits(99)}, .kind = 7},
+};
+
+}  // namespace
+
 TEST_F(Expansion, HostVectorIsDispatchedByEqualityAndItsValuesPassBitForBit) {
-    // 2^-54 + 2^-106: 1 - x rounds to 1.0 through extended precision, to 1 - 2^-53 in
-    // double arithmetic.
-    constexpr std::uint64_t kJustAboveHalfUlp = 0x3C90000000000001ULL;
-    struct Case {
-        const char* what;
-        std::vector<std::uint64_t> vector;
-        std::optional<std::uint16_t> kind;
-    };
-    const std::vector<Case> cases = {
-        {"8.0", {bits(8.0), bits(1), bits(1), bits(1), bits(1)}, std::nullopt},
-        {"2.5", {bits(2.5), bits(1), bits(1), bits(1), bits(1)}, std::nullopt},
-        {"-1.0", {bits(-1.0), bits(1), bits(1), bits(1), bits(1)}, std::nullopt},
-        {"just above 7.0", {bits(7.0) + 1, bits(1), bits(1), bits(1)}, std::nullopt},
-        {"quiet NaN", {0x7FF8000000000000ULL, bits(1), bits(1), bits(1)}, std::nullopt},
-        {"signalling NaN", {kSignallingNaN, bits(1), bits(1), bits(1)}, std::nullopt},
-        {"infinity", {0x7FF0000000000000ULL, bits(1), bits(1), bits(1)}, std::nullopt},
-        {"-0.0 equals 0.0", {bits(-0.0), kJustAboveHalfUlp, 0x7FF4000000000000ULL, 1, bits(1e300)}, 0},
-        {"signalling NaN position", {bits(1.0), kSignallingNaN, bits(5), bits(-0.0), 0x000FFFFFFFFFFFFFULL}, 1},
-        {"infinite position", {bits(2.0), 0xFFF0000000000000ULL, bits(5), bits(0), bits(0)}, 2},
-        {"rotary, exactly four entries",
-         {bits(4.0), kSignallingNaN, 0x7FF0000000000000ULL, bits(-1.7976931348623157e308)},
-         4},
-        {"rotary, fraction position", {bits(7.0), bits(2.5), bits(1), bits(2), bits(99)}, 7},
-    };
-    for (const Case& c : cases) {
+    for (const DispatchCase& c : kDispatchCases) {
         SCOPED_TRACE(c.what);
         const std::uint16_t s0 = 3;
         const std::uint16_t c0 = 40;
@@ -374,12 +393,18 @@ TEST_F(Expansion, ErrorsSixAndSevenChangeNothing) {
         bool nullVector;
         std::u16string report;
     };
+    // clang-format off
     const std::vector<Case> cases = {
-        {"no StrVumToFloat, texts", "pelmorad_no_vumtofloat", false, false, kError6},
-        {"no StrVumToFloat, host vector", "pelmorad_no_vumtofloat", true, false, kError6},
-        {"no StrVumToFloat comes before the empty vector", "pelmorad_no_vumtofloat", true, true, kError6},
-        {"empty host vector", "pelmorad", true, true, kError7},
+        {.what = "no StrVumToFloat, texts", .library = "pelmorad_no_vumtofloat", .useGiven = false, .nullVector = false,
+         .report = report::kNoStrVumToFloatInExpansion},
+        {.what = "no StrVumToFloat, host vector", .library = "pelmorad_no_vumtofloat", .useGiven = true,
+         .nullVector = false, .report = report::kNoStrVumToFloatInExpansion},
+        {.what = "no StrVumToFloat comes before the empty vector", .library = "pelmorad_no_vumtofloat",
+         .useGiven = true, .nullVector = true, .report = report::kNoStrVumToFloatInExpansion},
+        {.what = "empty host vector", .library = "pelmorad", .useGiven = true, .nullVector = true,
+         .report = report::kEmptyVector},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         attach(u"pelmorad.dll", plugin().loadValueLibrary(c.library), 9);
@@ -452,77 +477,26 @@ TEST_F(Expansion, AnArrayOfExactlyTheElementsFitsAndOneFewerRaisesAtTheLast) {
     EXPECT_TRUE(lockIsFree());
 }
 
-// A call that raises: what it leaves behind in the host's memory.
-TEST_F(Expansion, RangeAndOverflowErrorsLeaveWhatWasWrittenBeforeThem) {
-    struct Case {
-        const char* what;
-        std::uint16_t kind;
-        std::uint16_t counter;
-        std::uint16_t slot;
-        std::uint32_t elementCount;
-        std::uint32_t componentIndex;
-        std::optional<std::vector<std::uint64_t>> given;  // the host's vector, when used
-        std::uint32_t code;
-        std::size_t complete;                // elements written whole
-        std::optional<std::size_t> partial;  // the next element: all but its Values, and this many of those
-        bool nextCleared;                    // the next slot's Values cleared, nothing else
-        std::uint16_t counterAfter;
-        bool languageSet;
-    };
-    const auto rotary = vectorOf(4, {5, 12, 2});
-    const std::vector<Case> cases = {
-        {"rotary with room for three", 4, 100, 7, 10, 1, std::nullopt, kRangeError, 3, {}, false, 104, true},
-        {"host's slot beyond the array", 4, 100, 7, 7, 1, std::nullopt, kRangeError, 0, {}, false, 100, true},
-        {"component beyond the array", 4, 100, 0, 12, 3, std::nullopt, kRangeError, 0, {}, false, 100, false},
-        {"host vector without entries",
-         4,
-         100,
-         0,
-         12,
-         1,
-         std::vector<std::uint64_t>{},
-         kRangeError,
-         0,
-         {},
-         true,
-         101,
-         true},
-        {"changeover vector missing Max. current", 0, 0, 1, 8, 1, vectorOf(0, {1, 5, 12}), kRangeError, 0, 3, false, 1,
-         true},
-        {"changeover vector with no Position", 1, 0, 1, 8, 1, vectorOf(1, {}), kRangeError, 0, 0, false, 1, true},
-        {"DIL vector missing Max. voltage", 3, 0, 0, 8, 1, vectorOf(3, {1, 0, 1, 0, 1, 0, 1, 0}), kRangeError, 0, 2,
-         false, 1, true},
-        {"rotary vector missing Max. current", 5, 0, 0, 12, 1, vectorOf(5, {3, 12}), kRangeError, 0, 3, false, 1, true},
-        {"counter at 65535 on entry", 4, 65535, 0, 12, 1, rotary, kOverflowError, 0, {}, true, 65535, true},
-        {"counter passing 65535",
-         0,
-         65533,
-         0,
-         4,
-         1,
-         vectorOf(0, {1, 5, 12, 0.5}),
-         kOverflowError,
-         2,
-         {},
-         false,
-         65535,
-         true},
-        {"slot passing 65535",
-         0,
-         10,
-         65534,
-         65536,
-         1,
-         vectorOf(0, {1, 5, 12, 0.5}),
-         kOverflowError,
-         2,
-         {},
-         false,
-         12,
-         true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+// A call that raises, and what it leaves behind in the host's memory.
+struct StoppedExpansion {
+    const char* what;
+    std::uint16_t kind = 4;
+    std::uint16_t counter = 0;
+    std::uint16_t slot = 0;
+    std::uint32_t elementCount = 12;
+    std::uint32_t componentIndex = HostSide::kComponent;
+    std::optional<std::vector<std::uint64_t>> given = std::nullopt;  // the host's vector, when used
+    std::uint32_t code = kRangeError;
+    std::size_t complete = 0;                           // elements written whole
+    std::optional<std::size_t> partial = std::nullopt;  // the next element: all but its Values, and this many of those
+    bool nextCleared = false;                           // the next slot's Values cleared, nothing else
+    std::uint16_t counterAfter = 0;
+    bool languageSet = true;
+};
+
+class StoppedExpansions : public Expansion {
+protected:
+    void expectLeftBehind(const StoppedExpansion& c) {
         HostSide host(c.elementCount, c.slot, c.counter);
         host.setComponent(HostSide::kComponent, c.kind, u"5;12;2;");
         const ReadOnlyVector vector(c.given.value_or(std::vector<std::uint64_t>{bits(8.0)}));
@@ -547,6 +521,40 @@ TEST_F(Expansion, RangeAndOverflowErrorsLeaveWhatWasWrittenBeforeThem) {
         EXPECT_EQ(vector.referenceCount(), 1);
         EXPECT_TRUE(lockIsFree());
         EXPECT_TRUE(window->messages().empty());
+    }
+};
+
+TEST_F(StoppedExpansions, RangeAndOverflowErrorsLeaveWhatWasWrittenBeforeThem) {
+    const auto rotary = vectorOf(4, {5, 12, 2});
+    const auto changeover = vectorOf(0, {1, 5, 12, 0.5});
+    // clang-format off
+    const std::vector<StoppedExpansion> cases = {
+        {.what = "rotary with room for three", .counter = 100, .slot = 7, .elementCount = 10, .complete = 3,
+         .counterAfter = 104},
+        {.what = "host's slot beyond the array", .counter = 100, .slot = 7, .elementCount = 7, .counterAfter = 100},
+        {.what = "component beyond the array", .counter = 100, .componentIndex = 3, .counterAfter = 100,
+         .languageSet = false},
+        {.what = "host vector without entries", .counter = 100, .given = std::vector<std::uint64_t>{},
+         .nextCleared = true, .counterAfter = 101},
+        {.what = "changeover vector missing Max. current", .kind = 0, .slot = 1, .elementCount = 8,
+         .given = vectorOf(0, {1, 5, 12}), .partial = 3, .counterAfter = 1},
+        {.what = "changeover vector with no Position", .kind = 1, .slot = 1, .elementCount = 8,
+         .given = vectorOf(1, {}), .partial = 0, .counterAfter = 1},
+        {.what = "DIL vector missing Max. voltage", .kind = 3, .elementCount = 8,
+         .given = vectorOf(3, {1, 0, 1, 0, 1, 0, 1, 0}), .partial = 2, .counterAfter = 1},
+        {.what = "rotary vector missing Max. current", .kind = 5, .given = vectorOf(5, {3, 12}), .partial = 3,
+         .counterAfter = 1},
+        {.what = "counter at 65535 on entry", .counter = 65535, .given = rotary, .code = kOverflowError,
+         .nextCleared = true, .counterAfter = 65535},
+        {.what = "counter passing 65535", .kind = 0, .counter = 65533, .elementCount = 4, .given = changeover,
+         .code = kOverflowError, .complete = 2, .counterAfter = 65535},
+        {.what = "slot passing 65535", .kind = 0, .counter = 10, .slot = 65534, .elementCount = 65536,
+         .given = changeover, .code = kOverflowError, .complete = 2, .counterAfter = 12},
+    };
+    // clang-format on
+    for (const StoppedExpansion& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectLeftBehind(c);
         attach(u"pelmorad.dll", plugin().loadValueLibrary("pelmorad"), 9);
     }
 }

@@ -146,9 +146,9 @@ TEST_F(FloatingPoint, TextsOutOfTheDoubleRangeAreCheckedNotComputed) {
         std::u16string expected;
     };
     const std::vector<Case> cases = {
-        {u"0;1e999;1e999 V;-1e999 A;", u"0;5;0;0;"},
-        {u"1;1.7976931348623157e308;0;0;", u"1;1.7976931348623157e308;0;0;"},
-        {u"1;nan;inf;-inf;", u"1;5;0;0;"},
+        {.given = u"0;1e999;1e999 V;-1e999 A;", .expected = u"0;5;0;0;"},
+        {.given = u"1;1.7976931348623157e308;0;0;", .expected = u"1;1.7976931348623157e308;0;0;"},
+        {.given = u"1;nan;inf;-inf;", .expected = u"1;5;0;0;"},
     };
     for (const Case& c : cases) {
         TextBuffer values(64, c.given);

@@ -94,8 +94,8 @@ TEST(ForeignFaults, TheValueTextLibrarysFaultReachesTheCallerAndTheLockIsFree) {
         std::function<void()> call;
     };
     const std::vector<Case> cases = {
-        {"CtlValCompo", [&] { api.CtlValCompo(values.address(), 64, 4, 9, 0, 0, 0); }},
-        {"InitParCompo", [&] { rotary.expand(); }},
+        {.what = "CtlValCompo", .call = [&] { api.CtlValCompo(values.address(), 64, 4, 9, 0, 0, 0); }},
+        {.what = "InitParCompo", .call = [&] { rotary.expand(); }},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(catchRaised(c.call), kValueTextFault) << c.what;
@@ -119,17 +119,19 @@ TEST(ForeignFaults, AnAccessViolationInsideACallReachesTheCallerAndTheLockIsFree
         std::function<void()> call;
     };
     const std::vector<Case> cases = {
-        {"GetCompo into an unreachable buffer", [&] { api.GetCompo(unreachable.address(), 300, 9, 0); }},
-        {"NumChgCompo on an unreachable array",
-         [&] { api.NumChgCompo(0, 0, 0, components.reference(), 0, 0, 0, 0, 0); }},
+        {.what = "GetCompo into an unreachable buffer",
+         .call = [&] { api.GetCompo(unreachable.address(), 300, 9, 0); }},
+        {.what = "NumChgCompo on an unreachable array",
+         .call = [&] { api.NumChgCompo(0, 0, 0, components.reference(), 0, 0, 0, 0, 0); }},
         // PrintCompo holds the lock only while the catalogue is written; the fault comes
         // after it, when the line is written.
-        {"PrintCompo into an unreachable buffer",
-         [&] {
-             GuardedBlock numbers(21);
-             api.PrintCompo(0, unreachable.address(), 300, 1, 9, 0, numbers.address(), numbers.address() + 10,
-                            numbers.address() + 20, 0);
-         }},
+        {.what = "PrintCompo into an unreachable buffer",
+         .call =
+             [&] {
+                 GuardedBlock numbers(21);
+                 api.PrintCompo(0, unreachable.address(), 300, 1, 9, 0, numbers.address(), numbers.address() + 10,
+                                numbers.address() + 20, 0);
+             }},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(catchRaised(c.call), kAccessViolation) << c.what;

@@ -7,12 +7,11 @@
 
 #include "fixture.h"
 #include "lock_holder.h"
+#include "reports.h"
 
 using namespace host;
 
 namespace {
-
-const std::u16string kHandleZeroReport = u"0101;Kovask.dll; Handle=0, error = 1";
 
 class Attach : public AttachedPlugin {};
 
@@ -40,9 +39,9 @@ TEST_F(Attach, UppercaseNameAfterAnotherLibraryIsFound) {
     // The language became 10: the rotary control label reads Spanish.
     RecordByValue record{};
     write<std::uint16_t>(record.bytes, record::kKind, 4);
-    GuardedBlock descriptor(99);
-    EXPECT_EQ(api().TypeCompoVisual(record, descriptor.address(), 0), 3);
-    EXPECT_EQ(read<char16_t>(descriptor.data(), 36 + 2 * 3), u'i');  // "Posición"
+    GuardedBlock block(descriptor::kSize);
+    EXPECT_EQ(api().TypeCompoVisual(record, block.address(), 0), 3);
+    EXPECT_EQ(read<char16_t>(block.data(), descriptor::kLabel + 2 * 3), u'i');  // "Posición"
 }
 
 TEST_F(Attach, ZeroHandleReachedIsErrorOneToTheEarlierWindowAndChangesNothing) {
@@ -56,7 +55,7 @@ TEST_F(Attach, ZeroHandleReachedIsErrorOneToTheEarlierWindowAndChangesNothing) {
         HostWindow newWindow;
         const LibraryTable table(entries);
         api().PElectro(1, newWindow.handle(), 12, table.reference(), 0);
-        EXPECT_EQ(window->reports(), std::vector<std::u16string>{kHandleZeroReport});
+        EXPECT_EQ(window->reports(), std::vector<std::u16string>{report::kHandleZero});
         EXPECT_TRUE(newWindow.messages().empty());
         // HostWindow, ValueLibrary and CurrentLanguage are as before: a report of error 2
         // still goes to the old window, and the value library still answers.
@@ -78,7 +77,7 @@ TEST_F(Attach, MessagesComeInOrderWithTheExactText) {
     const auto buffer = reinterpret_cast<std::uintptr_t>(window->buffer());
     EXPECT_EQ(messages[1].message, 1028u);
     EXPECT_EQ(messages[1].wParam, buffer);
-    EXPECT_EQ(messages[1].text, kHandleZeroReport);
+    EXPECT_EQ(messages[1].text, report::kHandleZero);
     EXPECT_EQ(messages[2].message, 1030u);
     EXPECT_EQ(messages[2].wParam, buffer);
 }
@@ -108,9 +107,13 @@ TEST_F(Attach, EntriesAfterTheMatchAreNotRead) {
         bool reachable;
     };
     const std::vector<Case> cases = {
-        {"match then zero handle", {{u"pelmorad.dll", good}, {u"later.dll", 0}}, true},
-        {"first of two matches wins", {{u"pelmorad.dll", good}, {u"pelmorad.dll", lacking}}, true},
-        {"first of two matches wins (other order)", {{u"pelmorad.dll", lacking}, {u"pelmorad.dll", good}}, false},
+        {.what = "match then zero handle", .entries = {{u"pelmorad.dll", good}, {u"later.dll", 0}}, .reachable = true},
+        {.what = "first of two matches wins",
+         .entries = {{u"pelmorad.dll", good}, {u"pelmorad.dll", lacking}},
+         .reachable = true},
+        {.what = "first of two matches wins (other order)",
+         .entries = {{u"pelmorad.dll", lacking}, {u"pelmorad.dll", good}},
+         .reachable = false},
     };
     for (const Case& c : cases) {
         window->clear();
@@ -149,10 +152,10 @@ TEST(Identity, LengthsAndNoNulAfterTheText) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {3, {"Div", "Qre", "V16", "www", "Kov"}},
-        {255, {"Divers Interrupteurs", "Qre", "V16.0", "www.kovask.example", "Kovask"}},
-        {256, {"", "", "", "", ""}},
-        {0x10005, {"Diver", "Qre", "V16.0", "www.k", "Kovas"}},
+        {.maxLength = 3, .expected = {"Div", "Qre", "V16", "www", "Kov"}},
+        {.maxLength = 255, .expected = {"Divers Interrupteurs", "Qre", "V16.0", "www.kovask.example", "Kovask"}},
+        {.maxLength = 256, .expected = {"", "", "", "", ""}},
+        {.maxLength = 0x10005, .expected = {"Diver", "Qre", "V16.0", "www.k", "Kovas"}},
     };
     for (const Case& c : cases) {
         std::vector<std::unique_ptr<GuardedBlock>> buffers;

@@ -68,22 +68,22 @@ TEST(Listing, LinesThenIdentityInEnglishAndFrench) {
         Extended firstNumber;
     };
     const std::vector<Case> cases = {
-        {9, 0, u"Components Kovask: Commutators:", kMinusOne},
-        {9, 1, u"2 NO/NC switch", kZero},
-        {9, 2, u"3 NO/NC switch", kZero},
-        {9, 3, u"4 NO/NC switch", kZero},
-        {9, 4, u"DIL switch", kZero},
-        {9, 5, u"1c 12p", kZero},
-        {9, 6, u"2c 6p", kZero},
-        {9, 7, u"3c 4p", kZero},
-        {9, 8, u"4c 3p", kZero},
-        {9, 9, kIdentityLine, kZero},
+        {.languageSlot = 9, .line = 0, .text = u"Components Kovask: Commutators:", .firstNumber = kMinusOne},
+        {.languageSlot = 9, .line = 1, .text = u"2 NO/NC switch", .firstNumber = kZero},
+        {.languageSlot = 9, .line = 2, .text = u"3 NO/NC switch", .firstNumber = kZero},
+        {.languageSlot = 9, .line = 3, .text = u"4 NO/NC switch", .firstNumber = kZero},
+        {.languageSlot = 9, .line = 4, .text = u"DIL switch", .firstNumber = kZero},
+        {.languageSlot = 9, .line = 5, .text = u"1c 12p", .firstNumber = kZero},
+        {.languageSlot = 9, .line = 6, .text = u"2c 6p", .firstNumber = kZero},
+        {.languageSlot = 9, .line = 7, .text = u"3c 4p", .firstNumber = kZero},
+        {.languageSlot = 9, .line = 8, .text = u"4c 3p", .firstNumber = kZero},
+        {.languageSlot = 9, .line = 9, .text = kIdentityLine, .firstNumber = kZero},
         // The prefix and the identity line are the same in every language.
-        {0xFFFF000C, 0, u"Components Kovask: Commutateurs:", kMinusOne},
-        {0xFFFF000C, 1, u"Inverseur 2 RT", kZero},
-        {0xFFFF000C, 4, u"Interrupteurs DIL", kZero},
-        {0xFFFF000C, 8, u"4c 3p", kZero},
-        {0xFFFF000C, 9, kIdentityLine, kZero},
+        {.languageSlot = 0xFFFF000C, .line = 0, .text = u"Components Kovask: Commutateurs:", .firstNumber = kMinusOne},
+        {.languageSlot = 0xFFFF000C, .line = 1, .text = u"Inverseur 2 RT", .firstNumber = kZero},
+        {.languageSlot = 0xFFFF000C, .line = 4, .text = u"Interrupteurs DIL", .firstNumber = kZero},
+        {.languageSlot = 0xFFFF000C, .line = 8, .text = u"4c 3p", .firstNumber = kZero},
+        {.languageSlot = 0xFFFF000C, .line = 9, .text = kIdentityLine, .firstNumber = kZero},
     };
     for (const Case& c : cases) {
         const Listing listing(200);
@@ -116,10 +116,10 @@ TEST(Listing, TheLineIsCutToTheCapacity) {
         std::u16string text;
     };
     const std::vector<Case> cases = {
-        {1, 3, u"2 "},
-        {1, 1, u""},
-        {0, 19, u"Components Kovask:"},
-        {9, 7, u"Kovask"},
+        {.line = 1, .capacity = 3, .text = u"2 "},
+        {.line = 1, .capacity = 1, .text = u""},
+        {.line = 0, .capacity = 19, .text = u"Components Kovask:"},
+        {.line = 9, .capacity = 7, .text = u"Kovask"},
     };
     for (const Case& c : cases) {
         const Listing listing(c.capacity);
@@ -137,17 +137,20 @@ TEST(Listing, ErrorsWriteNothingButTheLanguage) {
         std::uint32_t capacity;
         std::uint32_t code;
     };
+    // clang-format off
     const std::vector<Case> cases = {
-        {"line -1", 0xFFFFFFFF, 200, kListIndexError},
-        {"line -2147483648", 0x80000000, 200, kListIndexError},
-        {"line -1, capacity 0: the line is fetched first", 0xFFFFFFFF, 0, kListIndexError},
-        {"line 0, capacity 0", 0, 0, kRangeError},
-        {"line 4, capacity -1", 4, 0xFFFFFFFF, kRangeError},
-        {"line 8, capacity 0", 8, 0, kRangeError},
-        {"identity line, capacity 0", 9, 0, kRangeError},
-        {"line 1, capacity -2147483648", 1, 0x80000000, kOverflowError},
-        {"identity line, capacity -2147483648", 9, 0x80000000, kOverflowError},
+        {.what = "line -1", .line = 0xFFFFFFFF, .capacity = 200, .code = kListIndexError},
+        {.what = "line -2147483648", .line = 0x80000000, .capacity = 200, .code = kListIndexError},
+        {.what = "line -1, capacity 0: the line is fetched first", .line = 0xFFFFFFFF, .capacity = 0,
+         .code = kListIndexError},
+        {.what = "line 0, capacity 0", .line = 0, .capacity = 0, .code = kRangeError},
+        {.what = "line 4, capacity -1", .line = 4, .capacity = 0xFFFFFFFF, .code = kRangeError},
+        {.what = "line 8, capacity 0", .line = 8, .capacity = 0, .code = kRangeError},
+        {.what = "identity line, capacity 0", .line = 9, .capacity = 0, .code = kRangeError},
+        {.what = "line 1, capacity -2147483648", .line = 1, .capacity = 0x80000000, .code = kOverflowError},
+        {.what = "identity line, capacity -2147483648", .line = 9, .capacity = 0x80000000, .code = kOverflowError},
     };
+    // clang-format on
     for (const Case& c : cases) {
         detachWindow();  // CurrentLanguage 9
         const Listing listing(200);

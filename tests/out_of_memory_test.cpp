@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "fixture.h"
+#include "plugin_heap.h"
 
 using namespace host;
 
@@ -80,16 +81,6 @@ std::vector<std::pair<const char*, Scenario>> scenarios() {
     };
 }
 
-std::uint32_t allocationsMade() {
-    using Made = std::uint32_t (*)();
-    return reinterpret_cast<Made>(plugin().procedure("KovaskNativeAllocationsMade"))();
-}
-
-void failAllocation(std::uint32_t nth) {
-    using Fail = void (*)(std::uint32_t);
-    reinterpret_cast<Fail>(plugin().procedure("KovaskNativeFailAllocation"))(nth);
-}
-
 class OutOfMemory : public AttachedPlugin {};
 
 }  // namespace
@@ -102,9 +93,9 @@ TEST_F(OutOfMemory, EveryFailedAllocationIsTheNoMemoryErrorWithTheLockFreeAndNot
         {
             Call c;
             scenario(c);
-            const std::uint32_t before = allocationsMade();
+            const std::uint32_t before = plugin_heap::allocationsMade();
             c.run();
-            allocations = allocationsMade() - before;
+            allocations = plugin_heap::allocationsMade() - before;
             written = c.state();
         }
         EXPECT_GT(allocations, 0u) << name << " allocates nothing the hook sees";
@@ -112,9 +103,9 @@ TEST_F(OutOfMemory, EveryFailedAllocationIsTheNoMemoryErrorWithTheLockFreeAndNot
             Call c;
             scenario(c);
             const auto untouched = c.state();
-            failAllocation(nth);
+            plugin_heap::failAllocation(nth);
             EXPECT_EQ(catchRaised(c.run), kNoMemoryError) << name << ", allocation " << nth;
-            failAllocation(0);
+            plugin_heap::failAllocation(0);
             const auto after = c.state();
             for (std::size_t b = 0; b < after.size(); ++b) {
                 EXPECT_TRUE(leftByAStoppedCall(after[b], untouched[b], written[b], c.isText[b]))

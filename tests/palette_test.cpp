@@ -65,22 +65,27 @@ TEST(Catalogue, TextsByCapacityAndLanguage) {
         std::int32_t capacity;
         std::u16string expected;
     };
+    // clang-format off
     const std::vector<Case> cases = {
-        {9, 400, kEnglishCatalogue},
-        {9, static_cast<std::int32_t>(kEnglishCatalogue.size() + 1), kEnglishCatalogue},  // exactly enough
-        {9, static_cast<std::int32_t>(kEnglishCatalogue.size()),
-         kEnglishCatalogue.substr(0, kEnglishCatalogue.size() - 1)},
-        {9, 14, u"PCommutators;"},
-        {9, 15, u"PCommutators;I"},
-        {9, 1, u""},
-        {1036, 400, kEnglishCatalogue},
-        {0xABCD0009, 400, kEnglishCatalogue},  // only the low 16 bits are the language
-        {12, 400,
-         u"PCommutateurs;IInverseur 2 RT;IInverseur 3 RT;IInverseur 4 RT;IInterrupteurs DIL;I1c 12p;I2c 6p;I3c 4p;I4c "
-         u"3p;"},
-        {22, 400,
-         u"PSwitches;IInverter 2 RT;IInverter 3 RT;IInverter 4 RT;IDIP Switches;I12p 1c;I6p 2C;I4p 3C;I3p 4C;"},
+        {.languageSlot = 9, .capacity = 400, .expected = kEnglishCatalogue},
+        {.languageSlot = 9, .capacity = static_cast<std::int32_t>(kEnglishCatalogue.size() + 1),
+         .expected = kEnglishCatalogue},  // exactly enough
+        {.languageSlot = 9, .capacity = static_cast<std::int32_t>(kEnglishCatalogue.size()),
+         .expected = kEnglishCatalogue.substr(0, kEnglishCatalogue.size() - 1)},
+        {.languageSlot = 9, .capacity = 14, .expected = u"PCommutators;"},
+        {.languageSlot = 9, .capacity = 15, .expected = u"PCommutators;I"},
+        {.languageSlot = 9, .capacity = 1, .expected = u""},
+        {.languageSlot = 1036, .capacity = 400, .expected = kEnglishCatalogue},
+        // only the low 16 bits are the language
+        {.languageSlot = 0xABCD0009, .capacity = 400, .expected = kEnglishCatalogue},
+        {.languageSlot = 12, .capacity = 400,
+         .expected = u"PCommutateurs;IInverseur 2 RT;IInverseur 3 RT;IInverseur 4 RT;IInterrupteurs DIL;"
+                     u"I1c 12p;I2c 6p;I3c 4p;I4c 3p;"},
+        {.languageSlot = 22, .capacity = 400,
+         .expected = u"PSwitches;IInverter 2 RT;IInverter 3 RT;IInverter 4 RT;IDIP Switches;"
+                     u"I12p 1c;I6p 2C;I4p 3C;I3p 4C;"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const TextBuffer buffer(static_cast<std::size_t>(c.capacity));  // a guard page right after
         api.GetCompo(buffer.address(), static_cast<Slot>(c.capacity), c.languageSlot, 0x77);
@@ -105,10 +110,10 @@ TEST(Catalogue, CapacityBelowOneRaisesAfterTheLanguageIsStored) {
         std::uint32_t code;
     };
     const std::vector<Case> cases = {
-        {0, kRangeError},
-        {0xFFFFFFFF, kRangeError},  // -1
-        {0x80000001, kRangeError},
-        {0x80000000, kOverflowError},  // -2147483648: capacity - 1 overflows
+        {.capacity = 0, .code = kRangeError},
+        {.capacity = 0xFFFFFFFF, .code = kRangeError},  // -1
+        {.capacity = 0x80000001, .code = kRangeError},
+        {.capacity = 0x80000000, .code = kOverflowError},  // -2147483648: capacity - 1 overflows
     };
     for (const Case& c : cases) {
         storeLanguage(9);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "languages.h"
 #include "source_texts.h"
 
 using namespace host;
@@ -60,23 +61,27 @@ TEST(Schema, TheTextsTheHostReads) {
         std::u16string expected;
     };
     const std::vector<Case> cases = {
-        {0, 9, kChangeover},
-        {1, 9, kChangeover},
-        {2, 9, kChangeover},
-        {3, 9, kDil},
-        {4, 9, kRotary},
-        {5, 9, kRotary},
-        {6, 9, kRotary},
-        {7, 9, kRotary},
+        {.kind = 0, .language = 9, .expected = kChangeover},
+        {.kind = 1, .language = 9, .expected = kChangeover},
+        {.kind = 2, .language = 9, .expected = kChangeover},
+        {.kind = 3, .language = 9, .expected = kDil},
+        {.kind = 4, .language = 9, .expected = kRotary},
+        {.kind = 5, .language = 9, .expected = kRotary},
+        {.kind = 6, .language = 9, .expected = kRotary},
+        {.kind = 7, .language = 9, .expected = kRotary},
         // The French unit of a parameter without a unit is a word, not the bare ";".
-        {2, 12, u"Position;ft0;Sans dimension;jusqu'\u00e0;ft5;s;Tension Max.;ft0;Volts;Courant max.;ft0;A;"},
+        {.kind = 2,
+         .language = 12,
+         .expected = u"Position;ft0;Sans dimension;jusqu'\u00e0;ft5;s;Tension Max.;ft0;Volts;Courant max.;ft0;A;"},
         // Codes outside the thirteen languages read English.
-        {5, 0, kRotary},
-        {5, 1033, kRotary},
-        {5, 1036, kRotary},
-        {5, 0xFFFF, kRotary},
+        {.kind = 5, .language = 0, .expected = kRotary},
+        {.kind = 5, .language = 1033, .expected = kRotary},
+        {.kind = 5, .language = 1036, .expected = kRotary},
+        {.kind = 5, .language = 0xFFFF, .expected = kRotary},
         // Only the low 16 bits of the language slot count: 12 with garbage above.
-        {4, 0x0009000C, u"Position;it1;Sans dimension;Tension Max.;ft0;Volts;Courant max.;ft0;A;"},
+        {.kind = 4,
+         .language = 0x0009000C,
+         .expected = u"Position;it1;Sans dimension;Tension Max.;ft0;Volts;Courant max.;ft0;A;"},
     };
     for (const Case& c : cases) EXPECT_EQ(schema(c.kind, c.language), c.expected) << c.kind << ", " << c.language;
 }
@@ -107,13 +112,13 @@ TEST(Schema, ASmallBufferGetsTheTextCutAtCapacityMinusOne) {
         std::u16string expected;
     };
     const std::vector<Case> cases = {
-        {4, 1, u""},
-        {4, 10, u"Position;"},            // a piece that just fits
-        {4, 12, u"Position;it"},          // cut inside the literal
-        {4, 14, u"Position;it1;"},        // the unit piece has no room
-        {0, 20, u"Position;ft0;;Until"},  // cut at the end of a label,
-        {3, kDil.size(), kDil.substr(0, kDil.size() - 1)},
-        {3, kDil.size() + 1, kDil},
+        {.kind = 4, .capacity = 1, .expected = u""},
+        {.kind = 4, .capacity = 10, .expected = u"Position;"},            // a piece that just fits
+        {.kind = 4, .capacity = 12, .expected = u"Position;it"},          // cut inside the literal
+        {.kind = 4, .capacity = 14, .expected = u"Position;it1;"},        // the unit piece has no room
+        {.kind = 0, .capacity = 20, .expected = u"Position;ft0;;Until"},  // cut at the end of a label,
+        {.kind = 3, .capacity = kDil.size(), .expected = kDil.substr(0, kDil.size() - 1)},
+        {.kind = 3, .capacity = kDil.size() + 1, .expected = kDil},
     };
     for (const Case& c : cases) {
         // A longer buffer than the capacity given, so that a unit written past it shows.
@@ -133,7 +138,9 @@ TEST(Schema, ACapacityBelowOneRaisesAndLeavesTheBufferAlone) {
         Slot capacity;
         std::uint32_t error;
     };
-    const Case cases[] = {{0, kRangeError}, {0xFFFFFFFF, kRangeError}, {0x80000000, kOverflowError}};
+    const Case cases[] = {{.capacity = 0, .error = kRangeError},
+                          {.capacity = 0xFFFFFFFF, .error = kRangeError},
+                          {.capacity = 0x80000000, .error = kOverflowError}};
     for (const Case& c : cases) {
         for (const std::uint32_t kind : {0u, 3u, 7u}) {
             SCOPED_TRACE("capacity " + std::to_string(c.capacity) + ", kind " + std::to_string(kind));

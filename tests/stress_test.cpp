@@ -12,23 +12,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "fixture.h"
+#include "languages.h"
+#include "reports.h"
 
 using namespace host;
 
 namespace {
 
-constexpr std::array<std::uint16_t, 13> kLanguages = {1, 4, 7, 9, 10, 12, 13, 16, 17, 22, 25, 33, 57};
 constexpr std::uint32_t kKinds = 8;
 constexpr int kThreads = 8;
 constexpr int kCallsPerThread = 1500;
 constexpr auto kTimeLimit = std::chrono::seconds(120);
-
-const std::u16string kError1 = u"0101;Kovask.dll; Handle=0, error = 1";
-const std::u16string kError7 = u"0101;Kovask.dll; TVal=false, error = 7";
 
 // What a call gave, in pieces: a text in its ';'-separated fields (a text is built from
 // several localised texts, each read with the language of that moment), anything else
@@ -91,6 +92,8 @@ struct Operation {
     const char* name;
     // Calls the export once on `m` for `kind` and `language`; what it gave.
     Result (*call)(Memory& m, std::uint32_t kind, std::uint16_t language);
+    // Whether every call shows a report.
+    bool reports = false;
 };
 
 const Exports& api() { return plugin().api(); }
@@ -107,164 +110,188 @@ Result caught(Body body) {
     return result;
 }
 
+// The operations, one export call (or a pair that hands out and frees a bitmap) each.
+
+Result catalogueCall(Memory& m, std::uint32_t /*kind*/, std::uint16_t language) {
+    m.text.set(u"");
+    api().GetCompo(m.text.address(), 400, language, 0);
+    Result r;
+    addText(r, m.text.text());
+    return r;
+}
+
+Result schemaCall(Memory& m, std::uint32_t kind, std::uint16_t language) {
+    m.text.set(u"");
+    api().GetValCompo(m.text.address(), 400, kind, language);
+    Result r;
+    addText(r, m.text.text());
+    return r;
+}
+
+Result valueCheck(Memory& m, std::uint32_t kind, std::uint16_t language) {
+    return caught([&] {
+        m.text.set(u"7;12 V;abc;-1;true;1;0;2;");
+        api().CtlValCompo(m.text.address(), 400, kind, language, 0, 0, 0);
+        Result r;
+        addText(r, m.text.text());
+        return r;
+    });
+}
+
+Result listingLine(Memory& m, std::uint32_t kind, std::uint16_t language) {
+    m.text.set(u"");
+    m.numbers.fill(std::byte{0x11});
+    const std::uint8_t result = api().PrintCompo(0, m.text.address(), 400, kind + 2, language, 0, m.numbers.address(),
+                                                 m.numbers.address() + 10, m.numbers.address() + 20, 0);
+    Result r;
+    addText(r, m.text.text());
+    addBytes(r, m.numbers.snapshot());
+    addValue(r, result);
+    return r;
+}
+
+Result placement(Memory& m, std::uint32_t kind, std::uint16_t language) {
+    m.place(kind);
+    return recordAndResult(m, api().MakeCompo(0, 0, m.components.reference(), 0, 0, 0, language));
+}
+
+Result change(Memory& m, std::uint32_t kind, std::uint16_t language) {
+    m.place(kind);
+    return recordAndResult(m, api().ChangeCompo(0, 0, 0, m.components.reference(), 0, 0, language));
+}
+
+Result numberChange(Memory& m, std::uint32_t kind, std::uint16_t /*language*/) {
+    m.place(kind);
+    return recordAndResult(m, api().NumChgCompo(0, 0, 0, m.components.reference(), 0, 0, 0, 0, 0));
+}
+
+Result connectionPoints(Memory& m, std::uint32_t kind, std::uint16_t /*language*/) {
+    m.place(kind);
+    api().PointCompo(reinterpret_cast<Slot>(m.components.entry(0)));
+    Result r;
+    addBytes(r, m.components.snapshot());
+    return r;
+}
+
+// Frees the bitmap in the host's variable; whether there was one.
+bool freeBitmap(Memory& m) {
+    const bool given = read<Slot>(m.handle.data(), 0) != 0;
+    api().SupImage(m.handle.address());
+    return given;
+}
+
+Result symbol(Memory& m, std::uint32_t kind, std::uint16_t /*language*/) {
+    m.place(kind);
+    write<Slot>(m.handle.data(), 0, 0);
+    api().DonneCompo(m.handle.address(), reinterpret_cast<Slot>(m.components.entry(0)), 1);
+    const bool given = freeBitmap(m);
+    Result r;
+    addBytes(r, m.components.snapshot());
+    addValue(r, given);
+    addBytes(r, m.handle.snapshot());
+    return r;
+}
+
+Result icon(Memory& m, std::uint32_t kind, std::uint16_t /*language*/) {
+    write<Slot>(m.handle.data(), 0, 0);
+    api().ImagCompo(kind + 1, m.handle.address(), 0);
+    const bool given = freeBitmap(m);
+    Result r;
+    addValue(r, given);
+    addBytes(r, m.handle.snapshot());
+    return r;
+}
+
+Result control(Memory& m, std::uint32_t kind, std::uint16_t /*language*/) {
+    return caught([&] {
+        RecordByValue record{};
+        write<std::uint16_t>(record.bytes, record::kKind, static_cast<std::uint16_t>(kind));
+        record::setParamTexts(record.bytes, u"2;12 V;1.5 A;10;");
+        m.descriptor.fill(std::byte{0});
+        const std::int32_t result = api().TypeCompoVisual(record, m.descriptor.address(), 0);
+        Result r;
+        addBytes(r, m.descriptor.snapshot());
+        addValue(r, result);
+        return r;
+    });
+}
+
+Result expansion(Memory& m, std::uint32_t kind, std::uint16_t language) {
+    return caught([&] {
+        m.place(kind);
+        std::memset(m.elements.first(), 0, element::kSize * 16);
+        write<std::uint16_t>(m.slot.data(), 0, 3);
+        write<std::uint16_t>(m.counter.data(), 0, 5);
+        const std::uint8_t result =
+            api().InitParCompo(0, 0, m.slot.address(), m.components.reference(), m.elements.reference(), 0,
+                               m.counter.address(), 0, language, 0, 0);
+        Result r;
+        addBytes(r, m.elements.snapshot());
+        addBytes(r, m.slot.snapshot());
+        addBytes(r, m.counter.snapshot());
+        addValue(r, result);
+        return r;
+    });
+}
+
+// Reports error 7.
+Result expansionWithoutVector(Memory& m, std::uint32_t kind, std::uint16_t language) {
+    m.place(kind);
+    const std::uint8_t result = api().InitParCompo(0, 0, m.slot.address(), m.components.reference(),
+                                                   m.elements.reference(), 0, m.counter.address(), 0, language, 0, 1);
+    Result r;
+    addValue(r, result);
+    return r;
+}
+
+Result attach(Memory& m, std::uint32_t /*kind*/, std::uint16_t language) {
+    api().PElectro(1, m.window, language, m.table->reference(), 0);
+    return Result{};
+}
+
+// Reports error 1.
+Result attachWithZeroHandle(Memory& m, std::uint32_t /*kind*/, std::uint16_t language) {
+    api().PElectro(1, m.window, language, m.zeroHandle->reference(), 0);
+    return Result{};
+}
+
+Result identity(Memory& m, std::uint32_t kind, std::uint16_t /*language*/) {
+    m.identity.fill(std::byte{0});
+    const Slot b = m.identity.address();
+    api().Identity(b, kind + 1, b + 32, 255, b + 64, kind, b + 96, 255, b + 128, 256 + kind);
+    Result r;
+    addBytes(r, m.identity.snapshot());
+    return r;
+}
+
+Result constants(Memory& /*m*/, std::uint32_t kind, std::uint16_t /*language*/) {
+    Result r;
+    addValue(r, api().GetTypOp());
+    addValue(r, api().RInCompo(kind, 0, 0, 0));
+    addValue(r,
+             api().CalCompo(kind, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    return r;
+}
+
 const std::vector<Operation>& operations() {
     static const std::vector<Operation> all = {
-        {"GetCompo",
-         [](Memory& m, std::uint32_t, std::uint16_t language) {
-             m.text.set(u"");
-             api().GetCompo(m.text.address(), 400, language, 0);
-             Result r;
-             addText(r, m.text.text());
-             return r;
-         }},
-        {"GetValCompo",
-         [](Memory& m, std::uint32_t kind, std::uint16_t language) {
-             m.text.set(u"");
-             api().GetValCompo(m.text.address(), 400, kind, language);
-             Result r;
-             addText(r, m.text.text());
-             return r;
-         }},
-        {"CtlValCompo",
-         [](Memory& m, std::uint32_t kind, std::uint16_t language) {
-             return caught([&] {
-                 m.text.set(u"7;12 V;abc;-1;true;1;0;2;");
-                 api().CtlValCompo(m.text.address(), 400, kind, language, 0, 0, 0);
-                 Result r;
-                 addText(r, m.text.text());
-                 return r;
-             });
-         }},
-        {"PrintCompo",
-         [](Memory& m, std::uint32_t kind, std::uint16_t language) {
-             m.text.set(u"");
-             m.numbers.fill(std::byte{0x11});
-             const std::uint8_t result =
-                 api().PrintCompo(0, m.text.address(), 400, kind + 2, language, 0, m.numbers.address(),
-                                  m.numbers.address() + 10, m.numbers.address() + 20, 0);
-             Result r;
-             addText(r, m.text.text());
-             addBytes(r, m.numbers.snapshot());
-             addValue(r, result);
-             return r;
-         }},
-        {"MakeCompo",
-         [](Memory& m, std::uint32_t kind, std::uint16_t language) {
-             m.place(kind);
-             return recordAndResult(m, api().MakeCompo(0, 0, m.components.reference(), 0, 0, 0, language));
-         }},
-        {"ChangeCompo",
-         [](Memory& m, std::uint32_t kind, std::uint16_t language) {
-             m.place(kind);
-             return recordAndResult(m, api().ChangeCompo(0, 0, 0, m.components.reference(), 0, 0, language));
-         }},
-        {"NumChgCompo",
-         [](Memory& m, std::uint32_t kind, std::uint16_t) {
-             m.place(kind);
-             return recordAndResult(m, api().NumChgCompo(0, 0, 0, m.components.reference(), 0, 0, 0, 0, 0));
-         }},
-        {"PointCompo",
-         [](Memory& m, std::uint32_t kind, std::uint16_t) {
-             m.place(kind);
-             api().PointCompo(reinterpret_cast<Slot>(m.components.entry(0)));
-             Result r;
-             addBytes(r, m.components.snapshot());
-             return r;
-         }},
-        {"DonneCompo+SupImage",
-         [](Memory& m, std::uint32_t kind, std::uint16_t) {
-             m.place(kind);
-             write<Slot>(m.handle.data(), 0, 0);
-             api().DonneCompo(m.handle.address(), reinterpret_cast<Slot>(m.components.entry(0)), 1);
-             const bool given = read<Slot>(m.handle.data(), 0) != 0;
-             api().SupImage(m.handle.address());
-             Result r;
-             addBytes(r, m.components.snapshot());
-             addValue(r, given);
-             addBytes(r, m.handle.snapshot());
-             return r;
-         }},
-        {"ImagCompo+SupImage",
-         [](Memory& m, std::uint32_t kind, std::uint16_t) {
-             write<Slot>(m.handle.data(), 0, 0);
-             api().ImagCompo(kind + 1, m.handle.address(), 0);
-             const bool given = read<Slot>(m.handle.data(), 0) != 0;
-             api().SupImage(m.handle.address());
-             Result r;
-             addValue(r, given);
-             addBytes(r, m.handle.snapshot());
-             return r;
-         }},
-        {"TypeCompoVisual",
-         [](Memory& m, std::uint32_t kind, std::uint16_t) {
-             return caught([&] {
-                 RecordByValue record{};
-                 write<std::uint16_t>(record.bytes, record::kKind, static_cast<std::uint16_t>(kind));
-                 record::setParamTexts(record.bytes, u"2;12 V;1.5 A;10;");
-                 m.descriptor.fill(std::byte{0});
-                 const std::int32_t result = api().TypeCompoVisual(record, m.descriptor.address(), 0);
-                 Result r;
-                 addBytes(r, m.descriptor.snapshot());
-                 addValue(r, result);
-                 return r;
-             });
-         }},
-        {"InitParCompo",
-         [](Memory& m, std::uint32_t kind, std::uint16_t language) {
-             return caught([&] {
-                 m.place(kind);
-                 std::memset(m.elements.first(), 0, element::kSize * 16);
-                 write<std::uint16_t>(m.slot.data(), 0, 3);
-                 write<std::uint16_t>(m.counter.data(), 0, 5);
-                 const std::uint8_t result =
-                     api().InitParCompo(0, 0, m.slot.address(), m.components.reference(), m.elements.reference(), 0,
-                                        m.counter.address(), 0, language, 0, 0);
-                 Result r;
-                 addBytes(r, m.elements.snapshot());
-                 addBytes(r, m.slot.snapshot());
-                 addBytes(r, m.counter.snapshot());
-                 addValue(r, result);
-                 return r;
-             });
-         }},
-        {"InitParCompo with no vector",  // reports error 7
-         [](Memory& m, std::uint32_t kind, std::uint16_t language) {
-             m.place(kind);
-             const std::uint8_t result =
-                 api().InitParCompo(0, 0, m.slot.address(), m.components.reference(), m.elements.reference(), 0,
-                                    m.counter.address(), 0, language, 0, 1);
-             Result r;
-             addValue(r, result);
-             return r;
-         }},
-        {"PElectro",
-         [](Memory& m, std::uint32_t, std::uint16_t language) {
-             api().PElectro(1, m.window, language, m.table->reference(), 0);
-             return Result{};
-         }},
-        {"PElectro with a zero handle",  // reports error 1
-         [](Memory& m, std::uint32_t, std::uint16_t language) {
-             api().PElectro(1, m.window, language, m.zeroHandle->reference(), 0);
-             return Result{};
-         }},
-        {"Identity",
-         [](Memory& m, std::uint32_t kind, std::uint16_t) {
-             m.identity.fill(std::byte{0});
-             const Slot b = m.identity.address();
-             api().Identity(b, kind + 1, b + 32, 255, b + 64, kind, b + 96, 255, b + 128, 256 + kind);
-             Result r;
-             addBytes(r, m.identity.snapshot());
-             return r;
-         }},
-        {"GetTypOp, RInCompo, CalCompo",
-         [](Memory&, std::uint32_t kind, std::uint16_t) {
-             Result r;
-             addValue(r, api().GetTypOp());
-             addValue(r, api().RInCompo(kind, 0, 0, 0));
-             addValue(r, api().CalCompo(kind, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                        0, 0, 0));
-             return r;
-         }},
+        {.name = "GetCompo", .call = &catalogueCall},
+        {.name = "GetValCompo", .call = &schemaCall},
+        {.name = "CtlValCompo", .call = &valueCheck},
+        {.name = "PrintCompo", .call = &listingLine},
+        {.name = "MakeCompo", .call = &placement},
+        {.name = "ChangeCompo", .call = &change},
+        {.name = "NumChgCompo", .call = &numberChange},
+        {.name = "PointCompo", .call = &connectionPoints},
+        {.name = "DonneCompo+SupImage", .call = &symbol},
+        {.name = "ImagCompo+SupImage", .call = &icon},
+        {.name = "TypeCompoVisual", .call = &control},
+        {.name = "InitParCompo", .call = &expansion},
+        {.name = "InitParCompo with no vector", .call = &expansionWithoutVector, .reports = true},
+        {.name = "PElectro", .call = &attach},
+        {.name = "PElectro with a zero handle", .call = &attachWithZeroHandle, .reports = true},
+        {.name = "Identity", .call = &identity},
+        {.name = "GetTypOp, RInCompo, CalCompo", .call = &constants},
     };
     return all;
 }
@@ -281,23 +308,40 @@ bool someLanguageGives(const std::vector<Result>& perLanguage, const Result& got
     return std::any_of(perLanguage.begin(), perLanguage.end(), [&](const Result& e) { return e.size() == got.size(); });
 }
 
-class Stress : public AttachedPlugin {};
+// What one thread alone gets, by operation and kind: one result per language.
+using Expected = std::map<std::pair<std::size_t, std::uint32_t>, std::vector<Result>>;
 
-}  // namespace
+// Checks that reports went out under the lock: each arrives whole, 1029 then 1028 then
+// 1030, never interleaved with another, and with one of the two texts that were asked for.
+void expectWholeReports(const std::vector<WindowMessage>& messages, int reportingCalls) {
+    ASSERT_EQ(messages.size(), 3u * static_cast<std::size_t>(reportingCalls));
+    for (std::size_t i = 0; i < messages.size(); i += 3) {
+        ASSERT_EQ(messages[i].message, 1029u) << i;
+        ASSERT_EQ(messages[i + 1].message, 1028u) << i;
+        ASSERT_EQ(messages[i + 2].message, 1030u) << i;
+        EXPECT_TRUE(messages[i + 1].text == report::kHandleZero || messages[i + 1].text == report::kEmptyVector)
+            << utf8(messages[i + 1].text);
+    }
+}
 
-TEST_F(Stress, EightThreadsCallingEveryExportGiveSingleThreadedResultsAndEndInTime) {
-    const auto& ops = operations();
-    const std::uint32_t valueLibrary = plugin().loadValueLibrary("pelmorad");
-    const auto prepare = [&](Memory& m) {
+class Stress : public AttachedPlugin {
+protected:
+    void SetUp() override {
+        AttachedPlugin::SetUp();
+        valueLibrary = plugin().loadValueLibrary("pelmorad");
+    }
+
+    void prepare(Memory& m) const {
         m.table = std::make_unique<LibraryTable>(std::vector<LibraryTable::Entry>{{u"pelmorad.dll", valueLibrary}});
         m.zeroHandle = std::make_unique<LibraryTable>(std::vector<LibraryTable::Entry>{{u"other.dll", 0}});
         m.window = window->handle();
-    };
+    }
 
-    // What one thread alone gets, for every operation, kind and language; NumChgCompo and
-    // TypeCompoVisual take the language last stored, which a GetCompo sets first.
-    std::map<std::pair<std::size_t, std::uint32_t>, std::vector<Result>> expected;
-    {
+    // Every operation, kind and language on one thread; NumChgCompo and TypeCompoVisual
+    // take the language last stored, which a GetCompo sets first.
+    [[nodiscard]] Expected singleThreaded() const {
+        const auto& ops = operations();
+        Expected expected;
         Memory m;
         prepare(m);
         for (std::size_t op = 0; op < ops.size(); ++op) {
@@ -308,76 +352,88 @@ TEST_F(Stress, EightThreadsCallingEveryExportGiveSingleThreadedResultsAndEndInTi
                 }
             }
         }
+        return expected;
     }
+
+    // The window's thread answers reports; its handler calls only exports that take no
+    // lock, and counts in handlerFaults what they got wrong.
+    void answerWithLockFreeCalls() {
+        window->setHandler([this](const WindowMessage& m) {
+            if (m.message != 1028) return;
+            if (api().GetTypOp() != 2 || api().RInCompo(0, 0, 0, 0) != 15) ++handlerFaults;
+            GuardedBlock name(8);
+            api().Identity(name.address(), 3, name.address(), 3, name.address(), 3, name.address(), 3, name.address(),
+                           3);
+            if (read<std::uint8_t>(name.data(), 0) != 3 || read<char>(name.data(), 1) != 'K') ++handlerFaults;
+        });
+    }
+
+    // One thread's random mix of calls, each checked against `expected`.
+    void callAtRandom(int thread, const Expected& expected) {
+        const auto& ops = operations();
+        Memory m;
+        prepare(m);
+        std::mt19937 random(static_cast<std::uint32_t>(1000 + thread));
+        for (int i = 0; i < kCallsPerThread; ++i) {
+            const std::size_t op = random() % ops.size();
+            const std::uint32_t kind = random() % kKinds;
+            const std::uint16_t language = kLanguages[random() % kLanguages.size()];
+            const Result got = ops[op].call(m, kind, language);
+            if (ops[op].reports) ++reportingCalls;
+            if (!someLanguageGives(expected.at({op, kind}), got)) {
+                const std::lock_guard<std::mutex> guard(faultsLock);
+                faults.push_back(std::string(ops[op].name) + " for kind " + std::to_string(kind) +
+                                 " gave what no language gives");
+            }
+        }
+    }
+
+    // All threads at once; a run past the time limit is a deadlock and ends the program.
+    void runThreads(const Expected& expected) {
+        std::atomic<int> finished{0};
+        std::vector<std::thread> threads;
+        const auto start = std::chrono::steady_clock::now();
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                callAtRandom(t, expected);
+                ++finished;
+            });
+        }
+        while (finished.load() < kThreads) {
+            if (std::chrono::steady_clock::now() - start > kTimeLimit) {
+                std::fprintf(stderr, "stress: %d of %d threads still running after the time limit: a deadlock\n",
+                             kThreads - finished.load(), kThreads);
+                std::fflush(stderr);
+                std::abort();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        for (std::thread& thread : threads) thread.join();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("stress: %d operations (one to three export calls each) in %.2f s, %.0f per second\n",
+                    kThreads * kCallsPerThread, seconds, kThreads * kCallsPerThread / seconds);
+    }
+
+    std::uint32_t valueLibrary = 0;
+    std::atomic<int> handlerFaults{0};
+    std::atomic<int> reportingCalls{0};
+    std::mutex faultsLock;
+    std::vector<std::string> faults;
+};
+
+}  // namespace
+
+TEST_F(Stress, EightThreadsCallingEveryExportGiveSingleThreadedResultsAndEndInTime) {
+    const Expected expected = singleThreaded();
     const std::size_t reportsAlone = window->reports().size();
     window->clear();
 
-    // The window's thread answers reports; its handler calls only exports that take no lock.
-    std::atomic<int> handlerFaults{0};
-    window->setHandler([&](const WindowMessage& m) {
-        if (m.message != 1028) return;
-        if (api().GetTypOp() != 2 || api().RInCompo(0, 0, 0, 0) != 15) ++handlerFaults;
-        GuardedBlock name(8);
-        api().Identity(name.address(), 3, name.address(), 3, name.address(), 3, name.address(), 3, name.address(), 3);
-        if (read<std::uint8_t>(name.data(), 0) != 3 || read<char>(name.data(), 1) != 'K') ++handlerFaults;
-    });
-
-    std::mutex faultsLock;
-    std::vector<std::string> faults;
-    std::atomic<int> finished{0};
-    std::atomic<int> reportingCalls{0};
-    std::vector<std::thread> threads;
-    const auto start = std::chrono::steady_clock::now();
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            Memory m;
-            prepare(m);
-            std::mt19937 random(static_cast<std::uint32_t>(1000 + t));
-            for (int i = 0; i < kCallsPerThread; ++i) {
-                const std::size_t op = random() % ops.size();
-                const std::uint32_t kind = random() % kKinds;
-                const std::uint16_t language = kLanguages[random() % kLanguages.size()];
-                const Result got = ops[op].call(m, kind, language);
-                if (std::string(ops[op].name).find("zero handle") != std::string::npos ||
-                    std::string(ops[op].name).find("no vector") != std::string::npos) {
-                    ++reportingCalls;
-                }
-                if (!someLanguageGives(expected.at({op, kind}), got)) {
-                    const std::lock_guard<std::mutex> guard(faultsLock);
-                    faults.push_back(std::string(ops[op].name) + " for kind " + std::to_string(kind) +
-                                     " gave what no language gives");
-                }
-            }
-            ++finished;
-        });
-    }
-    while (finished.load() < kThreads) {
-        if (std::chrono::steady_clock::now() - start > kTimeLimit) {
-            std::fprintf(stderr, "stress: %d of %d threads still running after the time limit: a deadlock\n",
-                         kThreads - finished.load(), kThreads);
-            std::fflush(stderr);
-            std::abort();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    for (std::thread& thread : threads) thread.join();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("stress: %d operations (one to three export calls each) in %.2f s, %.0f per second\n",
-                kThreads * kCallsPerThread, seconds, kThreads * kCallsPerThread / seconds);
+    answerWithLockFreeCalls();
+    runThreads(expected);
 
     for (std::size_t i = 0; i < faults.size() && i < 20; ++i) ADD_FAILURE() << faults[i];
     EXPECT_TRUE(faults.empty()) << faults.size() << " results no single thread gives";
     EXPECT_EQ(handlerFaults.load(), 0);
     EXPECT_GT(reportsAlone, 0u);
-
-    // Reports go out under the lock: each arrives whole, 1029 then 1028 then 1030, never
-    // interleaved with another, and with one of the two texts that were asked for.
-    const auto messages = window->messages();
-    ASSERT_EQ(messages.size(), 3u * static_cast<std::size_t>(reportingCalls.load()));
-    for (std::size_t i = 0; i < messages.size(); i += 3) {
-        ASSERT_EQ(messages[i].message, 1029u) << i;
-        ASSERT_EQ(messages[i + 1].message, 1028u) << i;
-        ASSERT_EQ(messages[i + 2].message, 1030u) << i;
-        EXPECT_TRUE(messages[i + 1].text == kError1 || messages[i + 1].text == kError7) << utf8(messages[i + 1].text);
-    }
+    expectWholeReports(window->messages(), reportingCalls.load());
 }

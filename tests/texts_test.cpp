@@ -5,6 +5,7 @@
 #include <map>
 
 #include "fixture.h"
+#include "languages.h"
 #include "source_texts.h"
 
 using namespace host;

@@ -10,6 +10,7 @@
 
 #include "fixture.h"
 #include "number_format.h"
+#include "reports.h"
 
 using namespace host;
 
@@ -60,6 +61,37 @@ protected:
         api().CtlValCompo(buffer.address(), static_cast<Slot>(capacity), kind, language, 0, 0, 0);
     }
 
+    // Until, for each changeover kind: a decimal number of at least 0 with `separator`,
+    // kept as typed.
+    static void expectUntil(char16_t separator) {
+        const std::u16string sep(1, separator);
+        SCOPED_TRACE("separator \"" + utf8(sep) + "\"");
+        const std::u16string otherSep = sep == u"." ? u"," : u".";
+        const std::vector<Rule> until = {
+            {u"-3", u"5"},
+            {u"abc", u"5"},
+            {u"0", u"0"},
+            {u"2" + sep + u"5", u"2" + sep + u"5"},
+            {u"2" + otherSep + u"5", u"5"},
+            {sep + u"5", sep + u"5"},
+            {u"5" + sep, u"5" + sep},
+            {sep, u"5"},
+            {u" 7 ", u" 7 "},
+            {u"+1e3", u"+1e3"},
+            {u"25E-1", u"25E-1"},
+            {u"1e", u"5"},
+            {u"-1e-3", u"5"},
+            {u"", u"5"},
+            {u"5 s", u"5"},
+            {u"1 000", u"5"},
+            {u"0x10", u"5"},
+            {u"inf", u"5"},
+            {u"nan", u"5"},
+            {u"1e400", u"5"},
+        };
+        for (const std::uint32_t kind : {0u, 1u, 2u}) expectRules(kind, 1, until);
+    }
+
     // Puts each typed value at `index` of the kind's starting list and compares the result.
     static void expectRules(std::uint32_t kind, std::size_t index, const std::vector<Rule>& rules) {
         for (const Rule& rule : rules) {
@@ -75,41 +107,38 @@ protected:
 
 }  // namespace
 
-TEST_F(ValueCheck, ChangeoverPositionAndUntil) {
+TEST_F(ValueCheck, ChangeoverPositionIsExactlyZeroOrOne) {
     const std::vector<Rule> position = {
         {u"0", u"0"},  {u"1", u"1"},  {u"2", u"0"}, {u" 1", u"0"},
         {u"1 ", u"0"}, {u"01", u"0"}, {u"", u"0"},  {u"true", u"0"},
     };
-    // Until: a decimal number of at least 0 with the user's separator, kept as typed.
-    const std::u16string sep(1, decimalSeparator());
-    const std::u16string otherSep = sep == u"." ? u"," : u".";
-    const std::vector<Rule> until = {
-        {u"-3", u"5"},
-        {u"abc", u"5"},
-        {u"0", u"0"},
-        {u"2" + sep + u"5", u"2" + sep + u"5"},
-        {u"2" + otherSep + u"5", u"5"},
-        {sep + u"5", sep + u"5"},
-        {u"5" + sep, u"5" + sep},
-        {sep, u"5"},
-        {u" 7 ", u" 7 "},
-        {u"+1e3", u"+1e3"},
-        {u"25E-1", u"25E-1"},
-        {u"1e", u"5"},
-        {u"-1e-3", u"5"},
-        {u"", u"5"},
-        {u"5 s", u"5"},
-        {u"1 000", u"5"},
-        {u"0x10", u"5"},
-        {u"inf", u"5"},
-        {u"nan", u"5"},
-        {u"1e400", u"5"},
-    };
-    for (const std::uint32_t kind : {0u, 1u, 2u}) {
-        expectRules(kind, 0, position);
-        expectRules(kind, 1, until);
+    for (const std::uint32_t kind : {0u, 1u, 2u}) expectRules(kind, 0, position);
+}
+
+TEST_F(ValueCheck, UntilTakesTheUsersSeparator) {
+#ifdef _WIN32
+    expectUntil(decimalSeparator());
+#else
+    for (const char16_t separator : {u'.', u','}) {
+        const SteeredLocale locale(separator, 2);
+        expectUntil(separator);
+    }
+#endif
+}
+
+#ifndef _WIN32
+TEST_F(ValueCheck, ALocaleLookUpThatFailsOrGivesNothingMeansAPoint) {
+    // A failed look-up leaves a "," in the buffer, which must not be taken.
+    const struct {
+        char16_t written;
+        int result;
+    } answers[] = {{.written = u',', .result = 0}, {.written = u'\0', .result = 1}};
+    for (const auto& answer : answers) {
+        const SteeredLocale locale(answer.written, answer.result);
+        expectUntil(u'.');
     }
 }
+#endif
 
 TEST_F(ValueCheck, DilContactsAreExactlyTrueOrFalse) {
     for (std::size_t contact = 0; contact < 8; ++contact) {
@@ -192,14 +221,15 @@ TEST_F(ValueCheck, ValuesAfterTheLastCheckedOneAreCarriedOver) {
         std::u16string typed;
         std::u16string kept;
     } cases[] = {
-        {1, u"1;2;V1;A1;", u"1;2;0;0;"},
-        {0, u"1;2;3;4;2;-3;V1;;", u"1;2;3;4;2;-3;V1;;"},
-        {3, u"true;false;true;false;true;false;true;false;1k;2k;True;1500 V;",
-         u"true;false;true;false;true;false;true;false;1k;2k;True;1500 V;"},
-        {5, u"3;1;1;xyz;", u"3;1;1;xyz;"},
-        {7, u"4;1500 V;V1;0;1500 V;", u"1;1.5k;0;0;1500 V;"},
+        {.kind = 1, .typed = u"1;2;V1;A1;", .kept = u"1;2;0;0;"},
+        {.kind = 0, .typed = u"1;2;3;4;2;-3;V1;;", .kept = u"1;2;3;4;2;-3;V1;;"},
+        {.kind = 3,
+         .typed = u"true;false;true;false;true;false;true;false;1k;2k;True;1500 V;",
+         .kept = u"true;false;true;false;true;false;true;false;1k;2k;True;1500 V;"},
+        {.kind = 5, .typed = u"3;1;1;xyz;", .kept = u"3;1;1;xyz;"},
+        {.kind = 7, .typed = u"4;1500 V;V1;0;1500 V;", .kept = u"1;1.5k;0;0;1500 V;"},
         // Whatever follows the last ";" is no value and is not written back.
-        {4, u"13;1500;x;tail", u"1;1.5k;0;"},
+        {.kind = 4, .typed = u"13;1500;x;tail", .kept = u"1;1.5k;0;"},
     };
     for (const auto& c : cases) EXPECT_EQ(utf8(check(c.kind, c.typed)), utf8(c.kept)) << c.kind << " " << utf8(c.typed);
 }
@@ -228,11 +258,11 @@ TEST_F(ValueCheck, AListOneValueShortRaisesTheListIndexErrorAndWritesNothing) {
         std::uint32_t kind;
         std::u16string list;
     } cases[] = {
-        {2, u"0;5;10;1"},                                         // the last value has no ";"
-        {0, u"2;-3;1500 V;"},                                     // the first three rules ran
-        {3, u"True;true;true;true;true;true;true;true;1500 V;"},  // no Max. current
-        {4, u"13;1500 V;"},                                       // no Max. current
-        {7, u"x;"},                                               // only the position
+        {.kind = 2, .list = u"0;5;10;1"},                                         // the last value has no ";"
+        {.kind = 0, .list = u"2;-3;1500 V;"},                                     // the first three rules ran
+        {.kind = 3, .list = u"True;true;true;true;true;true;true;true;1500 V;"},  // no Max. current
+        {.kind = 4, .list = u"13;1500 V;"},                                       // no Max. current
+        {.kind = 7, .list = u"x;"},                                               // only the position
     };
     for (const auto& c : cases) {
         const TextBuffer buffer(c.list.size() + 8, c.list);
@@ -263,6 +293,7 @@ TEST_F(ValueCheck, TheWrittenListIsCutAtCapacityLessOne) {
 
 TEST_F(ValueCheck, TheHostTextIsReadUpToItsNulAndNoFurtherThanCapacity) {
     const std::u16string nul(1, u'\0');
+    // clang-format off
     const struct {
         std::uint32_t kind;
         std::u16string text;  // in a buffer of 16 units, followed by a NUL
@@ -271,17 +302,21 @@ TEST_F(ValueCheck, TheHostTextIsReadUpToItsNulAndNoFurtherThanCapacity) {
         std::u16string after;  // the first text.size() + 1 units after the call
     } cases[] = {
         // No NUL within the capacity: its six units are the whole text.
-        {4, u"7;7;7;9;9;9;", 6, std::nullopt, u"7;7;7" + nul + u"9;9;9;" + nul},
-        {5, u"7;7;7;9;9;9;", 6, std::nullopt, u"1;7;7" + nul + u"9;9;9;" + nul},
+        {.kind = 4, .text = u"7;7;7;9;9;9;", .capacity = 6, .raised = std::nullopt,
+         .after = u"7;7;7" + nul + u"9;9;9;" + nul},
+        {.kind = 5, .text = u"7;7;7;9;9;9;", .capacity = 6, .raised = std::nullopt,
+         .after = u"1;7;7" + nul + u"9;9;9;" + nul},
         // The first ";" lies past the capacity: there is no list.
-        {9, u"ab;cd;", 2, std::nullopt, u"ab;cd;" + nul},
+        {.kind = 9, .text = u"ab;cd;", .capacity = 2, .raised = std::nullopt, .after = u"ab;cd;" + nul},
         // One unit: the list of one empty value, written back as the empty text.
-        {9, u";x;", 1, std::nullopt, nul + u"x;" + nul},
+        {.kind = 9, .text = u";x;", .capacity = 1, .raised = std::nullopt, .after = nul + u"x;" + nul},
         // Two values within the capacity are one short of a rotary switch's three.
-        {4, u"1;2;3;", 4, kListIndexError, u"1;2;3;" + nul},
+        {.kind = 4, .text = u"1;2;3;", .capacity = 4, .raised = kListIndexError, .after = u"1;2;3;" + nul},
         // Nothing past the NUL is part of the text.
-        {9, u"a;" + nul + u"b;c;", 16, std::nullopt, u"a;" + nul + u"b;c;" + nul},
+        {.kind = 9, .text = u"a;" + nul + u"b;c;", .capacity = 16, .raised = std::nullopt,
+         .after = u"a;" + nul + u"b;c;" + nul},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const TextBuffer buffer(16, c.text);
         EXPECT_EQ(catchRaised([&] { call(buffer, c.kind, c.capacity); }), c.raised) << utf8(c.text);
@@ -314,10 +349,10 @@ TEST_F(ValueCheck, AMissingValueTextFunctionIsReportedAndChangesNothing) {
         const char* library;
         std::u16string report;
     } cases[] = {
-        {"pelmorad_no_vumtofloat", u"0101;Kovask.dll; StrVumToFloat=nil, error = 2"},
-        {"pelmorad_no_strtostrvum", u"0101;Kovask.dll; StrToStrVum=nil, error = 3"},
+        {.library = "pelmorad_no_vumtofloat", .report = report::kNoStrVumToFloat},
+        {.library = "pelmorad_no_strtostrvum", .report = report::kNoStrToStrVum},
         // A library with neither function: StrVumToFloat is looked up first.
-        {"Kovask", u"0101;Kovask.dll; StrVumToFloat=nil, error = 2"},
+        {.library = "Kovask", .report = report::kNoStrVumToFloat},
     };
     for (const auto& c : cases) {
         attach(u"pelmorad.dll", plugin().loadValueLibrary(c.library), 9);

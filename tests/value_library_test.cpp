@@ -4,14 +4,11 @@
 
 #include "expansion_host.h"
 #include "fixture.h"
+#include "reports.h"
 
 using namespace host;
 
 namespace {
-
-const std::u16string kError2 = u"0101;Kovask.dll; StrVumToFloat=nil, error = 2";
-const std::u16string kError3 = u"0101;Kovask.dll; StrToStrVum=nil, error = 3";
-const std::u16string kError6 = u"0101;Kovask.dll; StrVumToFloat=nil, error = 6";
 
 class ValueLibraryLookup : public AttachedPlugin {
 protected:
@@ -39,9 +36,11 @@ TEST_F(ValueLibraryLookup, EachMissingFunctionIsReportedByTheCallThatNeedsIt) {
         std::vector<std::u16string> expandReports;
     };
     const std::vector<Case> cases = {
-        {"pelmorad", {}, {}},
-        {"pelmorad_no_vumtofloat", {kError2}, {kError6}},
-        {"pelmorad_no_strtostrvum", {kError3}, {}},
+        {.library = "pelmorad", .checkReports = {}, .expandReports = {}},
+        {.library = "pelmorad_no_vumtofloat",
+         .checkReports = {report::kNoStrVumToFloat},
+         .expandReports = {report::kNoStrVumToFloatInExpansion}},
+        {.library = "pelmorad_no_strtostrvum", .checkReports = {report::kNoStrToStrVum}, .expandReports = {}},
     };
     for (const Case& c : cases) {
         attach(u"pelmorad.dll", plugin().loadValueLibrary(c.library), 9);
@@ -64,10 +63,10 @@ TEST_F(ValueLibraryLookup, AReloadedLibraryStartsFromItsGlobalsAtZero) {
     // ValueLibrary 0: the look-up is made all the same and finds nothing.
     api().PElectro(0, window->handle(), 9, 0, 0);
     TextBuffer values(32, u"7;1;2;");
-    EXPECT_EQ(check(values), std::vector<std::u16string>{kError2});
+    EXPECT_EQ(check(values), std::vector<std::u16string>{report::kNoStrVumToFloat});
     const auto [result, reports] = expand();
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(reports, std::vector<std::u16string>{kError6});
+    EXPECT_EQ(reports, std::vector<std::u16string>{report::kNoStrVumToFloatInExpansion});
     // Reattached, everything works again.
     attach(u"pelmorad.dll", plugin().loadValueLibrary("pelmorad"), 9);
     EXPECT_TRUE(check(values).empty());

@@ -1,62 +1,20 @@
-// Native builds only: the plug-in's own operator new, which the tests can make fail on a
-// chosen allocation, so that every export's answer to an exhausted heap can be tried. It
-// hands every request on to the process's operator new, so that blocks are given back
-// through the usual operator delete. The library keeps the two names to itself
-// (allocation_hook.map): they serve the plug-in's code and nobody else's, and a look-up
-// in the process's scope never finds them.
-#include <dlfcn.h>
-
+// Native builds only: the plug-in's own operator new, which takes its blocks from the
+// heap entry of the system table (native_host.h), so that a test can make a chosen
+// allocation fail and try every export's answer to an exhausted heap. The entry starts as
+// the process's operator new, so that blocks are given back through the usual operator
+// delete. The library keeps the two names to itself (allocation_hook.map): they serve the
+// plug-in's code and nobody else's, and a look-up in the process's scope never finds them.
 #include <cstddef>
-#include <cstdint>
-#include <new>
 
 #include "platform/native_host.h"
 
 namespace {
 
-// Per thread, so that a test's failure reaches only the calls of the thread that set it.
-thread_local std::uint32_t allocationsMade = 0;
-thread_local std::uint32_t failingAllocation = 0;  // 0: none
-
-using OperatorNew = void* (*)(std::size_t);
-
-OperatorNew processOperatorNew(const char* mangledName) {
-    // The process's own, as its operator delete is: where the host replaces both (a
-    // sanitizer runtime linked into the program, a heap library), the one "after this
-    // library" would be the C++ runtime's, whose blocks that delete does not know.
-    auto* found = reinterpret_cast<OperatorNew>(dlsym(RTLD_DEFAULT, mangledName));  // NOLINT: dlsym's answer
-    if (found == nullptr) throw std::bad_alloc();
-    return found;
-}
-
-OperatorNew nextNew() {
-    static const OperatorNew found = processOperatorNew("_Znwm");
-    return found;
-}
-
-OperatorNew nextNewArray() {
-    static const OperatorNew found = processOperatorNew("_Znam");
-    return found;
-}
-
-void* allocate(std::size_t size, OperatorNew (*next)()) {
-    ++allocationsMade;
-    if (failingAllocation != 0 && allocationsMade == failingAllocation) {
-        failingAllocation = 0;
-        throw std::bad_alloc();
-    }
-    return next()(size);
-}
+void* allocate(std::size_t size, bool array) { return KovaskNativeSystem()->allocate.load()(size, array); }
 
 }  // namespace
 
 // NOLINTNEXTLINE(misc-new-delete-overloads,cert-dcl54-cpp): delete stays the process's own
-void* operator new(std::size_t size) { return allocate(size, nextNew); }
+void* operator new(std::size_t size) { return allocate(size, false); }
 // NOLINTNEXTLINE(misc-new-delete-overloads,cert-dcl54-cpp): delete stays the process's own
-void* operator new[](std::size_t size) { return allocate(size, nextNewArray); }
-
-extern "C" std::uint32_t KovaskNativeAllocationsMade() { return allocationsMade; }
-
-extern "C" void KovaskNativeFailAllocation(std::uint32_t nth) {
-    failingAllocation = nth == 0 ? 0 : allocationsMade + nth;
-}
+void* operator new[](std::size_t size) { return allocate(size, true); }

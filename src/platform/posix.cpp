@@ -1,13 +1,16 @@
-// The platform layer of the native build: a recursive mutex for PluginLock, windows as
-// callables, the compiled string table, in-memory bitmaps, dlsym behind 32-bit module
-// handles, and errors raised as C++ exceptions.
+// The platform layer of the native build, function for function as win32.cpp: a recursive
+// mutex for PluginLock, windows as callables, and errors raised as C++ exceptions. Where
+// win32.cpp calls Windows (the locale, the string table, bitmaps, the loader, the heap),
+// this layer calls an entry of its system table (native_host.h), which a test may steer.
 #include <dlfcn.h>
+#include <langinfo.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -43,6 +46,120 @@ std::uintptr_t lastBitmapHandle = 0;
 // leaves the lock as often as it entered it.
 thread_local std::uint32_t lockDepthOfThisThread = 0;
 
+// The system calls as the layer makes them itself.
+
+// The separator of the process's number format (LC_NUMERIC, "." until the host sets a
+// locale), given in UTF-8; a character beyond one UTF-16 unit counts as a failure.
+int processDecimalSeparator(char16_t* out, int capacity) {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): glibc's only reads the locale; a host sets none while it calls
+    const auto* radix = reinterpret_cast<const unsigned char*>(nl_langinfo(RADIXCHAR));
+    if (radix == nullptr || capacity < 2) return 0;
+    char16_t unit = 0;
+    if (radix[0] < 0x80) {
+        unit = radix[0];
+    } else if ((radix[0] & 0xE0) == 0xC0 && (radix[1] & 0xC0) == 0x80) {
+        unit = static_cast<char16_t>(((radix[0] & 0x1F) << 6) | (radix[1] & 0x3F));
+    } else if ((radix[0] & 0xF0) == 0xE0 && (radix[1] & 0xC0) == 0x80 && (radix[2] & 0xC0) == 0x80) {
+        unit = static_cast<char16_t>(((radix[0] & 0x0F) << 12) | ((radix[1] & 0x3F) << 6) | (radix[2] & 0x3F));
+    } else {
+        return 0;
+    }
+    out[0] = unit;
+    out[1] = u'\0';
+    return unit == u'\0' ? 1 : 2;
+}
+
+const char16_t* compiledString(std::uint32_t id) {
+    const NativeText* end = kNativeTexts + kNativeTextCount;
+    const NativeText* found =
+        std::lower_bound(kNativeTexts, end, id, [](const NativeText& t, std::uint32_t key) { return t.id < key; });
+    return (found == end || found->id != id) ? nullptr : found->text;
+}
+
+const BitmapSource* compiledBitmap(const char* name) {
+    for (const BitmapSource& source : kBitmapSources) {
+        if (std::strcmp(source.name, name) == 0) return &source;
+    }
+    return nullptr;
+}
+
+void* librarySymbol(void* library, const char* name) { return dlsym(library, name); }
+
+using OperatorNew = void* (*)(std::size_t);
+
+OperatorNew processOperatorNew(const char* mangledName) {
+    // The process's own, as its operator delete is: where the host replaces both (a
+    // sanitizer runtime linked into the program, a heap library), the one "after this
+    // library" would be the C++ runtime's, whose blocks that delete does not know.
+    auto* found = reinterpret_cast<OperatorNew>(dlsym(RTLD_DEFAULT, mangledName));  // NOLINT: dlsym's answer
+    if (found == nullptr) throw std::bad_alloc();
+    return found;
+}
+
+void* processHeap(std::size_t size, bool array) {
+    static const OperatorNew single = processOperatorNew("_Znwm");
+    static const OperatorNew many = processOperatorNew("_Znam");
+    return (array ? many : single)(size);
+}
+
+// What the host reaches through the system on Windows.
+
+std::uint32_t loadModule(const char* path) {
+    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return 0;
+    const std::lock_guard<std::mutex> guard(tablesLock);
+    if (moduleCount == modules.size()) {
+        dlclose(library);
+        return 0;
+    }
+    modules[moduleCount++] = library;
+    return static_cast<std::uint32_t>(moduleCount);
+}
+
+void freeModule(std::uint32_t handle) {
+    void* library = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(tablesLock);
+        if (handle == 0 || handle > moduleCount) return;
+        library = std::exchange(modules[handle - 1], nullptr);
+    }
+    if (library != nullptr) dlclose(library);
+}
+
+int bitmapInfo(std::uintptr_t handle, int* width, int* height, const char** pixels) {
+    const std::lock_guard<std::mutex> guard(tablesLock);
+    for (const LiveBitmap& b : bitmaps) {
+        if (b.handle == handle) {
+            *width = b.source->width;
+            *height = b.source->height;
+            *pixels = b.source->pixels;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int liveBitmaps() {
+    const std::lock_guard<std::mutex> guard(tablesLock);
+    return static_cast<int>(bitmaps.size());
+}
+
+std::uint32_t lockDepth() { return lockDepthOfThisThread; }
+
+// Constant-initialised: the plug-in's operator new may run before any constructor does.
+constinit NativeSystem nativeSystem = {
+    .localeDecimalSeparator = {&processDecimalSeparator},
+    .findString = {&compiledString},
+    .findBitmap = {&compiledBitmap},
+    .findSymbol = {&librarySymbol},
+    .allocate = {&processHeap},
+    .loadModule = &loadModule,
+    .freeModule = &freeModule,
+    .bitmapInfo = &bitmapInfo,
+    .liveBitmaps = &liveBitmaps,
+    .lockDepth = &lockDepth,
+};
+
 }  // namespace
 
 void lockEnter() {
@@ -64,27 +181,18 @@ void adoptApplicationWindow(std::uintptr_t /*window*/) {
     // No application object exists natively; the DLL keeps the window as its own.
 }
 
-const char16_t* findNativeText(std::uint32_t id) {
-    const NativeText* end = kNativeTexts + kNativeTextCount;
-    const NativeText* found =
-        std::lower_bound(kNativeTexts, end, id, [](const NativeText& t, std::uint32_t key) { return t.id < key; });
-    return (found == end || found->id != id) ? nullptr : found->text;
-}
-
 std::u16string loadString(std::uint32_t id) {
-    const char16_t* text = findNativeText(id);
-    return text == nullptr ? std::u16string() : std::u16string(text);
+    const char16_t* text = nativeSystem.findString.load()(id);
+    if (text == nullptr) return {};
+    return {text};
 }
 
 std::uintptr_t loadBitmap(const char* name) {
-    for (const BitmapSource& source : kBitmapSources) {
-        if (std::strcmp(source.name, name) == 0) {
-            const std::lock_guard<std::mutex> guard(tablesLock);
-            bitmaps.push_back({++lastBitmapHandle, &source});
-            return lastBitmapHandle;
-        }
-    }
-    return 0;
+    const BitmapSource* source = nativeSystem.findBitmap.load()(name);
+    if (source == nullptr) return 0;
+    const std::lock_guard<std::mutex> guard(tablesLock);
+    bitmaps.push_back({++lastBitmapHandle, source});
+    return lastBitmapHandle;
 }
 
 void deleteBitmap(std::uintptr_t handle) {
@@ -100,10 +208,14 @@ void* findProcedure(std::uintptr_t module, const char* name) {
         if (module == 0 || module > moduleCount) return nullptr;
         library = modules[module - 1];
     }
-    return library == nullptr ? nullptr : dlsym(library, name);
+    return library == nullptr ? nullptr : nativeSystem.findSymbol.load()(library, name);
 }
 
-char16_t decimalSeparator() { return u'.'; }
+char16_t decimalSeparator() {
+    char16_t separator[8] = {};
+    if (nativeSystem.localeDecimalSeparator.load()(separator, 8) <= 0 || separator[0] == u'\0') return u'.';
+    return separator[0];
+}
 
 void raiseError(std::uint32_t code) { throw RaisedError{code}; }
 
@@ -119,48 +231,4 @@ void UnwindFrame::releaseAbandoned() noexcept {}
 
 }  // namespace kovask::platform
 
-using namespace kovask::platform;
-
-extern "C" std::uint32_t KovaskNativeLoadModule(const char* path) {
-    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return 0;
-    const std::lock_guard<std::mutex> guard(tablesLock);
-    if (moduleCount == modules.size()) {
-        dlclose(library);
-        return 0;
-    }
-    modules[moduleCount++] = library;
-    return static_cast<std::uint32_t>(moduleCount);
-}
-
-extern "C" void KovaskNativeFreeModule(std::uint32_t handle) {
-    void* library = nullptr;
-    {
-        const std::lock_guard<std::mutex> guard(tablesLock);
-        if (handle == 0 || handle > moduleCount) return;
-        library = std::exchange(modules[handle - 1], nullptr);
-    }
-    if (library != nullptr) dlclose(library);
-}
-
-extern "C" int KovaskNativeBitmapInfo(std::uintptr_t handle, int* width, int* height, const char** pixels) {
-    const std::lock_guard<std::mutex> guard(tablesLock);
-    for (const LiveBitmap& b : bitmaps) {
-        if (b.handle == handle) {
-            *width = b.source->width;
-            *height = b.source->height;
-            *pixels = b.source->pixels;
-            return 1;
-        }
-    }
-    return 0;
-}
-
-extern "C" int KovaskNativeLiveBitmaps() {
-    const std::lock_guard<std::mutex> guard(tablesLock);
-    return static_cast<int>(bitmaps.size());
-}
-
-extern "C" const char16_t* KovaskNativeString(std::uint32_t id) { return findNativeText(id); }
-
-extern "C" std::uint32_t KovaskNativeLockDepth() { return lockDepthOfThisThread; }
+extern "C" kovask::platform::NativeSystem* KovaskNativeSystem() { return &kovask::platform::nativeSystem; }

@@ -38,9 +38,9 @@ def main():
     parser.add_argument("--refhost", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--wine", action="store_true")
-    parser.add_argument("--version", required=True, help="the project's version, as refhost --version prints it")
+    parser.add_argument("--project-version", required=True, help="the version refhost --version must print")
     args, rest = parser.parse_known_args()
-    Args.refhost, Args.out, Args.wine, Args.version = args.refhost, args.out, args.wine, args.version
+    Args.refhost, Args.out, Args.wine, Args.version = args.refhost, args.out, args.wine, args.project_version
     if os.environ.get("E2E_FILTER"):
         rest += ["-k", os.environ["E2E_FILTER"]]
     keeper = None

@@ -41,12 +41,12 @@ TEST(ControlLabel, CutAtThirtyUnitsWithTheNulAtOffset96) {
     const std::u16string thirty = u"abcdefghijklmnopqrstuvwxyz\u00e9\u00e8\u00ea\u00eb";
     ASSERT_EQ(thirty.size(), 30u);
     const std::vector<Case> cases = {
-        {u"Position", u"Position", kLabel + 16},
-        {u"", u"", kLabel},
-        {thirty.substr(0, 29), thirty.substr(0, 29), 94},
-        {thirty, thirty, 96},
-        {thirty + u"X", thirty, 96},
-        {thirty + thirty + thirty, thirty, 96},
+        {.label = u"Position", .shown = u"Position", .nulOffset = kLabel + 16},
+        {.label = u"", .shown = u"", .nulOffset = kLabel},
+        {.label = thirty.substr(0, 29), .shown = thirty.substr(0, 29), .nulOffset = 94},
+        {.label = thirty, .shown = thirty, .nulOffset = 96},
+        {.label = thirty + u"X", .shown = thirty, .nulOffset = 96},
+        {.label = thirty + thirty + thirty, .shown = thirty, .nulOffset = 96},
     };
     for (const Case& c : cases) {
         Descriptor descriptor;

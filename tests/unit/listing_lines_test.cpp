@@ -30,15 +30,15 @@ TEST(ListingLines, EveryEntryEndingWithASemicolonGivesOneLine) {
         std::vector<std::u16string> lines;
     };
     const std::vector<Case> cases = {
-        {u"", {}},
-        {u"no semicolon at all", {}},
-        {u"PPage;", {u"Components Kovask: Page:"}},
+        {.catalogue = u"", .lines = {}},
+        {.catalogue = u"no semicolon at all", .lines = {}},
+        {.catalogue = u"PPage;", .lines = {u"Components Kovask: Page:"}},
         // The first unit of each entry goes whatever it is.
-        {u"XPage;Zitem;;9;", {u"Components Kovask: Page:", u"item", u"", u""}},
+        {.catalogue = u"XPage;Zitem;;9;", .lines = {u"Components Kovask: Page:", u"item", u"", u""}},
         // Text after the last ";" gives no line.
-        {u"PPage;Ione;Itwo", {u"Components Kovask: Page:", u"one"}},
-        {u";Ione;", {u"Components Kovask: :", u"one"}},
-        {u"P;I;", {u"Components Kovask: :", u""}},
+        {.catalogue = u"PPage;Ione;Itwo", .lines = {u"Components Kovask: Page:", u"one"}},
+        {.catalogue = u";Ione;", .lines = {u"Components Kovask: :", u"one"}},
+        {.catalogue = u"P;I;", .lines = {u"Components Kovask: :", u""}},
     };
     for (const Case& c : cases) {
         // The text ends at its NUL, within the units it may take.

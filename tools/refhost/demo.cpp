@@ -27,6 +27,28 @@ void section(Report& demo, const std::string& title, const std::string& intro, c
     demo.text += step.text;
 }
 
+void storedTexts(Report& r, const std::vector<std::string>& stored) {
+    Table texts({"entry", "text"});
+    Json storedJson = Json::array();
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        texts.row({std::to_string(i), quoted(stored[i])});
+        storedJson.push(stored[i]);
+    }
+    r.text +=
+        heading("The record's ParamTexts") + "  The host keeps the checked values in the record:\n\n" + texts.render();
+    r.json.set("paramTexts", storedJson);
+}
+
+// The connection points the expanded elements join.
+void solverView(Report& r, Session& session, std::uint16_t kind, const Expansion& expansion) {
+    const Joined joined = joinedPoints(expansion.elements, static_cast<int>(session.place(kind, 9).points.size()));
+    r.text += heading("What the solver sees") + "  With these values the elements join the connection points\n    " +
+              groupsText(joined.groups) + "\n";
+    for (const std::string& note : joined.notes) r.text += "  note: " + note + "\n";
+    r.text += "  (refhost truth " + std::to_string(kind) + " shows every setting.)\n";
+    r.json.set("groups", groupsJson(joined.groups));
+}
+
 Report componentRoad(Session& session, const Road& road, const std::string& itemName, std::uint16_t language) {
     Report r;
     const std::string k = std::to_string(road.kind);
@@ -52,15 +74,7 @@ Report componentRoad(Session& session, const Road& road, const std::string& item
 
     // The host stores the checked values, in order, as the record's parameter texts.
     const std::vector<std::string> stored = splitValues(checked.after);
-    Table texts({"entry", "text"});
-    Json storedJson = Json::array();
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        texts.row({std::to_string(i), quoted(stored[i])});
-        storedJson.push(stored[i]);
-    }
-    r.text +=
-        heading("The record's ParamTexts") + "  The host keeps the checked values in the record:\n\n" + texts.render();
-    r.json.set("paramTexts", storedJson);
+    storedTexts(r, stored);
 
     const Expansion expansion = session.expand(road.kind, stored, 0, 0, language);
     const Report expand = describeExpansion(road.kind, language, expansion);
@@ -72,12 +86,7 @@ Report componentRoad(Session& session, const Road& road, const std::string& item
     section(r, "Its on-screen control: TypeCompoVisual", "", control);
     r.json.set("control", control.json);
 
-    const Joined joined = joinedPoints(expansion.elements, static_cast<int>(session.place(road.kind, 9).points.size()));
-    r.text += heading("What the solver sees") + "  With these values the elements join the connection points\n    " +
-              groupsText(joined.groups) + "\n";
-    for (const std::string& note : joined.notes) r.text += "  note: " + note + "\n";
-    r.text += "  (refhost truth " + k + " shows every setting.)\n";
-    r.json.set("groups", groupsJson(joined.groups));
+    solverView(r, session, road.kind, expansion);
     return r;
 }
 

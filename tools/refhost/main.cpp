@@ -65,7 +65,7 @@ std::string jsonDocument(const Command& command, const Report& report) {
 int run(const std::vector<std::string>& args) {
     const Options options = parseOptions(args);
     if (options.version) {
-        print(std::string("refhost ") + KOVASK_VERSION + "\n");
+        print("refhost " KOVASK_VERSION "\n");
         return 0;
     }
     if (options.command.empty()) {

@@ -93,13 +93,7 @@ Control Session::control(std::uint16_t kind, const std::string& position) {
     out.byte34 = written<std::uint8_t>(d, 34);
     out.byte98 = written<std::uint8_t>(d, 98);
     if (!untouched(d + 36, 62)) {
-        std::u16string label;
-        for (std::size_t u = 0; u < 31; ++u) {
-            const auto unit = read<char16_t>(d, 36 + u * 2);
-            if (unit == u'\0') break;
-            label += unit;
-        }
-        out.label = host::utf8(label);
+        out.label = host::utf8(host::descriptor::label(d));
     }
     return out;
 }

@@ -32,62 +32,92 @@ std::string describe(const Element& e) {
     return "element " + std::to_string(e.number) + " (slot " + std::to_string(e.slot) + ")";
 }
 
-}  // namespace
-
-Joined joinedPoints(const std::vector<Element>& elements, int pointCount) {
-    Joined out;
-    // Every pair written beside a point names that point.
+// Every pair written beside a point names that point; a pair at two points is noted.
+std::map<Pair, int> pairPoints(const std::vector<Element>& elements, std::vector<std::string>& notes) {
     std::map<Pair, int> pairPoint;
     for (const Element& e : elements) {
         for (const ElementPin& pin : e.pins) {
             if (pin.point < 0) continue;
             const auto [where, fresh] = pairPoint.emplace(pairOf(pin), pin.point);
             if (!fresh && where->second != pin.point) {
-                out.notes.push_back(describe(e) + ": pair (" + std::to_string(pin.number) + ", " +
-                                    std::to_string(pin.flag) + ") stands at points " + std::to_string(where->second) +
-                                    " and " + std::to_string(pin.point));
+                notes.push_back(describe(e) + ": pair (" + std::to_string(pin.number) + ", " +
+                                std::to_string(pin.flag) + ") stands at points " + std::to_string(where->second) +
+                                " and " + std::to_string(pin.point));
             }
         }
     }
-    const auto pointOf = [&](const Element& e, const ElementPin& pin) -> int {
-        int point = pin.point;
-        if (point < 0) {
-            const auto found = pairPoint.find(pairOf(pin));
-            point = found == pairPoint.end() ? -1 : found->second;
-        }
-        if (point < 0 || point >= pointCount) {
-            out.notes.push_back(describe(e) + ": a pin is tied to no point of the component");
-            return -1;
-        }
-        return point;
-    };
-    UnionFind points(pointCount);
-    const auto join = [&](int a, int b) {
-        if (a >= 0 && b >= 0) points.join(a, b);
-    };
-    for (const Element& first : elements) {
+    return pairPoint;
+}
+
+// The component's points, joined element by element where the element conducts.
+class Joining {
+public:
+    Joining(const std::vector<Element>& elements, int pointCount, Joined& out)
+        : elements_(elements),
+          pointCount_(pointCount),
+          out_(out),
+          pairPoint_(pairPoints(elements, out.notes)),
+          points_(pointCount) {}
+
+    void conduct(const Element& first) {
         if (first.type == 11) {
             const int a = pointOf(first, first.pins[0]);
             const int b = pointOf(first, first.pins[1]);
             if (first.values[0] == 0.0) join(a, b);
         } else if (first.type == 30000) {
-            if (first.pins[0].point < 0) continue;  // not the first of a circuit
+            if (first.pins[0].point < 0) return;  // not the first of a circuit
             const int common = pointOf(first, first.pins[0]);
-            for (const Element& e : elements) {
+            for (const Element& e : elements_) {
                 const bool inCircuit = &e == &first || (e.type == 30000 && pairOf(e.pins[0]) == pairOf(first.pins[1]));
                 if (inCircuit && e.values[4] == e.values[0]) join(common, pointOf(e, e.pins[1]));
             }
         } else {
-            out.notes.push_back(describe(first) + ": element type " + std::to_string(first.type) +
-                                " is not one the reference host reads");
+            out_.notes.push_back(describe(first) + ": element type " + std::to_string(first.type) +
+                                 " is not one the reference host reads");
         }
     }
-    std::map<int, std::vector<int>> byRoot;
-    for (int p = 0; p < pointCount; ++p) byRoot[points.find(p)].push_back(p);
-    for (auto& [root, group] : byRoot) {
-        if (group.size() > 1) out.groups.push_back(group);
+
+    // The groups of more than one point, in order.
+    void collectGroups() {
+        std::map<int, std::vector<int>> byRoot;
+        for (int p = 0; p < pointCount_; ++p) byRoot[points_.find(p)].push_back(p);
+        for (auto& [root, group] : byRoot) {
+            if (group.size() > 1) out_.groups.push_back(group);
+        }
+        std::sort(out_.groups.begin(), out_.groups.end());
     }
-    std::sort(out.groups.begin(), out.groups.end());
+
+private:
+    int pointOf(const Element& e, const ElementPin& pin) {
+        int point = pin.point;
+        if (point < 0) {
+            const auto found = pairPoint_.find(pairOf(pin));
+            point = found == pairPoint_.end() ? -1 : found->second;
+        }
+        if (point < 0 || point >= pointCount_) {
+            out_.notes.push_back(describe(e) + ": a pin is tied to no point of the component");
+            return -1;
+        }
+        return point;
+    }
+    void join(int a, int b) {
+        if (a >= 0 && b >= 0) points_.join(a, b);
+    }
+
+    const std::vector<Element>& elements_;
+    int pointCount_;
+    Joined& out_;
+    std::map<Pair, int> pairPoint_;
+    UnionFind points_;
+};
+
+}  // namespace
+
+Joined joinedPoints(const std::vector<Element>& elements, int pointCount) {
+    Joined out;
+    Joining joining(elements, pointCount, out);
+    for (const Element& first : elements) joining.conduct(first);
+    joining.collectGroups();
     return out;
 }
 

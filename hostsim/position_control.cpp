@@ -1,0 +1,17 @@
+#include "position_control.h"
+
+#include "host_memory.h"
+
+namespace host {
+
+PositionControl positionControl(const Exports& api) {
+    RecordByValue record{};
+    write<std::uint16_t>(record.bytes, record::kKind, 4);
+    GuardedBlock block(descriptor::kSize);
+    PositionControl control;
+    control.type = api.TypeCompoVisual(record, block.address(), 0);
+    control.label = descriptor::label(block.data());
+    return control;
+}
+
+}  // namespace host
