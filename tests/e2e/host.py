@@ -19,7 +19,14 @@ class Args:
 
 def refhost(*args, cwd=None):
     command = (["wine"] if Args.wine else []) + [Args.refhost, *args]
-    return subprocess.run(command, capture_output=True, timeout=300, cwd=cwd)
+    # The output goes through files, not pipes: a wine server that this run starts, or that
+    # another program of the same Wine prefix keeps up, holds the run's output handles and
+    # would keep a pipe open for as long as it lives.
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        code = subprocess.run(command, stdout=out, stderr=err, timeout=300, cwd=cwd).returncode
+        out.seek(0)
+        err.seek(0)
+        return subprocess.CompletedProcess(command, code, out.read(), err.read())
 
 
 def refhost_json(*args):
