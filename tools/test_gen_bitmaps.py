@@ -336,6 +336,11 @@ def _remove(name):
     return lambda folder: os.remove(os.path.join(folder, name + ".txt"))
 
 
+# The names one past the last icon and the last symbol: no kind has them.
+_PAST_ICON = "IMAG%d" % (sum(1 for n in NAMES if not n.startswith("IMAGC")) + 1)
+_PAST_SYMBOL = "IMAGC%d" % (sum(1 for n in NAMES if n.startswith("IMAGC")) + 2)
+
+
 class BrokenMaps(unittest.TestCase):
     """The generator refuses a wrong map, names the file, and writes nothing."""
 
@@ -346,8 +351,8 @@ class BrokenMaps(unittest.TestCase):
         ("row too long", _replace_row("IMAGC5", 61, "d" * 25), "IMAGC5.txt:", "wide"),
         ("icon row missing", _replace_row("IMAG9", 0, None), "IMAG9.txt", "high"),
         ("icon row too many", _append_row("IMAG1"), "IMAG1.txt", "high"),
-        ("symbol without its kind's icon", _add("IMAGC10", ["d" * 16] * 16), "IMAGC10", "no component kind"),
-        ("icon without its symbol", _add("IMAG10", ["f" * 16] * 16), "IMAGC10", "missing"),
+        ("symbol without its kind's icon", _add(_PAST_SYMBOL, ["d" * 16] * 16), _PAST_SYMBOL, "no component kind"),
+        ("icon without its symbol", _add(_PAST_ICON, ["f" * 16] * 16), _PAST_SYMBOL, "missing"),
         ("a file that names no bitmap", _add("IMAGX", ["d"]), "IMAGX.txt", "no bitmap"),
         ("upper-case digit", _replace_row("IMAGC2", 3, "D" * 16), "IMAGC2.txt:", "bad pixel"),
         ("not a digit", _replace_row("IMAG9", 15, "f" * 15 + "g"), "IMAG9.txt:", "bad pixel"),
