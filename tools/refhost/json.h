@@ -29,6 +29,8 @@ public:
     Json& set(const std::string& key, Json value);
     // Appends to an array; returns the array.
     Json& push(Json value);
+    // Adds the keys of the object `other` after this object's own; returns this object.
+    Json& extend(const Json& other);
 
     [[nodiscard]] std::string dump() const;
 
