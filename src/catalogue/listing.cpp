@@ -93,23 +93,18 @@ ListingLine listingLine(std::u16string_view catalogue, std::int32_t line) {
 }
 
 std::u16string_view identityLine(IdentityLineRoom& room) {
-    // The strings come as Identity hands them out, each with a maximum length of 255, one
-    // after the other into one 8-bit line: each string's length byte lands where the blank
-    // before it goes (the first one's just before the line), and is replaced by the blank.
-    // The line is then widened in one pass.
     constexpr std::array<std::size_t, kIdentity.size()> kOrder = {4, 1, 2, 3, 0};
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): every byte read is written first
-    std::array<std::uint8_t, 1 + std::tuple_size_v<IdentityLineRoom>> bytes;
-    std::size_t end = 0;
+    std::size_t length = 0;
+    // Unrolled, each string is one the compiler knows, and its widening is a few stores;
+    // through Identity's length-prefixed copies the line costs a tenth of the listing's floor.
+#pragma GCC unroll 5
     for (const std::size_t pair : kOrder) {
-        std::uint8_t* const string = bytes.data() + end;
-        writeIdentityString(pair, string, 255);
-        const std::size_t length = string[0];
-        if (end > 0) string[0] = ' ';
-        end += 1 + length;
+        if (length > 0) room[length++] = u' ';
+        // The string as Identity hands it out with a maximum length of 255.
+        const std::string_view text = kIdentity[pair].substr(0, 255);
+        for (std::size_t i = 0; i < text.size(); ++i) room[length + i] = static_cast<unsigned char>(text[i]);
+        length += text.size();
     }
-    const std::size_t length = end - 1;
-    for (std::size_t i = 0; i < length; ++i) room[i] = bytes[1 + i];
     return {room.data(), length};
 }
 
