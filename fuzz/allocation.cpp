@@ -4,6 +4,10 @@
 // makes, the call raises the no-memory error, PluginLock is free, and every host block
 // holds, byte for byte, what it held or what the whole call writes (a text: a first part
 // of the whole one, still ended by a NUL); otherwise it does what the whole call does.
+// Under Windows the allocations counted are those of the DLL's imports, which include the
+// C++ runtime's on the way of an error the call raises; a failure there is survived, and
+// the call then raises its error as the whole call does. The number of allocations, and
+// so which one fails, differs between the builds: the record keeps the whole call only.
 #include <array>
 #include <memory>
 
@@ -122,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const auto wholeRaised = call(whole.run);
     const std::uint32_t allocations = host::plugin_heap::allocationsMade() - before;
     const auto written = whole.state();
+    note("error", wholeRaised);
+    for (const auto& block : written) note("block", block);
 
     // The same call with allocation `nth` failing.
     const Prepared failing = prepare(bytes, size, nth);
@@ -135,6 +141,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     if (nth > allocations) {
         expect(raised == wholeRaised && after == written, "a call whose allocations all succeed did otherwise");
+        return 0;
+    }
+    if (raised != host::kNoMemoryError && wholeRaised && host::plugin_heap::countsRuntimeAllocations()) {
+        expect(raised == wholeRaised && after == written,
+               "a raising call that survived a failed allocation did otherwise");
         return 0;
     }
     expect(raised == host::kNoMemoryError, "a failed allocation did not raise the no-memory error");

@@ -186,6 +186,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const auto raised =
         call([&] { api().CtlValCompo(buffer.address(), capacitySlot, kindSlot, languageSlot, ~host::Slot{0}, 0, 1); });
     const std::vector<std::u16string> reports = takeReports();
+    note("error", raised);
+    note("buffer", buffer.snapshot());
+    note("reports", reports);
 
     if (library != ValueLibrary::Full) {
         const std::u16string wanted =

@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         api().GetCompo(c.buffer.address(), c.slot(static_cast<std::uint32_t>(c.capacity)), c.slot(c.language),
                        c.slot(0));
     });
+    note("error", raised);
+    note("buffer", c.buffer.snapshot());
     if (c.capacity < 1) {
         expectRefusedCapacity(raised, c.capacity, c.buffer, c.before);
     } else {

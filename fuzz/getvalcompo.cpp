@@ -45,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         api().GetValCompo(c.buffer.address(), c.slot(static_cast<std::uint32_t>(c.capacity)), c.slot(kind),
                           c.slot(c.language));
     });
+    note("error", raised);
+    note("buffer", c.buffer.snapshot());
     if (kind >= 8) {
         expect(!raised, "a kind the library does not have raised an error");
         expect(unitsOf(c.buffer) == c.before, "the buffer was written for a kind the library does not have");

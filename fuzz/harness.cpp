@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "languages.h"
+#include "lock_probe.h"
 #include "position_control.h"
 #include "reports.h"
 
@@ -17,15 +18,47 @@ namespace {
 constexpr std::array<std::uint32_t, 5> kErrorCodes = {host::kRangeError, host::kOverflowError, host::kConversionError,
                                                       host::kListIndexError, host::kNoMemoryError};
 
-std::uint32_t lockDepth() { return host::plugin().system().lockDepth(); }
-
 // How often the re-entering handler ran since it was set up.
 std::size_t reEntries = 0;
+
+// Under Windows: the thread that tried to take PluginLock while a report re-entered the
+// plug-in, to be let through once the call is over; and the errors raised so far.
+std::optional<host::LockProbe> reportProbe;
+unsigned raisedErrors = 0;
+
+// The handler's checks of PluginLock around its call, with `depth` the lock depth on
+// entry: the lock is held while a report is on its way, and the call from the handler
+// leaves it as it found it. Under Windows another thread must not get it meanwhile.
+void expectHeldDuringReport(std::optional<std::uint32_t> depth) {
+    if (depth) {
+        if (*depth == 0) fail("a report arrived without PluginLock held");
+        return;
+    }
+    reportProbe.emplace();
+    if (reportProbe->through(std::chrono::milliseconds(20))) fail("another thread got PluginLock during a report");
+}
+
+// After a call: this thread no longer holds PluginLock. Under Windows another thread gets
+// it, after the sampled raised errors and after a report that re-entered the plug-in.
+void expectLockFree(bool raised) {
+    if (const auto depth = host::lockDepth()) {
+        if (*depth != 0) fail("PluginLock still held after the call");
+        return;
+    }
+    const bool sampled = raised && ++raisedErrors % kLockProbeEvery == 0;
+    if (reportProbe) {
+        if (!reportProbe->through(std::chrono::seconds(1))) fail("PluginLock still held after a re-entered report");
+        reportProbe.reset();
+    } else if (sampled && !host::LockProbe().through(std::chrono::seconds(1))) {
+        fail("another thread did not get PluginLock within a second after a raised error");
+    }
+}
 
 }  // namespace
 
 void fail(const std::string& what) {
-    std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
+    const std::string& input = replayedInput();
+    std::fprintf(stderr, "fuzz check failed: %s%s%s\n", what.c_str(), input.empty() ? "" : ", input ", input.c_str());
     std::fflush(stderr);
     std::abort();
 }
@@ -39,10 +72,10 @@ Session& session() {
         s->noStrToStrVum = plugin.loadValueLibrary("pelmorad_no_strtostrvum");
         if (s->full == 0 || s->noStrVumToFloat == 0 || s->noStrToStrVum == 0) fail("cannot load pelmorad");
         // The oracles read values with the very library the plug-in is given.
-        s->strVumToFloat = reinterpret_cast<long double (*)(const char16_t*)>(
-            plugin.valueLibraryProcedure("pelmorad", "StrVumToFloat"));
-        s->strToStrVum = reinterpret_cast<std::uint8_t (*)(char16_t*, std::int32_t)>(
-            plugin.valueLibraryProcedure("pelmorad", "StrToStrVum"));
+        s->strVumToFloat =
+            reinterpret_cast<host::StrVumToFloatFunction>(plugin.valueLibraryProcedure("pelmorad", "StrVumToFloat"));
+        s->strToStrVum =
+            reinterpret_cast<host::StrToStrVumFunction>(plugin.valueLibraryProcedure("pelmorad", "StrToStrVum"));
         if (s->strVumToFloat == nullptr || s->strToStrVum == nullptr) fail("pelmorad lacks its functions");
         return s;
     }();
@@ -102,11 +135,11 @@ void answerReports(WindowAnswer answer) {
     window.setHandler([](const host::WindowMessage& message) {
         if (message.message != 1028) return;
         ++reEntries;
-        const std::uint32_t depth = lockDepth();
-        if (depth == 0) fail("a report arrived without PluginLock held");
+        const std::optional<std::uint32_t> depth = host::lockDepth();
+        expectHeldDuringReport(depth);
         const host::TextBuffer inner(300);
         api().GetCompo(inner.address(), 300, 9, 0);
-        if (lockDepth() != depth) fail("a call from the window's handler did not leave the lock as it found it");
+        if (host::lockDepth() != depth) fail("a call from the window's handler did not leave the lock as it found it");
         if (inner.text() != catalogue(9)) fail("GetCompo from the window's handler did not write the catalogue");
     });
 }
@@ -127,7 +160,7 @@ std::optional<std::uint32_t> call(const std::function<void()>& body) {
         std::snprintf(text, sizeof(text), "undocumented error code 0x%08X", *raised);
         fail(text);
     }
-    if (lockDepth() != 0) fail("PluginLock still held after the call");
+    expectLockFree(raised.has_value());
     return raised;
 }
 
@@ -186,6 +219,7 @@ void expectLanguage(std::uint16_t language) {
     expect(!raised, "TypeCompoVisual of a rotary switch raised");
     const std::u16string wanted = localText(language, 81).substr(0, 30);
     if (shown.label != wanted) fail("CurrentLanguage is not " + std::to_string(language));
+    note("language label", {shown.label});
 }
 
 std::uint32_t capacityError(std::int32_t capacity) {

@@ -17,6 +17,8 @@
 #include "host_memory.h"
 #include "host_window.h"
 #include "loader.h"
+#include "record.h"
+#include "value_library.h"
 
 namespace fuzz {
 
@@ -24,13 +26,15 @@ namespace fuzz {
 enum class ValueLibrary { Full, NoStrVumToFloat, NoStrToStrVum, None };
 
 struct Session {
-    host::HostWindow window;
+    // Reports arrive on the calling thread, as a host that owns its window has them, so
+    // that a handler may call the plug-in again while the report holds PluginLock.
+    host::HostWindow window{host::HostWindow::Thread::Caller};
     std::uint32_t full = 0;
     std::uint32_t noStrVumToFloat = 0;
     std::uint32_t noStrToStrVum = 0;
     // The two functions of the full library, called directly by the oracles.
-    long double (*strVumToFloat)(const char16_t*) = nullptr;
-    std::uint8_t (*strToStrVum)(char16_t*, std::int32_t) = nullptr;
+    host::StrVumToFloatFunction strVumToFloat = nullptr;
+    host::StrToStrVumFunction strToStrVum = nullptr;
 };
 
 // Loads everything on first use; stops the run when something is missing.
@@ -59,7 +63,12 @@ inline void expect(bool condition, const char* what) {
 }
 
 // Runs one export call and checks what holds after every call: the error raised, if
-// any, is one of the documented codes, and this thread no longer holds PluginLock.
+// any, is one of the documented codes, and this thread no longer holds PluginLock (under
+// Windows, where no one can read how often a thread holds it: another thread gets the
+// lock within a second, after every kLockProbeEvery-th raised error and after every call
+// whose report re-entered the plug-in). A probe costs a thread, about a millisecond under
+// Wine, so every raised error is probed.
+inline constexpr unsigned kLockProbeEvery = 1;
 std::optional<std::uint32_t> call(const std::function<void()>& body);
 // The reports that reached the window since the last call of this function; each is
 // checked to be one of the fixed texts.
@@ -67,13 +76,13 @@ std::vector<std::u16string> takeReports();
 
 // Slots as a host may pass them: the low 32 bits carry the value, the rest whatever the
 // data says (the plug-in reads only the part its contract names). Drawn before the
-// text that takes the rest of the data.
+// text that takes the rest of the data. A 32-bit slot, the DLL's, has no rest.
 class SlotNoise {
 public:
     explicit SlotNoise(FuzzedDataProvider& data) : noise_(data.ConsumeIntegral<std::uint32_t>()) {}
     host::Slot operator()(std::uint32_t value) {
         noise_ = noise_ * 2654435761u + 1;
-        return (static_cast<host::Slot>(noise_) << 32) | value;
+        return static_cast<host::Slot>((static_cast<std::uint64_t>(noise_) << 32) | value);
     }
 
 private:

@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                        buffers[4]->address(), slot(maxima[4]));
     });
     expect(!raised, "Identity raised an error");
+    for (std::size_t k = 0; k < 5; ++k) note("string " + std::to_string(k + 1), buffers[k]->snapshot());
     for (std::size_t k = 0; k < 5; ++k) {
         const auto* written = reinterpret_cast<const char*>(buffers[k]->data());
         expect(static_cast<unsigned char>(written[0]) == lengths[k], "the length byte is not the string's");

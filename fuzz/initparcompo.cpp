@@ -281,9 +281,9 @@ struct HostMemory {
 
 // What the call should have done.
 struct Wanted {
-    std::optional<std::uint32_t> error;
+    std::optional<std::uint32_t> error{};
     std::uint8_t result = 0;
-    std::u16string report;
+    std::u16string report{};
     std::uint16_t slot = 0;
     std::uint16_t counter = 0;
     std::uint16_t language = 0;
@@ -382,6 +382,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                                     in.vectorForm == 5 ? 0 : m.vector.pointer(), noise(in.useGiven));
     });
     const std::vector<std::u16string> reports = takeReports();
+    note("error", raised);
+    note("result", result);
+    note("reports", reports);
+    note("elements", m.elements.snapshot());
+    note("counter", m.counterBlock.snapshot());
+    note("slot", m.slotBlock.snapshot());
+    note("vector", m.vector.snapshot());
 
     Wanted wanted = wantedOf(in, vectorBefore, componentsBefore, expected);
     if (raised != wanted.error) {

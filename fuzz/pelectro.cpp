@@ -3,7 +3,8 @@
 // no table at all. The scan's outcome is computed here and then observed through other
 // exports: which value-text library CtlValCompo finds, which window a report reaches,
 // and the language a control label comes in. An entry with handle 0 reached by the scan
-// reports error 1 to the earlier window and changes nothing.
+// reports error 1 to the earlier window and changes nothing. Module handles differ
+// between the builds: the record names the library a handle stands for instead.
 #include <array>
 
 #include "harness.h"
@@ -140,6 +141,8 @@ void expectScanOutcome(const Scan& scan, const Earlier& earlier, Window window, 
     const std::vector<std::u16string> reports = takeReports();
     const std::size_t elsewhere = otherWindow().reports().size();
     otherWindow().clear();
+    note("reports", reports);
+    note("reports elsewhere", elsewhere);
     const Window nowWindow = scan.handleZero ? earlier.window : window;
     const std::uint16_t nowLanguage = scan.handleZero ? earlier.language : language;
     if (scan.handleZero && earlier.window == Window::Session) {
@@ -151,12 +154,16 @@ void expectScanOutcome(const Scan& scan, const Earlier& earlier, Window window, 
     expect(elsewhere == 0, "a report reached the window of the failed call");
 
     expectLanguage(nowLanguage);
-    expect(reportWindow() == nowWindow, "HostWindow is not the window the scan leaves");
+    const Window reported = reportWindow();
+    note("window", static_cast<int>(reported));
+    expect(reported == nowWindow, "HostWindow is not the window the scan leaves");
     // Handles of nothing loaded find nothing, as the library without StrVumToFloat does.
     const std::uint32_t wanted =
         scan.library == s.full || scan.library == s.noStrToStrVum ? scan.library : s.noStrVumToFloat;
     if (nowWindow != Window::None) {
-        expect(libraryFound(nowLanguage, nowWindow) == wanted, "ValueLibrary is not the library the scan leaves");
+        const std::uint32_t found = libraryFound(nowLanguage, nowWindow);
+        note("library", static_cast<int>(found == s.full ? 0 : found == s.noStrToStrVum ? 1 : 2));
+        expect(found == wanted, "ValueLibrary is not the library the scan leaves");
     }
 }
 
@@ -183,6 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     const auto raised =
         call([&] { api().PElectro(slot(0x1234), handleOf(window), slot(language), reference, slot(7)); });
+    note("error", raised);
     expect(!raised, "PElectro raised an error");
     expect(table.array().snapshot() == tableBefore, "PElectro wrote into the host's table");
     expectScanOutcome(scanOf(entries, counted, tableForm < 6, earlier.library), earlier, window, language);

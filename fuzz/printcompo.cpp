@@ -68,9 +68,9 @@ struct Numbers {
 
 // One call and what it left.
 struct Outcome {
-    std::optional<std::uint32_t> raised;
+    std::optional<std::uint32_t> raised{};
     std::uint8_t result = 0;
-    std::vector<char16_t> before;  // the buffer's units before the call
+    std::vector<char16_t> before{};  // the buffer's units before the call
     decltype(std::declval<Numbers>().snapshot()) numbersBefore;
 };
 
@@ -116,6 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                              numbers.second.address(), numbers.endFlag.address(), slot(3));
     });
     const auto numbersAfter = numbers.snapshot();
+    note("error", o.raised);
+    note("result", o.result);
+    note("buffer", buffer.snapshot());
+    note("first number", std::get<0>(numbersAfter));
+    note("second number", std::get<1>(numbersAfter));
+    note("end flag", std::get<2>(numbersAfter));
     const std::vector<std::u16string> lines = listing(language);
     const auto count = static_cast<std::int32_t>(lines.size()) - 1;  // the identity line is line `count`
     expectLanguage(language);

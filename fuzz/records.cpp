@@ -4,11 +4,16 @@
 // what the call may write: the name, bit 7 of the flags and, where asked, the geometry of
 // the record's kind; an index outside the array raises the range error and writes
 // nothing. ImagCompo gives the palette icons by entry number. Every bitmap handed out is
-// freed again through SupImage.
+// freed again through SupImage. The handle itself differs between the builds and between
+// runs, so the record keeps the bitmap's size and colours instead; under Windows no count of the live
+// bitmaps can be read, so there the oracle checks that the handle dies with SupImage, and
+// not that nothing else was left behind.
 #include <cstring>
 
+#include "bitmaps.h"
 #include "expected_geometry.h"
 #include "harness.h"
+#include "host_resources.h"
 
 using namespace fuzz;
 
@@ -30,35 +35,34 @@ enum class Operation { Make, Change, NumChg, Point, Donne, Palette };
 
 using Size = std::pair<int, int>;
 
-int liveBitmaps() { return host::plugin().system().liveBitmaps(); }
-
 // The handle in the host's variable is a live bitmap of `size` (0 when none is wanted);
 // SupImage then frees it and clears the variable, and no bitmap is left behind.
-void expectBitmapThenFree(const host::GuardedBlock& variable, std::optional<Size> size, int liveBefore) {
-    const auto bitmapInfo = host::plugin().system().bitmapInfo;
+void expectBitmapThenFree(const host::GuardedBlock& variable, std::optional<Size> size, std::optional<int> liveBefore) {
     const auto given = host::read<std::uintptr_t>(variable.data(), 0);
-    int width = 0;
-    int height = 0;
-    const char* pixels = nullptr;
+    const std::optional<host::Picture> bitmap = host::readBitmap(given);
+    const Size shown = bitmap ? Size{bitmap->width, bitmap->height} : Size{0, 0};
+    note("bitmap size", std::vector<int>{shown.first, shown.second});
+    note("bitmap colours", bitmap ? bitmap->pixels : std::vector<std::uint32_t>{});
     if (size) {
-        expect(bitmapInfo(given, &width, &height, &pixels) == 1, "no bitmap where the library has one");
-        expect(Size{width, height} == *size, "the bitmap's size is not the one asked for");
+        expect(bitmap.has_value(), "no bitmap where the library has one");
+        expect(shown == *size, "the bitmap's size is not the one asked for");
     } else {
         expect(given == 0, "a bitmap where the library has none");
     }
     expect(!call([&] { api().SupImage(variable.address()); }), "SupImage raised an error");
     expect(host::read<std::uintptr_t>(variable.data(), 0) == 0, "SupImage did not clear the host's variable");
-    expect(bitmapInfo(given, &width, &height, &pixels) == 0, "the bitmap lives on after SupImage");
-    expect(liveBitmaps() == liveBefore, "a bitmap was left behind");
+    expect(!host::isLiveBitmap(given), "the bitmap lives on after SupImage");
+    expect(host::liveBitmaps() == liveBefore, "a bitmap was left behind");
 }
 
 // DonneCompo: the symbol of the record's kind, and its geometry when asked for.
 void checkSymbol(std::byte* record, std::uint8_t withPoints, SlotNoise& slot) {
-    const int before = liveBitmaps();
+    const std::optional<int> before = host::liveBitmaps();
     const host::GuardedBlock handle(sizeof(std::uintptr_t));
     handle.fill(std::byte{0x77});
     const auto raised =
         call([&] { api().DonneCompo(handle.address(), reinterpret_cast<host::Slot>(record), slot(withPoints)); });
+    note("error", raised);
     expect(!raised, "DonneCompo raised an error");
     const auto layout = host::expectedLayout(host::read<std::uint16_t>(record, host::record::kKind));
     expectBitmapThenFree(handle, layout ? std::optional<Size>({layout->width, layout->height}) : std::nullopt, before);
@@ -67,15 +71,17 @@ void checkSymbol(std::byte* record, std::uint8_t withPoints, SlotNoise& slot) {
 // ImagCompo: the 16 x 16 icon of catalogue entries 0-8, none for any other entry, and the
 // overflow error with nothing stored for the entry whose number + 1 does not fit.
 void checkPaletteIcon(std::int32_t entry, SlotNoise& slot) {
-    const int before = liveBitmaps();
+    const std::optional<int> before = host::liveBitmaps();
     const host::GuardedBlock handle(sizeof(std::uintptr_t));
     handle.fill(std::byte{0x77});
     const std::vector<std::byte> untouched = handle.snapshot();
     const auto raised =
         call([&] { api().ImagCompo(slot(static_cast<std::uint32_t>(entry)), handle.address(), slot(0)); });
+    note("error", raised);
     if (entry == INT32_MAX) {
+        note("variable kept", handle.snapshot() == untouched);
         expect(raised == host::kOverflowError, "entry 2147483647 did not raise the overflow error");
-        expect(handle.snapshot() == untouched && liveBitmaps() == before, "an overflowing entry stored a bitmap");
+        expect(handle.snapshot() == untouched && host::liveBitmaps() == before, "an overflowing entry stored a bitmap");
         return;
     }
     expect(!raised, "ImagCompo raised an error");
@@ -137,6 +143,8 @@ void checkRecordByAddress(const Input& in, const host::HostArray& array, std::ve
         checkSymbol(record, in.withPoints, slot);
         if (in.withPoints != 0) placeGeometry(expectedRecord);
     }
+    note("records", array.snapshot());
+    note("record on its own", single.snapshot());
     expect(array.snapshot() == expected && single.snapshot() == expectedSingle,
            "the records hold other bytes than the geometry of their kind");
     expectLanguage(in.earlierLanguage);
@@ -164,6 +172,9 @@ void checkRecordByIndex(const Input& in, const host::HostArray& array, std::vect
                 break;
         }
     });
+    note("error", raised);
+    note("result", result);
+    note("records", array.snapshot());
     const bool valid = in.arrayForm < 6 && index < in.counted;
     if (valid) {
         expect(!raised, "a valid index raised an error");

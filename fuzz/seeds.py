@@ -245,7 +245,10 @@ def main():
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)
         for old in os.listdir(folder):
-            os.remove(os.path.join(folder, old))
+            # Seeds are named by 16 hexadecimal digits of their SHA-1; the inputs that longer
+            # runs found and libFuzzer's -merge=1 kept carry the whole of it, and stay.
+            if re.fullmatch(r"[0-9a-f]{16}", old):
+                os.remove(os.path.join(folder, old))
         for seed in seeds:
             data = seed.data()
             with open(os.path.join(folder, hashlib.sha1(data).hexdigest()[:16]), "wb") as f:

@@ -80,6 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::int32_t result = -1;
     const auto raised = call([&] { result = api().TypeCompoVisual(record, descriptor.address(), slot(0)); });
 
+    note("error", raised);
+    note("result", result);
+    note("descriptor", descriptor.snapshot());
     const Control wanted = controlOf(kind, entry0, language, expected);
     expect(raised == wanted.error, "TypeCompoVisual raised other than the conversion error of a changeover position");
     if (!raised) expect(result == wanted.result, "the control type is not the kind's");

@@ -17,6 +17,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const 
 #include <windows.h>
 
 #include "loader.h"
+#include "plugin_heap.h"
 #endif
 
 namespace host {
@@ -74,16 +75,21 @@ FreeFn realFree = nullptr;
 AlignedMallocFn realAlignedMalloc = nullptr;
 StrdupFn realStrdup = nullptr;
 
+// Every allocation through the imports is one of the plug-in heap's, which may make it
+// fail: it returns null then, which the DLL's operator new turns into std::bad_alloc.
 void* __cdecl countedMalloc(std::size_t size) {
+    if (plugin_heap::takeAllocation()) return nullptr;
     void* block = realMalloc(size);
     if (block != nullptr) onMalloc(block, size);
     return block;
 }
 void* __cdecl countedCalloc(std::size_t count, std::size_t size) {
+    if (plugin_heap::takeAllocation()) return nullptr;
     noteAllocation(count * size);
     return realCalloc(count, size);
 }
 void* __cdecl countedRealloc(void* block, std::size_t size) {
+    if (plugin_heap::takeAllocation()) return nullptr;
     noteAllocation(size);
     return realRealloc(block, size);
 }
@@ -92,10 +98,12 @@ void __cdecl countedFree(void* block) {
     realFree(block);
 }
 void* __cdecl countedAlignedMalloc(std::size_t size, std::size_t alignment) {
+    if (plugin_heap::takeAllocation()) return nullptr;
     noteAllocation(size);
     return realAlignedMalloc(size, alignment);
 }
 char* __cdecl countedStrdup(const char* text) {
+    if (plugin_heap::takeAllocation()) return nullptr;
     noteAllocation(std::strlen(text) + 1);
     return realStrdup(text);
 }

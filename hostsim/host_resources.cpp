@@ -14,6 +14,8 @@ namespace host {
 
 bool isLiveBitmap(std::uintptr_t handle) { return GetObjectType(reinterpret_cast<HGDIOBJ>(handle)) == OBJ_BITMAP; }
 
+std::optional<int> liveBitmaps() { return std::nullopt; }
+
 std::size_t committedMemory() {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof(counters);
@@ -29,6 +31,8 @@ bool isLiveBitmap(std::uintptr_t handle) {
     const char* pixels = nullptr;
     return plugin().system().bitmapInfo(handle, &width, &height, &pixels) != 0;
 }
+
+std::optional<int> liveBitmaps() { return plugin().system().liveBitmaps(); }
 
 // Natively the sanitizers' own bookkeeping makes the figure meaningless; LeakSanitizer
 // watches the heap there instead.

@@ -1,10 +1,13 @@
-#ifndef _WIN32
 #include "plugin_heap.h"
 
+#ifdef _WIN32
+#include "allocations.h"
+#else
 #include <cstddef>
 #include <new>
 
 #include "loader.h"
+#endif
 
 namespace host::plugin_heap {
 namespace {
@@ -13,14 +16,14 @@ namespace {
 thread_local std::uint32_t made = 0;
 thread_local std::uint32_t failing = 0;  // 0: none
 
+#ifdef _WIN32
+// The stand-ins of the DLL's imports count through takeAllocation().
+void counting() { AllocationCount::available(); }
+#else
 // Blocks come from the process's operator new, as they do without this heap, so that the
 // plug-in gives them back through the usual operator delete.
 void* countedHeap(std::size_t size, bool array) {
-    ++made;
-    if (failing != 0 && made == failing) {
-        failing = 0;
-        throw std::bad_alloc();
-    }
+    if (takeAllocation()) throw std::bad_alloc();
     return array ? ::operator new[](size) : ::operator new(size);
 }
 
@@ -29,8 +32,15 @@ void counting() {
     auto& entry = plugin().system().allocate;
     if (entry.load() != &countedHeap) entry.store(&countedHeap);
 }
+#endif
 
 }  // namespace
+
+bool takeAllocation() {
+    if (++made != failing) return false;
+    failing = 0;
+    return true;
+}
 
 std::uint32_t allocationsMade() {
     counting();
@@ -42,5 +52,11 @@ void failAllocation(std::uint32_t nth) {
     failing = nth == 0 ? 0 : made + nth;
 }
 
-}  // namespace host::plugin_heap
+#ifdef _WIN32
+bool countsRuntimeAllocations() { return true; }
+#else
+// The C++ runtime's exception objects do not come from the plug-in's operator new.
+bool countsRuntimeAllocations() { return false; }
 #endif
+
+}  // namespace host::plugin_heap

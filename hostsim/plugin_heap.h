@@ -1,18 +1,30 @@
-// Natively, the heap behind the plug-in's own operator new, steered through its system
-// table: the allocations the plug-in's code makes on the calling thread are counted, and
-// a chosen one of them can be made to fail, so that every export's answer to an
-// exhausted heap can be tried. The first use puts the counting heap in place.
+// The heap behind the plug-in's allocations, steered so that every export's answer to an
+// exhausted heap can be tried: the allocations made on the calling thread are counted, and
+// a chosen one of them can be made to fail. Natively it is the heap behind the plug-in's
+// own operator new, put in place through its system table at the first use; a failing
+// allocation throws std::bad_alloc. Under Windows it is what the DLL takes through its
+// msvcrt imports (allocations.cpp, which points them at stand-ins); a failing allocation
+// returns null, which the DLL's operator new turns into std::bad_alloc.
 #pragma once
 
 #include <cstdint>
 
 namespace host::plugin_heap {
 
-// How many allocations the plug-in's code has made on the calling thread so far.
+// How many allocations the plug-in has made on the calling thread so far.
 std::uint32_t allocationsMade();
 
-// Makes the `nth` allocation of the plug-in's code on the calling thread from now on fail
-// with std::bad_alloc (0: none fails).
+// Makes the `nth` allocation of the plug-in on the calling thread from now on fail (0:
+// none fails).
 void failAllocation(std::uint32_t nth);
+
+// For the heap's stand-ins: counts one allocation of the calling thread; true when it is
+// the one made to fail.
+bool takeAllocation();
+
+// Whether the count includes allocations that survive their failure: under Windows those
+// of the C++ runtime linked into the DLL on the way of an error it raises (the exception
+// object falls back on an emergency pool, the unwinder on a slower search of its tables).
+bool countsRuntimeAllocations();
 
 }  // namespace host::plugin_heap

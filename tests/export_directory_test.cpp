@@ -10,6 +10,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 using namespace host;
@@ -50,20 +51,87 @@ TEST(ExportDirectory, EighteenUndecoratedNamesWithTheirOrdinalsAndNothingElse) {
     }
 }
 
-TEST(ExportDirectory, ImportsOnlySystemLibraries) {
-    const std::set<std::string> system = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "ntdll.dll",
-                                          "advapi32.dll"};
+namespace {
+
+// Every function the plug-in takes from each system DLL. A new import is a decision, not
+// an accident of the toolchain: it may need a newer Windows than README.txt names. The
+// newest here is GetTickCount64 (Windows Vista), which the thread library calls. By
+// lower-case DLL name, the names separated by blanks.
+const std::map<std::string, std::string> kPinnedImports = {
+    {"gdi32.dll", "DeleteObject"},
+    {"kernel32.dll",
+     "AddVectoredExceptionHandler CloseHandle CreateEventA CreateSemaphoreA DeleteCriticalSection DuplicateHandle "
+     "EnterCriticalSection FormatMessageA FreeLibrary GetCurrentProcess GetCurrentProcessId GetCurrentThread "
+     "GetCurrentThreadId GetHandleInformation GetLastError GetLocaleInfoW GetModuleHandleA GetModuleHandleW "
+     "GetProcAddress GetProcessAffinityMask GetSystemTimeAsFileTime GetThreadContext GetThreadPriority GetTickCount64 "
+     "InitializeCriticalSection IsDBCSLeadByteEx IsDebuggerPresent LeaveCriticalSection LoadLibraryA LoadLibraryW "
+     "LocalFree MultiByteToWideChar OpenProcess OutputDebugStringA RaiseException ReleaseSemaphore "
+     "RemoveVectoredExceptionHandler ResetEvent ResumeThread SetEvent SetLastError SetProcessAffinityMask "
+     "SetThreadContext SetThreadPriority Sleep SuspendThread TlsAlloc TlsGetValue TlsSetValue TryEnterCriticalSection "
+     "VirtualProtect VirtualQuery WaitForMultipleObjects WaitForSingleObject WideCharToMultiByte"},
+    {"msvcrt.dll",
+     "__mb_cur_max _aligned_free _aligned_malloc _amsg_exit _beginthreadex _close _endthreadex _errno _initterm _iob "
+     "_lock _read _setjmp3 _strdup _ultoa _unlock abort atoi calloc exit fprintf fputc fputs free fwrite localeconv "
+     "longjmp malloc memchr memcmp memcpy memmove memset printf realloc setlocale strchr strcmp strerror strlen "
+     "strncmp vfprintf wcslen"},
+    {"user32.dll", "LoadImageW LoadStringW SendMessageW"},
+};
+
+std::set<std::string> names(const std::string& blankSeparated) {
+    std::set<std::string> out;
+    std::istringstream words(blankSeparated);
+    for (std::string word; words >> word;) out.insert(word);
+    return out;
+}
+
+// The functions named by the import directory, by lower-case DLL name; an import by
+// ordinal appears as "#N".
+std::map<std::string, std::set<std::string>> importedFunctions() {
+    std::map<std::string, std::set<std::string>> imported;
     const auto& entry = ntHeaders()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    ASSERT_NE(entry.VirtualAddress, 0u);
-    std::set<std::string> imported;
+    if (entry.VirtualAddress == 0) return imported;
     for (const auto* descriptor = at<IMAGE_IMPORT_DESCRIPTOR>(entry.VirtualAddress); descriptor->Name != 0;
          ++descriptor) {
-        std::string name = at<char>(descriptor->Name);
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        imported.insert(name);
+        std::string library = at<char>(descriptor->Name);
+        std::transform(library.begin(), library.end(), library.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        auto& functions = imported[library];
+        // The lookup table keeps the names; the loader overwrote the address table.
+        for (const auto* thunk = at<IMAGE_THUNK_DATA32>(descriptor->OriginalFirstThunk); thunk->u1.AddressOfData != 0;
+             ++thunk) {
+            if (IMAGE_SNAP_BY_ORDINAL32(thunk->u1.Ordinal)) {
+                functions.insert("#" + std::to_string(IMAGE_ORDINAL32(thunk->u1.Ordinal)));
+            } else {
+                functions.insert(at<IMAGE_IMPORT_BY_NAME>(thunk->u1.AddressOfData)->Name);
+            }
+        }
     }
-    EXPECT_FALSE(imported.empty());
-    for (const std::string& name : imported) EXPECT_EQ(system.count(name), 1u) << name << " is not a system DLL";
+    return imported;
+}
+
+// The names of `from` that `than` lacks, one line.
+std::string missingFrom(const std::set<std::string>& from, const std::set<std::string>& than) {
+    std::string out;
+    for (const std::string& name : from) {
+        if (than.count(name) == 0) out += " " + name;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ExportDirectory, ImportsExactlyThePinnedFunctionsOfSystemLibraries) {
+    const auto imported = importedFunctions();
+    for (const auto& [library, functions] : imported) {
+        const auto pinned = kPinnedImports.find(library);
+        if (pinned == kPinnedImports.end()) {
+            ADD_FAILURE() << library << " is imported, and it is no system DLL the plug-in may use";
+            continue;
+        }
+        EXPECT_EQ(missingFrom(functions, names(pinned->second)), "") << "new imports from " << library;
+        EXPECT_EQ(missingFrom(names(pinned->second), functions), "") << "imports from " << library << " no longer made";
+    }
+    for (const auto& [library, functions] : kPinnedImports) EXPECT_EQ(imported.count(library), 1u) << library;
 }
 
 #endif

@@ -136,6 +136,11 @@ class Errors(unittest.TestCase):
         self.assert_one_line_error("check", "0")
         self.assert_one_line_error("datasheet")
 
+    def test_version_is_the_project_version(self):
+        result = refhost("--version")
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.assertEqual(result.stdout.decode().strip(), "refhost " + ARGS.project_version)
+
     def test_help_explains_every_command(self):
         result = refhost("--help")
         self.assertEqual(result.returncode, 0)
@@ -212,6 +217,7 @@ def main():
     parser.add_argument("--refhost", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--wine", action="store_true")
+    parser.add_argument("--project-version", required=True)
     ARGS, rest = parser.parse_known_args()
     keeper = None
     if ARGS.wine:

@@ -28,7 +28,7 @@ std::string generalHelp() {
         "  1 Arabic, 4 Chinese, 7 German, 9 English (default), 10 Spanish, 12 French, 13 Hebrew,\n"
         "  16 Italian, 17 Japanese, 22 Portuguese, 25 Russian, 33 Indonesian, 57 Hindi.\n"
         "--json prints the same facts as JSON; --dll PATH loads the plug-in from PATH (default: beside refhost).\n"
-        "refhost COMMAND --help explains one command.\n";
+        "refhost COMMAND --help explains one command; refhost --version prints the version.\n";
     return out;
 }
 
@@ -41,6 +41,10 @@ const Command* findCommand(const std::string& name) {
 
 int run(const std::vector<std::string>& args) {
     const Options options = parseOptions(args);
+    if (options.version) {
+        print("refhost " KOVASK_VERSION "\n");
+        return 0;
+    }
     if (options.command.empty()) {
         if (options.help) {
             print(generalHelp());

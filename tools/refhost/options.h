@@ -21,7 +21,8 @@ struct Options {
     std::uint16_t language = 9;
     bool json = false;
     bool help = false;
-    bool all = false;  // truth: every setting, also where a summary would do
+    bool version = false;  // --version: the project's version, and nothing else
+    bool all = false;      // truth: every setting, also where a summary would do
     std::optional<std::uint16_t> counter;
     std::optional<std::uint16_t> slot;
     std::string out;

@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""Checks the two release zips as a user and a maintainer receive them.
+
+  check_zips.py --zip Z --symbols-zip S --suite-plugin DLL --epoch N --objdump O --addr2line A
+                --build-path P [--build-path P ...]
+
+The release zip holds exactly Kovask.dll, README.txt, LICENSE and CHANGELOG.md, the
+symbols zip exactly Kovask.dll.debug, both in the folder of the release's name, sorted,
+mode 644, dated N. The zipped DLL is the one the suite ran against; it has no debug
+sections, names the symbols file with its CRC, and carries N in its PE header and export
+directory. No file holds a build folder. Every export's address, looked up in the symbols
+file, names the export's own function in a source file of the project.
+"""
+import argparse
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+import zlib
+
+RELEASE_FILES = ["CHANGELOG.md", "Kovask.dll", "LICENSE", "README.txt"]
+SYMBOLS_FILES = ["Kovask.dll.debug"]
+
+
+class Findings:
+    def __init__(self):
+        self.problems = []
+
+    def expect(self, condition, problem):
+        if not condition:
+            self.problems.append(problem)
+
+
+def run(*command):
+    return subprocess.run(command, check=True, capture_output=True, text=True).stdout
+
+
+def check_entries(zip_path, folder, expected, epoch, findings):
+    """The entries of one zip; returns their contents by file name."""
+    dos_time = time.gmtime(epoch - epoch % 2)[:6]  # a zip's local time counts in two seconds
+    with zipfile.ZipFile(zip_path) as archive:
+        entries = archive.infolist()
+        names = [e.filename for e in entries]
+        findings.expect(names == [folder + "/" + f for f in expected], f"{zip_path}: entries {names}")
+        for e in entries:
+            findings.expect(e.date_time == dos_time, f"{e.filename}: dated {e.date_time}, not {dos_time}")
+            findings.expect(e.external_attr >> 16 == 0o100644, f"{e.filename}: mode {oct(e.external_attr >> 16)}")
+        return {os.path.basename(e.filename): archive.read(e) for e in entries}
+
+
+def pe_time_stamp(image):
+    header = struct.unpack_from("<I", image, 0x3C)[0]
+    return struct.unpack_from("<I", image, header + 8)[0]
+
+
+def debuglink(objdump, dll):
+    """The symbols file name and CRC that the DLL's .gnu_debuglink section holds."""
+    dump = run(objdump, "-s", "-j", ".gnu_debuglink", dll)
+    # objdump -s: " ADDRESS" and four groups of eight hex digits in columns 10-44, then text
+    data = b"".join(bytes.fromhex(line[10:45].replace(" ", "")) for line in dump.splitlines()
+                    if re.match(r"^ [0-9a-f]{8} ", line))
+    name = data.split(b"\0", 1)[0].decode()
+    return name, struct.unpack_from("<I", data, len(data) - 4)[0]
+
+
+def exports(objdump, dll):
+    """The image base, the export directory's time stamp and every export's RVA by name."""
+    dump = run(objdump, "-p", dll)
+    base = int(re.search(r"^ImageBase\s+([0-9a-f]+)", dump, re.M).group(1), 16)
+    stamp = int(re.search(r"^Time/Date stamp\s+([0-9a-f]+)", dump, re.M).group(1), 16)
+    rows = re.findall(r"\[\s*(\d+)\] \+base\[\s*\d+\] ([0-9a-f]+) Export RVA", dump)
+    addresses = {int(i): int(rva, 16) for i, rva in rows}
+    table = dump[dump.index("[Ordinal/Name Pointer] Table"):]
+    names = {name: addresses[int(i)] for i, name in re.findall(r"^\s+\[\s*(\d+)\] (\w+)$", table, re.M)}
+    return base, stamp, names
+
+
+def check_plugin(files, symbols, args, folder, findings):
+    dll = os.path.join(folder, "Kovask.dll")
+    debug = os.path.join(folder, "Kovask.dll.debug")
+    open(dll, "wb").write(files["Kovask.dll"])
+    open(debug, "wb").write(symbols["Kovask.dll.debug"])
+    findings.expect(files["Kovask.dll"] == open(args.suite_plugin, "rb").read(),
+                    f"the suite ran against another DLL than the zipped one ({args.suite_plugin})")
+    sections = re.findall(r"^\s+\d+\s+(\S+)\s+[0-9a-f]{8}\s", run(args.objdump, "-h", dll), re.M)
+    findings.expect(not [s for s in sections if s.startswith(".debug")], f"debug sections left: {sections}")
+    name, crc = debuglink(args.objdump, dll)
+    findings.expect(name == "Kovask.dll.debug", f".gnu_debuglink names {name}")
+    findings.expect(crc == zlib.crc32(symbols["Kovask.dll.debug"]), ".gnu_debuglink CRC is not the symbols file's")
+    base, stamp, names = exports(args.objdump, dll)
+    for what, value in (("Kovask.dll PE header", pe_time_stamp(files["Kovask.dll"])), ("export directory", stamp),
+                        ("Kovask.dll.debug PE header", pe_time_stamp(symbols["Kovask.dll.debug"]))):
+        findings.expect(value == args.epoch, f"{what} stamped {value}, not {args.epoch}")
+    findings.expect(len(names) == 18, f"{len(names)} exports")
+    lines = run(args.addr2line, "-f", "-e", debug, *[hex(base + rva) for rva in names.values()]).splitlines()
+    for (export, rva), function, place in zip(names.items(), lines[0::2], lines[1::2]):
+        findings.expect(function.split("@")[0] == export and os.path.normpath(place).startswith("src/"),
+                        f"{export} at {hex(base + rva)} resolves to {function} in {place}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("--zip", "--symbols-zip", "--suite-plugin", "--objdump", "--addr2line"):
+        parser.add_argument(option, required=True)
+    parser.add_argument("--epoch", type=int, required=True)
+    parser.add_argument("--build-path", action="append", required=True)
+    args = parser.parse_args()
+    for path in (args.zip, args.symbols_zip):
+        if not os.path.exists(path):
+            print(f"release zips: {path} is not made yet (cpack makes it)", file=sys.stderr)
+            return 1
+    findings = Findings()
+    folder = os.path.basename(args.zip)[: -len(".zip")]  # both zips unpack into the release's folder
+    files = check_entries(args.zip, folder, RELEASE_FILES, args.epoch, findings)
+    symbols = check_entries(args.symbols_zip, folder, SYMBOLS_FILES, args.epoch, findings)
+    for name, content in {**files, **symbols}.items():
+        for path in args.build_path:
+            for form in (path.encode(), path.encode("utf-16-le")):
+                findings.expect(form not in content, f"{name} holds the build path {path}")
+    if "Kovask.dll" in files and "Kovask.dll.debug" in symbols:
+        with tempfile.TemporaryDirectory() as folder:
+            check_plugin(files, symbols, args, folder, findings)
+    for problem in findings.problems:
+        print("release zips:", problem, file=sys.stderr)
+    print(f"release zips: {len(files) + len(symbols)} files checked, {len(findings.problems)} problems")
+    return 1 if findings.problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
