@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     }
     const bench::Workload workload;
     const auto measured =
-        bench::measureInRounds(workload, options.only, {.now = &now, .batchSeconds = 2e-4, .rounds = 31});
+        bench::measureInRounds(workload, options.only, {.now = &now, .batchSeconds = 2e-4, .rounds = 101});
     bench::printMeasured(measured);
     bench::writeMeasured(options.out, workload, measured);
     return 0;
