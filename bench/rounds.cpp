@@ -11,16 +11,24 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Every case's batches, round by round, after one round to warm up.
+void runBatch(Measured& m, const Timing& timing, bool counts) {
+    m.c->prepare(m.runs);
+    const double start = timing.now();
+    m.c->run(m.runs);
+    const double took = timing.now() - start;
+    m.c->cleanup();
+    if (counts) m.perRun.push_back(took / static_cast<double>(m.runs));
+}
+
+// Every case's batches, round by round, after one round to warm up. Every other round goes
+// through the cases backwards, so that a case runs after its floor as often as before it:
+// the one that comes second finds the string table and the value-text library warm.
 void runRounds(std::vector<Measured>& cases, const Timing& timing) {
     for (int round = 0; round <= timing.rounds; ++round) {
-        for (Measured& m : cases) {
-            m.c->prepare(m.runs);
-            const double start = timing.now();
-            m.c->run(m.runs);
-            const double took = timing.now() - start;
-            m.c->cleanup();
-            if (round > 0) m.perRun.push_back(took / static_cast<double>(m.runs));
+        if (round % 2 == 0) {
+            for (Measured& m : cases) runBatch(m, timing, round > 0);
+        } else {
+            for (auto m = cases.rbegin(); m != cases.rend(); ++m) runBatch(*m, timing, true);
         }
     }
 }
