@@ -14,13 +14,16 @@ namespace {
 
 bool pascalSetting = false;
 
-#ifdef _WIN32
-void applyToThisThread() {
-    const std::uint16_t control = kPascalControlWord;
-    std::uint32_t mxcsr = kPascalMxcsr;
-    asm volatile("fnclex\n\tfldcw %0" : : "m"(control));
-    asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+#if defined(__i386__) || defined(__x86_64__)
+// Pending exception flags are cleared first: with the traps unmasked they would fire at
+// the next floating-point instruction.
+void loadSetting(std::uint16_t control, std::uint32_t mxcsr) {
+    asm volatile("fnclex\n\tfldcw %0\n\tldmxcsr %1" : : "m"(control), "m"(mxcsr));
 }
+#endif
+
+#ifdef _WIN32
+void applyToThisThread() { loadSetting(kPascalControlWord, kPascalMxcsr); }
 
 // Every thread the tests start goes through pthread_create (std::thread, std::async, the
 // host window's pump): the test program is linked with --wrap=pthread_create, so that each
@@ -65,5 +68,21 @@ bool takeHostFloatingPointSetting() {
 }
 
 bool pascalFloatingPoint() { return pascalSetting; }
+
+#if defined(__i386__) || defined(__x86_64__)
+HostControlWord::HostControlWord(std::uint16_t control) {
+    asm volatile("fnstcw %0\n\tstmxcsr %1" : "=m"(control_), "=m"(mxcsr_));
+    loadSetting(control, kPascalMxcsr);
+}
+
+// A trap abandons the call with values left on the register stack: start afresh.
+HostControlWord::~HostControlWord() {
+    asm volatile("fninit");
+    loadSetting(control_, mxcsr_);
+}
+#else
+HostControlWord::HostControlWord(std::uint16_t /*control*/) {}
+HostControlWord::~HostControlWord() = default;
+#endif
 
 }  // namespace host

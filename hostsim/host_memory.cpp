@@ -85,18 +85,26 @@ GuardedBlock::GuardedBlock(std::size_t size) : size_(size) {
 
 GuardedBlock::~GuardedBlock() { unmapPages(mapping_, mappingSize_); }
 
-ReadOnlyVector::ReadOnlyVector(const std::vector<std::uint64_t>& bits) {
+ReadOnlyVector::ReadOnlyVector(const std::vector<std::uint64_t>& bits) : ReadOnlyVector(bits, 1, false) {}
+
+ReadOnlyVector::ReadOnlyVector(const std::vector<std::uint64_t>& bits, std::int32_t constantReferenceCount)
+    : ReadOnlyVector(bits, constantReferenceCount, true) {}
+
+ReadOnlyVector::ReadOnlyVector(const std::vector<std::uint64_t>& bits, std::int32_t referenceCount,
+                               bool readOnlyReferenceCount) {
     const std::size_t page = pageSize();
-    const std::size_t readOnly = roundToPages(4 + bits.size() * 8);
+    // From the count word on, or from the reference count on, everything is read-only.
+    const std::size_t header = readOnlyReferenceCount ? 8 : 4;
+    const std::size_t readOnly = roundToPages(header + bits.size() * 8);
     mappingSize_ = page + readOnly + page;
     mapping_ = mapPages(mappingSize_);
-    std::byte* countWord = mapping_ + page;
-    write<std::int32_t>(countWord - 4, 0, 1);
-    write<std::uint32_t>(countWord, 0, static_cast<std::uint32_t>(bits.size()));
-    for (std::size_t i = 0; i < bits.size(); ++i) write<std::uint64_t>(countWord + 4 + i * 8, 0, bits[i]);
-    protectPages(countWord, readOnly, Access::ReadOnly);
-    protectPages(countWord + readOnly, page, Access::None);
-    first_ = countWord + 4;
+    std::byte* const start = mapping_ + page;
+    first_ = start + header;
+    write<std::int32_t>(first_ - 8, 0, referenceCount);
+    write<std::uint32_t>(first_ - 4, 0, static_cast<std::uint32_t>(bits.size()));
+    for (std::size_t i = 0; i < bits.size(); ++i) write<std::uint64_t>(first_ + i * 8, 0, bits[i]);
+    protectPages(start, readOnly, Access::ReadOnly);
+    protectPages(start + readOnly, page, Access::None);
 }
 
 ReadOnlyVector::~ReadOnlyVector() { unmapPages(mapping_, mappingSize_); }

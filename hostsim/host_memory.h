@@ -210,6 +210,9 @@ std::u16string label(const void* descriptor);
 class ReadOnlyVector {
 public:
     explicit ReadOnlyVector(const std::vector<std::uint64_t>& bits);
+    // A constant as a Pascal runtime lays one out: its reference count (-1, which the
+    // runtime never counts) lies on the read-only pages too.
+    ReadOnlyVector(const std::vector<std::uint64_t>& bits, std::int32_t constantReferenceCount);
     ~ReadOnlyVector();
     ReadOnlyVector(const ReadOnlyVector&) = delete;
     ReadOnlyVector& operator=(const ReadOnlyVector&) = delete;
@@ -220,6 +223,8 @@ public:
     void setReferenceCount(std::int32_t value) const;
 
 private:
+    ReadOnlyVector(const std::vector<std::uint64_t>& bits, std::int32_t referenceCount, bool readOnlyReferenceCount);
+
     std::byte* mapping_ = nullptr;
     std::size_t mappingSize_ = 0;
     std::byte* first_ = nullptr;

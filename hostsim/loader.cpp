@@ -195,15 +195,17 @@ namespace {
 #ifdef _WIN32
 using ResetFn = void(__stdcall*)();
 using CountFn = std::uint32_t(__stdcall*)(std::uint32_t);
+using LengthFn = std::uint32_t(__stdcall*)();
 #else
 using ResetFn = void (*)();
 using CountFn = std::uint32_t (*)(std::uint32_t);
+using LengthFn = std::uint32_t (*)();
 #endif
 template <class Fn>
-Fn counterFunction(const char* symbol) {
-    void* found = plugin().valueLibraryProcedure("pelmorad", symbol);
+Fn counterFunction(const char* symbol, const char* library = "pelmorad") {
+    void* found = plugin().valueLibraryProcedure(library, symbol);
     if (found == nullptr) {
-        std::fprintf(stderr, "pelmorad lacks %s\n", symbol);
+        std::fprintf(stderr, "%s lacks %s\n", library, symbol);
         std::exit(2);
     }
     return reinterpret_cast<Fn>(found);
@@ -212,6 +214,9 @@ Fn counterFunction(const char* symbol) {
 
 void reset() { counterFunction<ResetFn>("PelmoradResetCounters")(); }
 std::uint32_t strVumToFloat() { return counterFunction<CountFn>("PelmoradCallCount")(0); }
+std::uint32_t unusualLastTextLength() {
+    return counterFunction<LengthFn>("PelmoradLastTextLength", "pelmorad_unusual")();
+}
 }  // namespace value_text_calls
 
 void* Plugin::procedure(const char* name) const {

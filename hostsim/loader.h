@@ -79,10 +79,12 @@ private:
 // cannot be loaded.
 Plugin& plugin();
 
-// The call counters of the stand-in value-text library "pelmorad".
+// The call counters of the stand-in value-text library "pelmorad", and what the last call
+// of StrVumToFloat in its unusual variant "pelmorad_unusual" read: the units before the NUL.
 namespace value_text_calls {
 void reset();
 std::uint32_t strVumToFloat();
+std::uint32_t unusualLastTextLength();
 }  // namespace value_text_calls
 
 }  // namespace host

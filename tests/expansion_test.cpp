@@ -592,6 +592,26 @@ TEST_F(Expansion, ReferencesOnASharedVectorBalanceAcrossThreads) {
     EXPECT_EQ(vector.referenceCount(), 1000);
 }
 
+TEST_F(Expansion, AConstantVectorIsNotCountedAndAFullCountComesBackUnchanged) {
+    // A Pascal runtime marks its constant arrays with the count -1 and never counts them;
+    // such a constant may lie in read-only memory, where an increment faults.
+    for (const bool useGiven : {true, false}) {
+        SCOPED_TRACE(useGiven ? "the host's vector used" : "the vector built from the texts");
+        const ReadOnlyVector constant({bits(4.0), bits(3), bits(0), bits(0)}, -1);
+        HostSide host(12, 0, 0);
+        host.setComponent(HostSide::kComponent, 4, u"3;0;0;");
+        EXPECT_EQ(host.callRaising(HostSide::kComponent, constant.pointer(), useGiven), std::nullopt);
+        EXPECT_EQ(host.counter(), 12);
+        EXPECT_EQ(constant.referenceCount(), -1);
+    }
+    // The largest count is counted: it passes through the negative numbers and back.
+    const ReadOnlyVector vector({bits(4.0), bits(3), bits(0), bits(0)});
+    vector.setReferenceCount(INT32_MAX);
+    HostSide host(12, 0, 0);
+    EXPECT_EQ(host.call(HostSide::kComponent, vector.pointer(), true), 1);
+    EXPECT_EQ(vector.referenceCount(), INT32_MAX);
+}
+
 TEST_F(Expansion, TheReferenceIsTakenBeforeTheLockAndTheCallWaitsForIt) {
     const ReadOnlyVector vector({bits(4.0), bits(1), bits(0), bits(0)});
     HostSide host(12, 0, 0);

@@ -138,6 +138,16 @@ TEST_F(FloatingPoint, OneMinusAPositionThatIsNoNumberIsItsQuietFormWithoutATrap)
     EXPECT_EQ(valueBits(largest.elements, 1, 0), 0x7FEFFFFFFFFFFFFFULL);
 }
 
+TEST_F(FloatingPoint, OneMinusAnInfinitePositionIsTheOtherInfinity) {
+    for (const auto& [position, contactB] :
+         {std::pair{kInfinity, kMinusInfinity}, std::pair{kMinusInfinity, kInfinity}}) {
+        const GivenExpansion call({bitsOfKind(0), position, 0, 0, 0});
+        ASSERT_EQ(call.result, 1);
+        EXPECT_EQ(valueBits(call.elements, 1, 0), contactB);
+        EXPECT_EQ(valueBits(call.elements, 3, 0), contactB);
+    }
+}
+
 TEST_F(FloatingPoint, TextsOutOfTheDoubleRangeAreCheckedNotComputed) {
     // The Until value of a changeover switch and electrical values at and past the ends of
     // the double range; none may trap, and none out of range passes.

@@ -105,6 +105,22 @@ TEST(ForeignFaults, TheValueTextLibrarysFaultReachesTheCallerAndTheLockIsFree) {
     detachWindow();
 }
 
+TEST(ForeignFaults, AFaultWhileTheVectorIsBuiltLeavesTheHostsVectorCountedAsItCame) {
+    // The host's vector is given back when the call's own vector replaces it, before the
+    // texts are read; the fault while they are read must not give it back once more.
+    const auto& api = plugin().api();
+    HostWindow window;
+    const LibraryTable table({{u"pelmorad.dll", plugin().loadValueLibrary("pelmorad_raising")}});
+    api.PElectro(0, window.handle(), 9, table.reference(), 0);
+    const ExpansionHost rotary(4, u"3;12V;1A;");
+    const HostArray vector(sizeof(double), 4);
+    vector.setReferenceCount(3);
+    EXPECT_EQ(catchRaised([&] { rotary.expand(vector.pointer(), false); }), kValueTextFault);
+    EXPECT_EQ(vector.referenceCount(), 3);
+    EXPECT_TRUE(lockIsFree());
+    detachWindow();
+}
+
 #ifdef _WIN32
 // A processor fault inside the plug-in (the host handed over memory it cannot reach) is
 // the host's to handle too; natively it would end the process.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -140,6 +141,25 @@ TEST_F(ValueCheck, ALocaleLookUpThatFailsOrGivesNothingMeansAPoint) {
 }
 #endif
 
+TEST_F(ValueCheck, UntilEndsAtAUnitOutsideAsciiRightAfterItsDigits) {
+    // U+0130 narrowed to eight bits would read as the digit "0".
+    const std::u16string sep(1, decimalSeparator());
+    for (const std::uint32_t kind : {0u, 1u, 2u}) {
+        expectRules(kind, 1,
+                    {{.typed = u"1" + sep + u"5\u0130", .kept = u"5"},
+                     {.typed = u"1e1\u0130", .kept = u"5"},
+                     {.typed = u"7\u0130", .kept = u"5"}});
+    }
+}
+
+// A run prepared for another decimal separator (KOVASK_DECIMAL_SEPARATOR) has it, so that
+// the Until rules are tried with it.
+TEST(UserNumberFormat, HasTheSeparatorThisRunWasPreparedFor) {
+    const char* prepared = std::getenv("KOVASK_DECIMAL_SEPARATOR");
+    if (prepared == nullptr) GTEST_SKIP() << "the run takes the user's separator as it is";
+    EXPECT_EQ(utf8(std::u16string(1, decimalSeparator())), prepared);
+}
+
 TEST_F(ValueCheck, DilContactsAreExactlyTrueOrFalse) {
     for (std::size_t contact = 0; contact < 8; ++contact) {
         expectRules(3, contact,
@@ -183,6 +203,15 @@ TEST_F(ValueCheck, RotaryPositionIsAWholeNumberFromOneToN) {
                         {u"-2147483649", u"1"},
                         {u"99999999999999999999", u"1"},
                     });
+    }
+}
+
+TEST_F(ValueCheck, ARotaryPositionOfOneSpelledOtherwiseStaysAsTyped) {
+    // The fallback is "1" itself: only another spelling of 1 shows that 1 passes.
+    for (const std::uint32_t kind : kRotaryKinds) {
+        expectRules(
+            kind, 0,
+            {{.typed = u" 1", .kept = u" 1"}, {.typed = u"01", .kept = u"01"}, {.typed = u"+1", .kept = u"+1"}});
     }
 }
 

@@ -24,9 +24,10 @@ constexpr std::uint64_t bitsOf(double value) { return std::bit_cast<std::uint64_
 // below it, to a finite double (the largest one, above that double itself).
 inline constexpr long double kDoubleOverflowEdge = 0x1.fffffffffffff8p+1023L;
 
-// A long double from the value-text library narrowed to double without a trap: a value
-// that would round beyond the double range becomes an infinity of its sign, as the
-// rounding would make it, and everything else is converted as usual.
+// A number from the value-text library (one that extendedNumber let through) narrowed to
+// double without a trap: a value that would round beyond the double range becomes an
+// infinity of its sign, as the rounding would make it, and everything else is converted
+// as usual.
 inline double narrowToDouble(long double value) {
     if (value >= kDoubleOverflowEdge) return std::numeric_limits<double>::infinity();
     if (value <= -kDoubleOverflowEdge) return -std::numeric_limits<double>::infinity();

@@ -1,7 +1,6 @@
 #include "model/init_par.h"
 
-#include <cmath>
-
+#include "base/extended.h"
 #include "kinds/kinds.h"
 #include "model/expansion.h"
 #include "model/float_bits.h"
@@ -23,13 +22,12 @@ void buildVector(const void* record, StrVumToFloatFn toFloat, BuiltVector& vecto
     for (std::size_t i = 0; i < component_record::kParamTextCount; ++i) {
         char16_t text[component_record::kParamTextUnits + 1];
         copyParamText(record, i, text);
-        long double value = toFloat(text);
-        if (std::isnan(value)) {
+        if (!extendedNumber(toFloat(text))) {
             vector[i + 1] = 0;
             continue;
         }
-        value = toFloat(text);
-        vector[i + 1] = std::isnan(value) ? 0 : bitsOf(narrowToDouble(value));
+        const auto value = extendedNumber(toFloat(text));
+        vector[i + 1] = value ? bitsOf(narrowToDouble(*value)) : 0;
     }
 }
 

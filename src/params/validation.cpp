@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/errors.h"
+#include "base/extended.h"
 #include "base/host_text.h"
 #include "base/number_text.h"
 #include "kinds/kinds.h"
@@ -52,8 +53,8 @@ void NormaliseValueItem(std::pmr::u16string& out, std::u16string_view value, con
     out += boundedText(library.scratchBuffer, kScratchBufferUnits);
     // The library is trusted to terminate its text; should it not, hand it a terminated one.
     if (out.size() - start == kScratchBufferUnits) library.scratchBuffer[kScratchBufferUnits - 1] = u'\0';
-    const long double number = library.toFloat(library.scratchBuffer);
-    if (std::isnan(number) || number < 0) {
+    const auto number = extendedNumber(library.toFloat(library.scratchBuffer));
+    if (!number || *number < 0) {
         out.resize(start);
         out += fallback;
     }

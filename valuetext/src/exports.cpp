@@ -1,19 +1,25 @@
 // The library's exports. Each variant is this file built with other switches:
 // PELMORAD_WITH_VUMTOFLOAT and PELMORAD_WITH_STRTOSTRVUM leave a function out, and
-// PELMORAD_RAISING makes StrVumToFloat fault on every text. Nothing here throws
-// except that fault, and nothing allocates.
+// PELMORAD_RAISING makes StrVumToFloat fault on every text, and PELMORAD_UNUSUAL adds
+// the texts of pelmorad_unusual.h. Nothing here throws except that fault, and nothing
+// allocates.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
 #include "fault.h"
 #include "normal_form.h"
 #include "pelmorad.h"
+#include "pelmorad_unusual.h"
 #include "value_syntax.h"
 
-#if !defined(PELMORAD_WITH_VUMTOFLOAT) || !defined(PELMORAD_WITH_STRTOSTRVUM) || !defined(PELMORAD_RAISING)
-#error "the build selects the variant with PELMORAD_WITH_VUMTOFLOAT, PELMORAD_WITH_STRTOSTRVUM and PELMORAD_RAISING"
+#if !defined(PELMORAD_WITH_VUMTOFLOAT) || !defined(PELMORAD_WITH_STRTOSTRVUM) || !defined(PELMORAD_RAISING) || \
+    !defined(PELMORAD_UNUSUAL)
+#error \
+    "the build selects the variant with PELMORAD_WITH_VUMTOFLOAT, PELMORAD_WITH_STRTOSTRVUM, PELMORAD_RAISING and PELMORAD_UNUSUAL"
 #endif
 
 namespace {
@@ -22,6 +28,18 @@ namespace {
 // constructor runs at load.
 constinit std::atomic<std::uint32_t> vumToFloatCalls{0};
 constinit std::atomic<std::uint32_t> strToStrVumCalls{0};
+// The unusual variant: how many units StrVumToFloat read before the NUL, the last time.
+[[maybe_unused]] constinit std::atomic<std::uint32_t> lastTextLength{0};
+
+// The ten bytes put in place as they are: a load of an extended value from memory raises
+// nothing, whatever it encodes.
+[[maybe_unused]] long double ExtendedOf(const pelmorad::ExtendedPattern& pattern) {
+    long double value = 0;
+    std::memcpy(&value, &pattern.significand, sizeof pattern.significand);
+    std::memcpy(reinterpret_cast<unsigned char*>(&value) + sizeof pattern.significand, &pattern.signAndExponent,
+                sizeof pattern.signAndExponent);
+    return value;
+}
 
 }  // namespace
 
@@ -32,6 +50,11 @@ long double KOVASK_STDCALL StrVumToFloat(const char16_t* text) {
     vumToFloatCalls.fetch_add(1, std::memory_order_relaxed);
     if constexpr (PELMORAD_RAISING) pelmorad::RaiseValueTextFault();
     if (text == nullptr) return std::numeric_limits<long double>::quiet_NaN();
+    if constexpr (PELMORAD_UNUSUAL) {
+        const std::u16string_view read(text);
+        lastTextLength.store(static_cast<std::uint32_t>(read.size()), std::memory_order_relaxed);
+        if (const auto* unusual = pelmorad::FindUnusualValue(read)) return ExtendedOf(unusual->value);
+    }
     const auto value = pelmorad::ValueOfText(std::u16string_view(text));
     return value ? *value : std::numeric_limits<long double>::quiet_NaN();
 }
@@ -48,6 +71,13 @@ std::uint8_t KOVASK_STDCALL StrToStrVum(char16_t* buffer, std::int32_t capacity)
     const std::u16string_view whole(buffer, static_cast<std::size_t>(capacity));
     const std::size_t end = whole.find(u'\0');
     if (end == std::u16string_view::npos) return kInvalid;
+    if constexpr (PELMORAD_UNUSUAL) {
+        if (pelmorad::FindUnusualValue(whole.substr(0, end)) != nullptr) return kValid;
+        if (whole.substr(0, end) == pelmorad::kFillText) {
+            std::fill(buffer, buffer + capacity, u'0');
+            return kValid;
+        }
+    }
 
     const auto value = pelmorad::ValueOfText(whole.substr(0, end));
     if (!value) return kInvalid;
@@ -75,5 +105,11 @@ std::uint32_t KOVASK_STDCALL PelmoradCallCount(std::uint32_t which) {
             return 0;
     }
 }
+
+#if PELMORAD_UNUSUAL
+PELMORAD_EXPORT std::uint32_t KOVASK_STDCALL PelmoradLastTextLength() {
+    return lastTextLength.load(std::memory_order_relaxed);
+}
+#endif
 
 }  // extern "C"

@@ -22,6 +22,7 @@
 
 #include "pelmorad.h"
 #include "pelmorad_fault.h"
+#include "pelmorad_unusual.h"
 
 namespace {
 
@@ -448,6 +449,49 @@ TEST(ValueTextVariants, RaisingFaultsOnEveryTextAndCountsTheCall) {
     std::array<char16_t, 8> buffer{u'1', u'e', u'3'};
     EXPECT_EQ(library.toStrVum(buffer.data(), 8), 0);
     EXPECT_EQ(std::u16string(buffer.data()), u"1k");
+}
+
+TEST(ValueTextVariants, UnusualGivesEachEncodingBitForBitAndTakesItsTextAsItsNormalForm) {
+    Library library(PELMORAD_UNUSUAL_LIBRARY);
+    ASSERT_TRUE(library.Loaded()) << dlerror();
+    ASSERT_NE(library.vumToFloat, nullptr);
+    ASSERT_NE(library.toStrVum, nullptr);
+    for (const pelmorad::UnusualValue& unusual : pelmorad::kUnusualValues) {
+        const std::u16string text(unusual.text);
+        std::array<unsigned char, 10> expected{};
+        std::memcpy(expected.data(), &unusual.value.significand, 8);
+        std::memcpy(expected.data() + 8, &unusual.value.signAndExponent, 2);
+        EXPECT_EQ(ExtendedBits(library.vumToFloat(text.c_str())), expected) << Ascii(text);
+        std::vector<char16_t> buffer(text.begin(), text.end());
+        buffer.push_back(u'\0');
+        EXPECT_EQ(library.toStrVum(buffer.data(), static_cast<std::int32_t>(buffer.size())), 0) << Ascii(text);
+        EXPECT_EQ(std::u16string(buffer.data()), text);
+    }
+    // Every other text reads as in pelmorad.
+    EXPECT_EQ(static_cast<double>(library.vumToFloat(u"1.5k")), 1500.0);
+    EXPECT_TRUE(std::isnan(library.vumToFloat(u"snan ")));
+}
+
+TEST(ValueTextVariants, UnusualFillsTheWholeBufferWithZerosAndNoNul) {
+    Library library(PELMORAD_UNUSUAL_LIBRARY);
+    ASSERT_TRUE(library.Loaded()) << dlerror();
+    std::vector<char16_t> buffer(5002, u'#');
+    std::copy(pelmorad::kFillText.begin(), pelmorad::kFillText.end(), buffer.begin());
+    buffer[pelmorad::kFillText.size()] = u'\0';
+    EXPECT_EQ(library.toStrVum(buffer.data(), 5000), 0);
+    EXPECT_EQ(std::count(buffer.begin(), buffer.begin() + 5000, u'0'), 5000);
+    EXPECT_EQ(std::u16string(buffer.begin() + 5000, buffer.end()), u"##");
+    buffer[4999] = u'\0';
+    EXPECT_EQ(static_cast<double>(library.vumToFloat(buffer.data())), 0.0);
+    // It tells how much of the text it read.
+    void* handle = dlopen(PELMORAD_UNUSUAL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    const auto lastTextLength = reinterpret_cast<std::uint32_t (*)()>(dlsym(handle, "PelmoradLastTextLength"));
+    ASSERT_NE(lastTextLength, nullptr);
+    EXPECT_EQ(lastTextLength(), 4999u);
+    library.vumToFloat(u"snan");
+    EXPECT_EQ(lastTextLength(), 4u);
+    dlclose(handle);
 }
 
 }  // namespace
