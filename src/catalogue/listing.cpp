@@ -1,6 +1,5 @@
 #include "catalogue/listing.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -96,7 +95,7 @@ std::u16string_view identityLine(IdentityLineRoom& room) {
     constexpr std::array<std::size_t, kIdentity.size()> kOrder = {4, 1, 2, 3, 0};
     std::size_t length = 0;
     // Unrolled, each string is one the compiler knows, and its widening is a few stores;
-    // through Identity's length-prefixed copies the line costs a tenth of the listing's floor.
+    // through Identity's length-prefixed copies the line cost a tenth of the listing's floor.
 #pragma GCC unroll 5
     for (const std::size_t pair : kOrder) {
         if (length > 0) room[length++] = u' ';
