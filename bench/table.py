@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Prints one table from the result files of the native and the Wine benchmark runs.
 
-Each file holds one line per case: name, floor, target, unit, nanoseconds per unit and,
-where the harness measured a case and its floor in pairs, the median of the paired
-ratios (tab-separated). Every case is shown with its time, its ratio to its floor and
-its ratio to the bare GetTypOp call, for each platform; a missed target is marked.
+Each file holds one line per case: name, floor, target, unit, nanoseconds per unit and
+the median of its ratios to its floor, batch by batch in the same rounds (tab-separated).
+Every case is shown with its time, its ratio to its floor and its ratio to the bare
+GetTypOp call, for each platform; a missed target is marked.
 """
 import sys
 
@@ -28,11 +28,8 @@ def cell(cases, name):
     c = cases.get(name)
     if c is None or c["ns"] < 0:
         return ["-", "-", "-", ""]
-    floor = cases.get(c["floor"]) if c["floor"] else None
     bare = cases.get(BARE)
     ratio = c["paired"]
-    if ratio is None and floor and floor["ns"] > 0:
-        ratio = c["ns"] / floor["ns"]
     verdict = ""
     if c["target"] > 0 and ratio is not None:
         verdict = "ok" if ratio <= c["target"] else "MISSED"

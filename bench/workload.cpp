@@ -50,6 +50,8 @@ using StrToStrVumFn = std::uint8_t(KOVASK_CALL*)(char16_t*, std::int32_t);
 using ResetCountersFn = void(KOVASK_CALL*)();
 using CallCountFn = std::uint32_t(KOVASK_CALL*)(std::uint32_t);
 
+// Every export with a floor is held to at most this ratio to it.
+constexpr double kTarget = 1.3;
 constexpr std::uint16_t kLanguage = 9;
 constexpr std::size_t kTextCapacity = 1000;
 constexpr std::int32_t kScratchUnits = 300000;
@@ -393,7 +395,7 @@ void addBareCalls(Host& h, CaseList& cases) {
 // The catalogue and the schemas, each against its look-ups and copy.
 void addTexts(Host& h, CaseList& cases) {
     cases.add(
-        "GetCompo", [&h] { h.catalogue(h.text.data(), kTextCapacity); }, "GetCompo floor");
+        "GetCompo", [&h] { h.catalogue(h.text.data(), kTextCapacity); }, "GetCompo floor", kTarget);
     cases.add("GetCompo floor", [&h] { writePieces(h.text.data(), kTextCapacity, kCataloguePieces); });
     std::vector<char16_t> check(kTextCapacity);
     h.catalogue(h.text.data(), kTextCapacity);
@@ -403,7 +405,8 @@ void addTexts(Host& h, CaseList& cases) {
         const std::string name = "GetValCompo kind " + std::to_string(kind);
         const auto pieces = std::make_shared<std::vector<Piece>>(schemaPieces(kind));
         cases.add(
-            name, [&h, kind] { h.GetValCompo(Slot(h.text.data()), kTextCapacity, kind, kLanguage); }, name + " floor");
+            name, [&h, kind] { h.GetValCompo(Slot(h.text.data()), kTextCapacity, kind, kLanguage); }, name + " floor",
+            kTarget);
         cases.add(name + " floor", [&h, pieces] { writePieces(h.text.data(), kTextCapacity, *pieces); });
         h.GetValCompo(Slot(h.text.data()), kTextCapacity, kind, kLanguage);
         writePieces(check.data(), kTextCapacity, *pieces);
@@ -431,7 +434,7 @@ void addValueChecks(Host& h, CaseList& cases) {
             h.CtlValCompo(Slot(h.text.data()), kTextCapacity, values->kind, kLanguage, 0, 0, 0);
         };
         const auto floor = [values] { checkFloor(values->electrical); };
-        cases.add(name, checkValues, name + " floor", 1.5);
+        cases.add(name, checkValues, name + " floor", kTarget);
         cases.add(name + " floor", floor);
         if (h.valueTextCalls(checkValues) != h.valueTextCalls(floor)) {
             fail("the floor of " + name + " makes other value-text calls");
@@ -473,7 +476,7 @@ void addListing(Host& h, CaseList& cases) {
     for (const std::int32_t line : {0, 9, 10}) {
         cases.add(
             "PrintCompo line " + std::to_string(line), [&h, line] { keep(h.listingLine(line)); }, "PrintCompo floor",
-            1.5);
+            kTarget);
     }
     cases.add("PrintCompo floor", [&h] {
         const auto block = std::make_unique_for_overwrite<char16_t[]>(kScratchUnits);
@@ -493,7 +496,7 @@ void addExpansions(Host& h, CaseList& cases) {
                 std::uint16_t counter = 0;
                 keep(h.expand(h.components, h.elements, k, slot, counter));
             },
-            name + " floor", 1.5);
+            name + " floor", kTarget);
         cases.add(name + " floor", [&h, k] {
             std::uint16_t counter = 0;
             expandFloor(h.components.entry(k), h.elements.first(), 0, counter, k, h.images[k]);
@@ -503,9 +506,10 @@ void addExpansions(Host& h, CaseList& cases) {
     const auto perElement = [](Case& c) {
         c.unit = "element";
         c.unitsPerRun = kCircuitElements;
+        c.countedRuns = 1;
     };
     perElement(cases.add(
-        circuitName, [&h] { h.expandCircuit(); }, circuitName + " floor"));
+        circuitName, [&h] { h.expandCircuit(); }, circuitName + " floor", kTarget));
     perElement(cases.add(circuitName + " floor", [&h] { h.expandCircuitFloor(); }));
 }
 
@@ -519,6 +523,7 @@ void addPalette(Host& h, CaseList& cases) {
         }
     });
     palette.unit = "palette";
+    palette.countedRuns = 9;
     palette.prepare = [&h](std::size_t runs) { h.bitmaps.reserve(runs * 9); };
     palette.cleanup = [&h] { h.freeBitmaps(); };
 }

@@ -20,6 +20,9 @@ struct Case {
     // What one run does: a call, or the elements of the whole circuit.
     std::string unit = "call";
     double unitsPerRun = 1;
+    // How many runs the instruction count takes: a multiple of the nine icons that
+    // ImagCompo goes round, fewer where one run is long.
+    std::size_t countedRuns = 90;
     // Untimed, before a batch of `runs` runs (e.g. bitmaps for SupImage to free).
     std::function<void(std::size_t runs)> prepare = [](std::size_t) {};
     // Timed: `runs` runs one after the other.
@@ -54,9 +57,8 @@ private:
 std::size_t batchSize(const Case& c, double (*now)(), double seconds);
 
 // One line per case, tab-separated: name, floor, target, unit, nanoseconds per unit, and
-// the ratio to the floor where the harness measured it in pairs (empty otherwise: the
-// table then divides the two times). Negative values stand for none.
+// its ratio to its floor (empty for none). Negative values stand for none.
 void writeResults(const std::string& path, const std::vector<Case>& cases, const std::vector<double>& nsPerUnit,
-                  const std::vector<double>& ratios = {});
+                  const std::vector<double>& ratios);
 
 }  // namespace bench

@@ -26,6 +26,23 @@ void* openLibrary(const std::string& path) {
 #endif
 }
 
+// Why the last load failed, as the system says it.
+std::string loadFailure() {
+#ifdef _WIN32
+    const DWORD code = GetLastError();
+    char text[256] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                        text, sizeof(text), nullptr);
+    std::string reason(text, length);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
+        reason.pop_back();
+    return reason.empty() ? "error " + std::to_string(code) : reason + " (error " + std::to_string(code) + ")";
+#else
+    const char* reason = dlerror();
+    return reason != nullptr ? reason : "no reason given";
+#endif
+}
+
 void* librarySymbol(void* library, const char* symbol) {
 #ifdef _WIN32
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), symbol));
@@ -117,7 +134,7 @@ bool Plugin::open() {
     module_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 #endif
     if (module_ == nullptr) {
-        error_ = "cannot load the plug-in " + path;
+        error_ = "cannot load the plug-in " + path + ": " + loadFailure();
         return false;
     }
     bindExport(exports_.PElectro, "PElectro", *this);
@@ -183,11 +200,15 @@ std::uint32_t Plugin::loadValueLibraryFile(const std::string& path) {
     // the simulator's folder (the flag is for full paths only).
     const bool full = path.size() > 2 && (path[1] == ':' || (path[0] == '\\' && path[1] == '\\'));
     HMODULE library = LoadLibraryExA(path.c_str(), nullptr, full ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
-    if (library == nullptr) return 0;
+    if (library == nullptr) {
+        error_ = "cannot load the value-text library " + path + ": " + loadFailure();
+        return 0;
+    }
     valueLibraries_.push_back(library);
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(library));
 #else
     const std::uint32_t handle = system().loadModule(path.c_str());
+    if (handle == 0) error_ = "cannot load the value-text library " + path + ": " + loadFailure();
     if (handle != 0) valueLibraries_.push_back(reinterpret_cast<void*>(static_cast<std::uintptr_t>(handle)));
     return handle;
 #endif

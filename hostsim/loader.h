@@ -32,7 +32,8 @@ public:
     Plugin& operator=(const Plugin&) = delete;
 
     [[nodiscard]] bool loaded() const { return module_ != nullptr; }
-    // Why the plug-in could not be loaded, in one line.
+    // Why the plug-in, or the last value-text library asked for, could not be loaded, in one
+    // line with the system's reason.
     [[nodiscard]] const std::string& error() const { return error_; }
 
     const Exports& api() const { return exports_; }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host_memory.h"
+#include "languages.h"
 
 namespace host {
 

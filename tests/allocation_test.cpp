@@ -1,6 +1,8 @@
 // InitParCompo runs for every placed component before each simulation run: on its path
 // nothing is taken from the heap beyond the parameter vector it builds. PrintCompo takes
-// its large block at every call and writes no more of it than the catalogue.
+// its large block at every call and writes no more of it than the catalogue. The text
+// exports copy each text from where the system keeps it straight into the host's memory,
+// and take nothing from the heap at all.
 #include <gtest/gtest.h>
 
 #include "allocations.h"
@@ -13,13 +15,16 @@ namespace {
 // The vector the expansion builds: 21 doubles, with the count and reference words.
 constexpr std::size_t kVectorBytes = 8 + 21 * 8;
 
-class ExpansionAllocations : public AttachedPlugin {
+class CountedAllocations : public AttachedPlugin {
 protected:
     void SetUp() override {
         if (!AllocationCount::available()) GTEST_SKIP() << "allocations cannot be counted in this build";
         AttachedPlugin::SetUp();
     }
+};
 
+class ExpansionAllocations : public CountedAllocations {
+protected:
     // Expands component `index` of `components` from slot 0 with the counter at 0.
     std::uint8_t expand(const HostArray& components, std::uint16_t index, Slot vector, std::uint8_t useGiven) {
         write<std::uint16_t>(slot.data(), 0, 0);
@@ -71,6 +76,30 @@ TEST_F(ExpansionAllocations, NoKindAllocatesBeyondItsVector) {
         // A vector of the host's own: nothing to build, so nothing at all is taken.
         ASSERT_EQ(expand(components, kind, given.pointer(), 1), 1);
         EXPECT_EQ(count.count(), 0U) << "kind " << kind;
+    }
+}
+
+// In every language (an unknown code reads as English), whole or cut at the capacity, and
+// for every kind, the schema's of none included.
+TEST_F(CountedAllocations, TheTextExportsTakeNothingFromTheHeap) {
+    TextBuffer text(400);
+    for (const Slot language : {9, 12, 22, 1036}) {
+        for (const Slot capacity : {400, 14, 1}) {
+            const AllocationCount count;
+            api().GetCompo(text.address(), capacity, language, 0);
+            for (Slot kind = 0; kind <= 8; ++kind) api().GetValCompo(text.address(), capacity, kind, language);
+            EXPECT_EQ(count.count(), 0U) << "language " << language << ", capacity " << capacity;
+        }
+    }
+    // The position control's label of a rotary switch, and a changeover switch's position.
+    GuardedBlock descriptor(99);
+    for (const std::uint16_t kind : {5, 1}) {
+        RecordByValue record{};
+        write<std::uint16_t>(record.bytes, record::kKind, kind);
+        record::setParamText(record.bytes, 0, u"1");
+        const AllocationCount count;
+        EXPECT_NE(api().TypeCompoVisual(record, descriptor.address(), 0), 0);
+        EXPECT_EQ(count.count(), 0U) << "TypeCompoVisual, kind " << kind;
     }
 }
 

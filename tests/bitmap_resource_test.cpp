@@ -1,12 +1,14 @@
-// The seventeen bitmaps as the built library holds them: under Wine the DLL's bitmap
+// The bitmaps as the built library holds them: under Wine the DLL's bitmap
 // resources read straight from the module, natively the in-memory bitmaps that the
 // exports hand out. Both must be the pixel maps of the sources, and every symbol must
 // mark the connection points of its kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "bitmaps.h"
+#include "expected_geometry.h"
 #include "fixture.h"
 
 #ifdef _WIN32
@@ -17,10 +19,18 @@ using namespace host;
 
 namespace {
 
-const std::vector<std::string> kNames = {
-    "IMAG1",  "IMAG2",  "IMAG3",  "IMAG4",  "IMAG5",  "IMAG6",  "IMAG7",  "IMAG8",  "IMAG9",
-    "IMAGC2", "IMAGC3", "IMAGC4", "IMAGC5", "IMAGC6", "IMAGC7", "IMAGC8", "IMAGC9",
-};
+// The palette icon of the page and of every kind, IMAG1 on, then every kind's symbol,
+// IMAGC2 on.
+const std::vector<std::string>& bitmapNames() {
+    static const std::vector<std::string> names = [] {
+        const std::size_t kinds = expectedLayouts().size();
+        std::vector<std::string> all;
+        for (std::size_t n = 1; n <= kinds + 1; ++n) all.push_back("IMAG" + std::to_string(n));
+        for (std::size_t n = 2; n <= kinds + 1; ++n) all.push_back("IMAGC" + std::to_string(n));
+        return all;
+    }();
+    return names;
+}
 
 constexpr std::uint32_t kMagenta = kStandardColours[kMagentaIndex];
 
@@ -121,9 +131,9 @@ std::optional<Picture> builtBitmap(const std::string& name) {
 }  // namespace
 
 #ifdef _WIN32
-TEST(BitmapResources, SeventeenFrenchFourBitBitmapsWithTheStandardPalette) {
+TEST(BitmapResources, EveryBitmapFrenchFourBitWithTheStandardPalette) {
     const std::vector<std::uint32_t> palette(std::begin(kStandardColours), std::end(kStandardColours));
-    for (const std::string& name : kNames) {
+    for (const std::string& name : bitmapNames()) {
         EXPECT_EQ(resourceLanguages(name), std::vector<WORD>{kFrench}) << name;
         const auto stored = storedBitmap(name);
         ASSERT_TRUE(stored.has_value()) << name << " is missing";
@@ -137,13 +147,16 @@ TEST(BitmapResources, SeventeenFrenchFourBitBitmapsWithTheStandardPalette) {
         EXPECT_EQ(stored->colourTable, palette) << name;
     }
     // Nothing else is stored as a bitmap, under these names or others.
-    EXPECT_EQ(FindResourceExW(pluginModule(), MAKEINTRESOURCEW(2), L"IMAG10", kFrench), nullptr);
-    EXPECT_EQ(FindResourceExW(pluginModule(), MAKEINTRESOURCEW(2), L"IMAGC1", kFrench), nullptr);
+    const std::size_t after = expectedLayouts().size() + 2;
+    for (const std::string& name :
+         {"IMAG" + std::to_string(after), "IMAGC" + std::to_string(after), std::string("IMAGC1")}) {
+        EXPECT_EQ(FindResourceExW(pluginModule(), MAKEINTRESOURCEW(2), wide(name).c_str(), kFrench), nullptr) << name;
+    }
 }
 #endif
 
 TEST(BitmapResources, EachBitmapIsItsPixelMap) {
-    for (const std::string& name : kNames) {
+    for (const std::string& name : bitmapNames()) {
         const auto source = sourceMap(name);
         ASSERT_TRUE(source.has_value()) << name;
         const auto built = builtBitmap(name);
@@ -154,30 +167,74 @@ TEST(BitmapResources, EachBitmapIsItsPixelMap) {
     }
 }
 
+namespace {
+
+// The connection points PointCompo writes for a record of `kind`, and the symbol's size.
+struct Placed {
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    std::vector<Point> points;
+};
+
+Placed placed(std::uint16_t kind) {
+    GuardedBlock component(record::kSize);
+    write<std::uint16_t>(component.data(), record::kKind, kind);
+    plugin().api().PointCompo(component.address());
+    Placed out{read<std::int16_t>(component.data(), record::kWidth),
+               read<std::int16_t>(component.data(), record::kHeight),
+               {}};
+    const auto count = read<std::int16_t>(component.data(), record::kPointCount);
+    for (std::int16_t p = 0; p < count; ++p) {
+        const std::size_t entry = record::kPoints + static_cast<std::size_t>(p) * record::kPointSize;
+        out.points.emplace_back(read<std::int16_t>(component.data(), entry),
+                                read<std::int16_t>(component.data(), entry + 2));
+    }
+    return out;
+}
+
+// On an edge that carries terminals, every pixel but the terminals' is magenta: a mark on
+// the rim would read as one more terminal (stubs on the lower right of the triple pole).
+void expectOnlyTerminalsOnTheirEdges(const Picture& symbol, const Placed& at, const std::string& name) {
+    const auto onEdge = [&](const Point& p, int edge) {
+        return edge == 0   ? p.first == 0
+               : edge == 1 ? p.first == at.width - 1
+               : edge == 2 ? p.second == 0
+                           : p.second == at.height - 1;
+    };
+    for (int edge = 0; edge < 4; ++edge) {
+        if (std::none_of(at.points.begin(), at.points.end(), [&](const Point& p) { return onEdge(p, edge); })) continue;
+        for (std::int16_t y = 0; y < at.height; ++y) {
+            for (std::int16_t x = 0; x < at.width; ++x) {
+                const Point pixel{x, y};
+                if (!onEdge(pixel, edge) || std::find(at.points.begin(), at.points.end(), pixel) != at.points.end())
+                    continue;
+                EXPECT_EQ(symbol.at(x, y), kMagenta) << name << ": a mark at (" << x << ", " << y << ") is no terminal";
+            }
+        }
+    }
+}
+
+}  // namespace
+
 TEST(BitmapResources, EverySymbolMarksTheConnectionPointsOfItsKind) {
-    for (int kind = 0; kind <= 7; ++kind) {
-        const std::string name = "IMAGC" + std::to_string(kind + 2);
-        GuardedBlock component(record::kSize);
-        write<std::uint16_t>(component.data(), record::kKind, static_cast<std::uint16_t>(kind));
-        plugin().api().PointCompo(component.address());
+    for (const Layout& layout : expectedLayouts()) {
+        const std::string name = "IMAGC" + std::to_string(layout.kind + 2);
+        const Placed at = placed(layout.kind);
         const auto symbol = builtBitmap(name);
         ASSERT_TRUE(symbol.has_value()) << name;
-        ASSERT_EQ(symbol->width, read<std::int16_t>(component.data(), record::kWidth)) << name;
-        ASSERT_EQ(symbol->height, read<std::int16_t>(component.data(), record::kHeight)) << name;
+        ASSERT_EQ(symbol->width, at.width) << name;
+        ASSERT_EQ(symbol->height, at.height) << name;
         EXPECT_EQ(symbol->at(0, 0), kMagenta) << name << ": top-left pixel";
         const std::uint32_t ground = symbol->ground();
-        if (kind <= 3) {
+        if (layout.kind <= 3) {
             EXPECT_EQ(ground, kMagenta) << name << ": ground";
         }
-        const auto points = read<std::int16_t>(component.data(), record::kPointCount);
-        for (std::int16_t p = 0; p < points; ++p) {
-            const std::size_t entry = record::kPoints + static_cast<std::size_t>(p) * record::kPointSize;
-            const auto x = read<std::int16_t>(component.data(), entry);
-            const auto y = read<std::int16_t>(component.data(), entry + 2);
-            ASSERT_TRUE(x >= 0 && x < symbol->width && y >= 0 && y < symbol->height) << name << " point " << p;
-            const std::uint32_t under = symbol->at(x, y);
-            EXPECT_NE(under, ground) << name << ": no mark at point " << p << " (" << x << ", " << y << ")";
-            EXPECT_NE(under, kMagenta) << name << ": no mark at point " << p << " (" << x << ", " << y << ")";
+        for (const auto& [x, y] : at.points) {
+            ASSERT_TRUE(x >= 0 && x < symbol->width && y >= 0 && y < symbol->height)
+                << name << " (" << x << ", " << y << ")";
+            EXPECT_NE(symbol->at(x, y), ground) << name << ": no mark at the point (" << x << ", " << y << ")";
+            EXPECT_NE(symbol->at(x, y), kMagenta) << name << ": no mark at the point (" << x << ", " << y << ")";
         }
+        expectOnlyTerminalsOnTheirEdges(*symbol, at, name);
     }
 }

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Build the plug-in's seventeen bitmaps from their pixel maps.
+"""Build the plug-in's bitmaps from their pixel maps.
 
-The pixel maps in res/bitmaps/NAME.txt are the one source of the bitmaps. Each
-file starts with optional comment lines ("#" in the first column), followed by
-exactly `height` rows of exactly `width` characters; every character is one
-lowercase hexadecimal digit naming an entry of the standard 16-colour palette
-(the order of kPalette in src/platform/bitmap_source.h).
+The pixel maps in res/bitmaps/NAME.txt are the one source of the bitmaps: every
+such file is one bitmap, the palette icons IMAG1, IMAG2, ... (the page, then one
+per component kind) and the symbols IMAGC2, IMAGC3, ... (one per kind). Each file
+starts with optional comment lines ("#" in the first column), followed by the
+rows of the bitmap, all of one width; the rows give its size, which for a symbol
+the plug-in's kinds table must match (the tests compare them). An icon is 16 x 16.
+Every character is one lowercase hexadecimal digit naming an entry of the
+standard 16-colour palette (the order of kPalette in src/platform/bitmap_source.h).
 
 From them this tool writes, on request:
   --bmp-dir DIR   DIR/NAME.bmp, uncompressed 4-bit bitmaps for the Windows resources
@@ -18,16 +21,14 @@ Standard library only, so that every build machine can run it.
 
 import argparse
 import os
+import re
 import struct
 import sys
 import zlib
 
-# Resource names in the order of kBitmapSources, with width and height.
-BITMAPS = (
-    [("IMAG%d" % n, 16, 16) for n in range(1, 10)]
-    + [("IMAGC2", 16, 16), ("IMAGC3", 16, 46), ("IMAGC4", 16, 46), ("IMAGC5", 24, 62)]
-    + [("IMAGC%d" % n, 32, 32) for n in range(6, 10)]
-)
+ICON_SIZE = 16
+ICON = re.compile(r"IMAG([1-9][0-9]*)$")
+SYMBOL = re.compile(r"IMAGC([1-9][0-9]*)$")
 
 # The standard 16-colour palette as (red, green, blue), in index order.
 PALETTE = (
@@ -55,8 +56,8 @@ class PixelMap:
         return HEX_DIGITS.index(self.rows[y][x])
 
 
-def read_map(path, name, width, height):
-    """Reads one pixel map and checks it against the expected size and alphabet."""
+def read_map(path, name):
+    """Reads one pixel map and checks its rows and alphabet; an icon must be 16 x 16."""
     try:
         with open(path, "r", encoding="ascii", newline="") as f:
             text = f.read()
@@ -76,13 +77,16 @@ def read_map(path, name, width, height):
     while first < len(lines) and lines[first].startswith("#"):
         first += 1
     rows = lines[first:]
-    if len(rows) != height:
-        raise MapError("%s: %s is %d pixels high, the map has %d rows"
-                       % (path, name, height, len(rows)))
+    if not rows or not rows[0]:
+        raise MapError("%s: %s has no rows of pixels" % (path, name))
+    width, height = len(rows[0]), len(rows)
+    if ICON.match(name) and (width, height) != (ICON_SIZE, ICON_SIZE):
+        raise MapError("%s: the icon %s is %d x %d pixels, not %d pixels wide and high"
+                       % (path, name, width, height, ICON_SIZE))
     for i, row in enumerate(rows):
         line_no = first + i + 1
         if len(row) != width:
-            raise MapError("%s:%d: %s is %d pixels wide, this row has %d characters"
+            raise MapError("%s:%d: %s is %d pixels wide (its first row), this row has %d characters"
                            % (path, line_no, name, width, len(row)))
         for col, ch in enumerate(row):
             if ch not in HEX_DIGITS:
@@ -91,9 +95,33 @@ def read_map(path, name, width, height):
     return PixelMap(name, width, height, rows)
 
 
+def bitmap_names(src_dir):
+    """The bitmaps the folder holds, icons then symbols, each in number order. The icons
+    run from IMAG1 without a gap and the symbols from IMAGC2, one fewer than the icons:
+    one icon for the page and one icon and one symbol for each component kind."""
+    try:
+        stems = [f[:-4] for f in os.listdir(src_dir) if f.endswith(".txt")]
+    except OSError as e:
+        raise MapError("%s: cannot list the pixel maps: %s" % (src_dir, e.strerror or e)) from None
+    icons = sorted(int(m.group(1)) for m in map(ICON.match, stems) if m)
+    symbols = sorted(int(m.group(1)) for m in map(SYMBOL.match, stems) if m)
+    strangers = sorted(s for s in stems if not ICON.match(s) and not SYMBOL.match(s))
+    if strangers:
+        raise MapError("%s: %s.txt is no bitmap's name (IMAGn or IMAGCn)" % (src_dir, strangers[0]))
+    kinds = len(icons) - 1
+    for name, have, want in (("IMAG", icons, range(1, kinds + 2)), ("IMAGC", symbols, range(2, kinds + 2))):
+        for n in want:
+            if n not in have:
+                raise MapError("%s: missing pixel map of %s%d (%s.txt)" % (src_dir, name, n, name + str(n)))
+        for n in have:
+            if n not in want:
+                raise MapError("%s: %s%d has no component kind: there are %d icons, so %d symbols"
+                               % (src_dir, name, n, len(icons), kinds))
+    return ["IMAG%d" % n for n in icons] + ["IMAGC%d" % n for n in symbols]
+
+
 def read_all(src_dir):
-    return [read_map(os.path.join(src_dir, name + ".txt"), name, w, h)
-            for name, w, h in BITMAPS]
+    return [read_map(os.path.join(src_dir, name + ".txt"), name) for name in bitmap_names(src_dir)]
 
 
 def bmp_bytes(pm):
@@ -145,10 +173,9 @@ def cpp_text(maps):
         '#include "platform/bitmap_source.h"',
         "",
         "namespace kovask::platform {",
+        "namespace {",
         "",
-        "static_assert(kBitmapCount == %d, \"the table below lists %d bitmaps\");" % (len(maps), len(maps)),
-        "",
-        "const BitmapSource kBitmapSources[kBitmapCount] = {",
+        "const BitmapSource kTable[] = {",
     ]
     for pm in maps:
         out.append('    {"%s", %d, %d,' % (pm.name, pm.width, pm.height))
@@ -156,6 +183,10 @@ def cpp_text(maps):
             out.append('     "%s"%s' % (row, "}," if i == pm.height - 1 else ""))
     out += [
         "};",
+        "",
+        "}  // namespace",
+        "",
+        "const std::span<const BitmapSource> kBitmapSources{kTable};",
         "",
         "}  // namespace kovask::platform",
         "",

@@ -23,34 +23,17 @@ TOOL = os.path.join(ROOT, "tools", "gen_bitmaps.py")
 SRC = os.path.join(ROOT, "res", "bitmaps")
 HEADER = os.path.join(ROOT, "src", "platform", "bitmap_source.h")
 
-# Resource names in the order of kBitmapSources, with (width, height).
-SIZES = {
-    "IMAG1": (16, 16), "IMAG2": (16, 16), "IMAG3": (16, 16), "IMAG4": (16, 16),
-    "IMAG5": (16, 16), "IMAG6": (16, 16), "IMAG7": (16, 16), "IMAG8": (16, 16),
-    "IMAG9": (16, 16),
-    "IMAGC2": (16, 16), "IMAGC3": (16, 46), "IMAGC4": (16, 46), "IMAGC5": (24, 62),
-    "IMAGC6": (32, 32), "IMAGC7": (32, 32), "IMAGC8": (32, 32), "IMAGC9": (32, 32),
-}
-NAMES = list(SIZES)
+# The bitmaps as the folder holds them, icons then symbols in number order, the order of
+# kBitmapSources; their sizes are those of the maps. Whether a symbol's size and marks fit
+# its kind is the plug-in's geometry to say: tests/bitmap_resource_test.cpp checks that.
+def _number(name):
+    return int(name.lstrip("IMAGC"))
 
-# Connection points (x, y) of each component kind, in point-number order, keyed by
-# the kind's symbol. Written out from the layout table, not computed from the maps.
-_CHANGEOVER3 = [(0, 2), (0, 10), (0, 18), (15, 2), (15, 10), (15, 18), (0, 26), (0, 34), (0, 42)]
-_RING = [(0, 4), (0, 11), (0, 18), (0, 25), (4, 31), (11, 31), (18, 31), (25, 31),
-         (31, 25), (31, 18), (31, 11), (31, 4)]
-POINTS = {
-    "IMAGC2": [(0, 2), (0, 8), (0, 14), (15, 2), (15, 8), (15, 14)],
-    "IMAGC3": _CHANGEOVER3,
-    "IMAGC4": _CHANGEOVER3 + [(15, 26), (15, 34), (15, 42)],
-    "IMAGC5": [(0, y) for y in (2, 10, 18, 26, 34, 42, 50, 58)]
-              + [(23, y) for y in (2, 10, 18, 26, 34, 42, 50, 58)],
-    "IMAGC6": _RING + [(4, 0)],
-    "IMAGC7": _RING + [(4, 0), (11, 0)],
-    "IMAGC8": _RING + [(4, 0), (11, 0), (18, 0)],
-    "IMAGC9": _RING + [(4, 0), (11, 0), (18, 0), (25, 0)],
-}
+
+_STEMS = [f[:-4] for f in os.listdir(SRC) if f.endswith(".txt")]
+NAMES = (sorted((n for n in _STEMS if not n.startswith("IMAGC")), key=_number)
+         + sorted((n for n in _STEMS if n.startswith("IMAGC")), key=_number))
 MAGENTA = 13
-MAGENTA_GROUND = ("IMAGC2", "IMAGC3", "IMAGC4", "IMAGC5")
 
 
 def header_palette():
@@ -118,6 +101,7 @@ class GeneratedOutputs(unittest.TestCase):
         if result.returncode != 0:
             raise AssertionError("generator failed: %s" % result.stderr)
         cls.maps = {name: read_pixel_map(os.path.join(SRC, name + ".txt")) for name in NAMES}
+        cls.sizes = {name: (len(rows[0]), len(rows)) for name, rows in cls.maps.items()}
 
     @classmethod
     def tearDownClass(cls):
@@ -133,7 +117,7 @@ class GeneratedOutputs(unittest.TestCase):
             with self.subTest(name=name):
                 data = self.bmp(name)
                 bmp = parse_bmp(data)
-                width, height = SIZES[name]
+                width, height = self.sizes[name]
                 self.assertEqual(bmp["magic"], b"BM")
                 self.assertEqual(bmp["file_size"], len(data))
                 self.assertEqual(bmp["offset"], 14 + 40 + 16 * 4)
@@ -147,39 +131,13 @@ class GeneratedOutputs(unittest.TestCase):
                 self.assertEqual(bmp["padding"].strip(b"\0"), b"")
                 self.assertEqual(bmp["rows"], self.maps[name])
 
-    def test_symbol_ground_and_terminal_marks(self):
-        for name, points in POINTS.items():
-            with self.subTest(name=name):
-                rows = self.maps[name]
-                width, height = SIZES[name]
-                self.assertEqual((len(rows[0]), len(rows)), (width, height))
-                self.assertEqual(rows[0][0], MAGENTA, "top-left pixel")
-                ground = Counter(v for row in rows for v in row).most_common(1)[0][0]
-                if name in MAGENTA_GROUND:
-                    self.assertEqual(ground, MAGENTA, "background colour")
-                for x, y in points:
-                    self.assertNotIn(rows[y][x], (MAGENTA, ground),
-                                     "no terminal mark at connection point (%d, %d)" % (x, y))
-
-    def test_edges_with_terminals_mark_nothing_else(self):
-        # A mark on the rim of an edge that carries terminals would read as one more
-        # terminal, e.g. stubs on the lower right of the triple-pole symbol.
-        for name, points in POINTS.items():
-            with self.subTest(name=name):
-                rows = self.maps[name]
-                width, height = SIZES[name]
-                edges = {
-                    "left": [(0, y) for y in range(height)],
-                    "right": [(width - 1, y) for y in range(height)],
-                    "top": [(x, 0) for x in range(width)],
-                    "bottom": [(x, height - 1) for x in range(width)],
-                }
-                for edge, pixels in edges.items():
-                    expected = {p for p in pixels if p in points}
-                    if not expected:
-                        continue
-                    marked = {(x, y) for x, y in pixels if rows[y][x] != MAGENTA}
-                    self.assertEqual(marked, expected, "%s edge" % edge)
+    def test_icons_are_16_pixels_square_and_one_more_than_the_symbols(self):
+        icons = [n for n in NAMES if not n.startswith("IMAGC")]
+        symbols = [n for n in NAMES if n.startswith("IMAGC")]
+        self.assertEqual(icons, ["IMAG%d" % n for n in range(1, len(icons) + 1)])
+        self.assertEqual(symbols, ["IMAGC%d" % n for n in range(2, len(icons) + 1)])
+        for name in icons:
+            self.assertEqual(self.sizes[name], (16, 16), name)
 
     def test_icon_of_kind_0_is_its_symbol_on_white(self):
         white = 15
@@ -204,7 +162,7 @@ class GeneratedOutputs(unittest.TestCase):
                                capture_output=True, text=True)
         self.assertEqual(build.returncode, 0, build.stderr)
         out = subprocess.run([exe], capture_output=True, text=True, check=True).stdout
-        expected = ["%s %d %d %s" % (name, SIZES[name][0], SIZES[name][1],
+        expected = ["%s %d %d %s" % (name, self.sizes[name][0], self.sizes[name][1],
                                      "".join("%x" % v for row in self.maps[name] for v in row))
                     for name in NAMES]
         self.assertEqual(out.splitlines(), expected)
@@ -267,7 +225,7 @@ class GeneratedOutputs(unittest.TestCase):
                     pos += 12 + length
                 width, height, depth, colour_type = struct.unpack_from(">IIBB", chunks[b"IHDR"])
                 self.assertEqual((width, height, depth, colour_type),
-                                 (SIZES[name][0] * 3, SIZES[name][1] * 3, 8, 2))
+                                 (self.sizes[name][0] * 3, self.sizes[name][1] * 3, 8, 2))
                 raw = zlib.decompress(chunks[b"IDAT"])
                 stride = 1 + 3 * width
                 for y in range(height):
@@ -361,13 +319,26 @@ def _replace_row(name, row_index, new_row):
 
 def _append_row(name):
     def mutate(folder):
+        width = len(read_pixel_map(os.path.join(folder, name + ".txt"))[0])
         with open(os.path.join(folder, name + ".txt"), "a") as f:
-            f.write("d" * SIZES[name][0] + "\n")
+            f.write("d" * width + "\n")
+    return mutate
+
+
+def _add(name, rows):
+    def mutate(folder):
+        with open(os.path.join(folder, name + ".txt"), "w") as f:
+            f.write("\n".join(rows) + "\n")
     return mutate
 
 
 def _remove(name):
     return lambda folder: os.remove(os.path.join(folder, name + ".txt"))
+
+
+# The names one past the last icon and the last symbol: no kind has them.
+_PAST_ICON = "IMAG%d" % (sum(1 for n in NAMES if not n.startswith("IMAGC")) + 1)
+_PAST_SYMBOL = "IMAGC%d" % (sum(1 for n in NAMES if n.startswith("IMAGC")) + 2)
 
 
 class BrokenMaps(unittest.TestCase):
@@ -378,8 +349,11 @@ class BrokenMaps(unittest.TestCase):
         ("missing file", _remove("IMAGC4"), "IMAGC4.txt", "missing"),
         ("row too short", _replace_row("IMAG3", 5, "f" * 15), "IMAG3.txt:", "wide"),
         ("row too long", _replace_row("IMAGC5", 61, "d" * 25), "IMAGC5.txt:", "wide"),
-        ("row missing", _replace_row("IMAGC9", 0, None), "IMAGC9.txt", "high"),
-        ("row too many", _append_row("IMAG1"), "IMAG1.txt", "high"),
+        ("icon row missing", _replace_row("IMAG9", 0, None), "IMAG9.txt", "high"),
+        ("icon row too many", _append_row("IMAG1"), "IMAG1.txt", "high"),
+        ("symbol without its kind's icon", _add(_PAST_SYMBOL, ["d" * 16] * 16), _PAST_SYMBOL, "no component kind"),
+        ("icon without its symbol", _add(_PAST_ICON, ["f" * 16] * 16), _PAST_SYMBOL, "missing"),
+        ("a file that names no bitmap", _add("IMAGX", ["d"]), "IMAGX.txt", "no bitmap"),
         ("upper-case digit", _replace_row("IMAGC2", 3, "D" * 16), "IMAGC2.txt:", "bad pixel"),
         ("not a digit", _replace_row("IMAG9", 15, "f" * 15 + "g"), "IMAG9.txt:", "bad pixel"),
         ("comment among the rows", _replace_row("IMAG6", 8, "#" + "f" * 15), "IMAG6.txt:", "bad pixel"),

@@ -2,7 +2,9 @@
 // appended, all under the one limit of capacity - 1 units, always followed by a NUL.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace kovask {
@@ -12,8 +14,16 @@ public:
     // Checks the capacity first (see textLimit); nothing is written by the constructor.
     HostTextWriter(char16_t* buffer, std::int32_t capacity);
 
-    // Appends as much of `piece` as the limit allows and writes the NUL after it.
-    void append(std::u16string_view piece);
+    // Appends as much of `piece` as the limit allows and writes the NUL after it. Inline:
+    // the text exports append every looked-up text straight from where the platform keeps
+    // it, and a call per piece costs about as much as the copy itself.
+    void append(std::u16string_view piece) {
+        const auto room = static_cast<std::size_t>(limit_ - length_);
+        const std::size_t take = std::min(room, piece.size());
+        std::memcpy(buffer_ + length_, piece.data(), take * sizeof(char16_t));
+        length_ += static_cast<std::int32_t>(take);
+        buffer_[length_] = u'\0';
+    }
 
     [[nodiscard]] std::int32_t length() const { return length_; }
 

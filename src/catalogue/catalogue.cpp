@@ -1,6 +1,6 @@
 #include "catalogue/catalogue.h"
 
-#include <string>
+#include <string_view>
 
 #include "base/host_text.h"
 #include "kinds/kinds.h"
@@ -9,17 +9,19 @@
 
 namespace kovask {
 
-void writeCatalogue(char16_t* buffer, std::int32_t capacity) {
-    const std::u16string page = LocalText(kPageText);
+std::int32_t writeCatalogue(char16_t* buffer, std::int32_t capacity) {
+    const std::u16string_view page = LocalText(kPageText);
     HostTextWriter writer(buffer, capacity);
     writer.append(page);
     for (std::uint32_t kind = 0; kind < kKindCount; ++kind) writer.append(LocalText(componentKind(kind)->itemText));
+    return writer.length();
 }
 
-void catalogueStep(platform::UnwindFrame& frame, char16_t* buffer, std::int32_t capacity, std::uint16_t language) {
+std::int32_t catalogueStep(platform::UnwindFrame& frame, char16_t* buffer, std::int32_t capacity,
+                           std::uint16_t language) {
     const PluginLockGuard lock(frame);
     rememberLanguage(language);
-    writeCatalogue(buffer, capacity);
+    return writeCatalogue(buffer, capacity);
 }
 
 }  // namespace kovask

@@ -1,6 +1,8 @@
 #include "catalogue/listing.h"
 
-#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 
@@ -9,7 +11,6 @@
 #include "base/host_text.h"
 #include "base/x87.h"
 #include "catalogue/catalogue.h"
-#include "kinds/kinds.h"
 #include "plugin/identity.h"
 #include "text/local_text.h"
 
@@ -28,54 +29,97 @@ void writeLine(const ListingLineTarget& target, std::initializer_list<std::u16st
     storeField<std::uint8_t>(target.endFlag, 0, 0);
 }
 
+// The listing as its entries' ends are found, in order: each entry runs up to its ";", and
+// its first unit is the entry's letter.
+class ListingScan {
+public:
+    ListingScan(std::u16string_view catalogue, std::int32_t line) : catalogue_(catalogue), line_(line) {}
+
+    void entryEndsAt(std::size_t end) {
+        if (count_ == line_) {
+            lineStart_ = start_;
+            lineEnd_ = end;
+        }
+        ++count_;
+        start_ = end + 1;
+    }
+
+    [[nodiscard]] ListingLine listing() const {
+        ListingLine listing{.count = count_, .entry = {}};
+        if (lineEnd_ - lineStart_ >= 2) listing.entry = catalogue_.substr(lineStart_ + 1, lineEnd_ - lineStart_ - 1);
+        return listing;
+    }
+
+private:
+    std::u16string_view catalogue_;
+    std::int32_t line_;
+    std::int32_t count_ = 0;
+    std::size_t start_ = 0;
+    std::size_t lineStart_ = 0;
+    std::size_t lineEnd_ = 0;
+};
+
 }  // namespace
 
-void listingEntries(const char16_t* text, std::size_t maxUnits, std::pmr::vector<std::u16string_view>& entries) {
-    // The whole listing is built at every call of PrintCompo: room for the page and its
-    // items at once.
-    entries.reserve(kKindCount + 1);
-    // Each entry runs up to its ";"; its first unit is the entry's letter. The text ends
-    // at its NUL, found in the same pass.
-    std::size_t start = 0;
-    for (std::size_t end = 0; end < maxUnits && text[end] != u'\0'; ++end) {
-        if (text[end] != u';') continue;
-        entries.push_back(end - start < 2 ? std::u16string_view()
-                                          : std::u16string_view(text + start + 1, end - start - 1));
-        start = end + 1;
+ListingLine listingLine(std::u16string_view catalogue, std::int32_t line) {
+    ListingScan scan(catalogue, line);
+    // Every PrintCompo call scans the whole catalogue, and unit by unit the scan would cost
+    // a quarter of the catalogue's own look-ups: eight units are compared at once, in a
+    // vector of the compiler's (one SSE2 compare natively; spelt out unit by unit where the
+    // processor has no such registers).
+    using EightUnits = std::uint16_t __attribute__((vector_size(16)));
+    using TwoWords = std::uint64_t __attribute__((vector_size(16)));
+    static_assert(std::endian::native == std::endian::little, "unit k is lane k");
+    constexpr std::uint64_t kTops = 0x8000800080008000U;
+    std::size_t at = 0;
+    for (; catalogue.size() - at >= 8; at += 8) {
+        EightUnits units;
+        std::memcpy(&units, catalogue.data() + at, sizeof units);
+        const auto semicolons = units == static_cast<std::uint16_t>(u';');  // ones where the unit is ";"
+        TwoWords found;
+        std::memcpy(&found, &semicolons, sizeof found);
+        if ((found[0] | found[1]) == 0) continue;
+        for (std::size_t half = 0; half < 2; ++half) {
+            for (std::uint64_t lanes = found[half] & kTops; lanes != 0; lanes &= lanes - 1) {
+                scan.entryEndsAt(at + half * 4 + static_cast<std::size_t>(std::countr_zero(lanes)) / 16);
+            }
+        }
     }
+    for (; at < catalogue.size(); ++at) {
+        if (catalogue[at] == u';') scan.entryEndsAt(at);
+    }
+    return scan.listing();
 }
 
 std::u16string_view identityLine(IdentityLineRoom& room) {
-    // The strings come as Identity hands them out, each with a maximum length of 255.
     constexpr std::array<std::size_t, kIdentity.size()> kOrder = {4, 1, 2, 3, 0};
     std::size_t length = 0;
+    // Unrolled, each string is one the compiler knows, and its widening is a few stores;
+    // through Identity's length-prefixed copies the line cost a tenth of the listing's floor.
+#pragma GCC unroll 5
     for (const std::size_t pair : kOrder) {
         if (length > 0) room[length++] = u' ';
-        std::uint8_t text[256];
-        writeIdentityString(pair, text, 255);
-        std::copy(text + 1, text + 1 + text[0], room.begin() + static_cast<std::ptrdiff_t>(length));
-        length += text[0];
+        // The string as Identity hands it out with a maximum length of 255.
+        const std::string_view text = kIdentity[pair].substr(0, 255);
+        for (std::size_t i = 0; i < text.size(); ++i) room[length + i] = static_cast<unsigned char>(text[i]);
+        length += text.size();
     }
     return {room.data(), length};
 }
 
-// The block is taken and the listing built at every call; the listing refers into the
-// block, which is given back when the call ends, on every path.
+// The block is taken and the whole listing found again at every call; the line refers
+// into the block, which is given back when the call ends, on every path.
 void writeListingLine(platform::UnwindFrame& frame, std::int32_t line, const ListingLineTarget& target) {
     const auto block = std::make_unique_for_overwrite<char16_t[]>(kCatalogueBlockUnits);
-    catalogueStep(frame, block.get(), kCatalogueBlockUnits, rememberedLanguage());
-    // The listing of this catalogue fits on the stack; a longer one would go on to the heap.
-    alignas(std::max_align_t) std::byte room[256];
-    std::pmr::monotonic_buffer_resource arena(room, sizeof room);
-    std::pmr::vector<std::u16string_view> entries(&arena);
-    listingEntries(block.get(), kCatalogueBlockUnits, entries);
-    const auto count = static_cast<std::int32_t>(entries.size());
+    const std::int32_t length = catalogueStep(frame, block.get(), kCatalogueBlockUnits, rememberedLanguage());
+    const ListingLine listing = listingLine({block.get(), static_cast<std::size_t>(length)}, line);
+    const std::int32_t count = listing.count;
     if (line <= count - 1) {
         if (line < 0) throw ListIndexError();
         if (line == 0) {
-            writeLine(target, {kListingPrefix, entries[0], u":"}, kExtendedMinusOne);
+            writeLine(target, {kListingPrefix, listing.entry, u":"}, kExtendedMinusOne);
         } else {
-            writeLine(target, {entries[static_cast<std::size_t>(line)]}, kExtendedZero);
+            writeLine(target, {listing.entry}, kExtendedZero);
         }
     } else if (line == count) {
         IdentityLineRoom identity;

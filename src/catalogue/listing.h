@@ -3,11 +3,8 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <memory_resource>
 #include <string_view>
-#include <vector>
 
 #include "platform/platform.h"
 
@@ -16,11 +13,19 @@ namespace kovask {
 // What comes before the page's name on the first line of the listing.
 inline constexpr std::u16string_view kListingPrefix = u"Components Kovask: ";
 
-// The listing's lines in their parts: for every entry of the catalogue at `text` (up to
-// its NUL, never more than `maxUnits` units) that ends with ";", the entry without its
-// first unit and its ";", as a view into `text`, added to `entries`. Line 0 is
-// kListingPrefix, the first of them and ":"; line k is the k-th.
-void listingEntries(const char16_t* text, std::size_t maxUnits, std::pmr::vector<std::u16string_view>& entries);
+// The listing of a catalogue as one PrintCompo call needs it: how many lines it has, and
+// the part of the line asked for that comes from the catalogue.
+struct ListingLine {
+    std::int32_t count = 0;
+    // Entry `line` without its first unit and its ";", a view into the catalogue; empty
+    // when the listing has no such line.
+    std::u16string_view entry;
+};
+
+// Every entry of `catalogue` that ends with ";" is a line of the listing, found in one pass
+// over the whole catalogue: counted, and the one numbered `line` kept. Line 0 is
+// kListingPrefix, the first entry and ":"; line k is the k-th entry.
+ListingLine listingLine(std::u16string_view catalogue, std::int32_t line);
 
 // Room for the identity line: five strings of at most 255 characters and four blanks.
 using IdentityLineRoom = std::array<char16_t, 5 * 255 + 4>;

@@ -147,7 +147,9 @@ constexpr std::span<const ConnectionPointXY> firstPoints(std::span<const Connect
     return all.first(count);
 }
 
-constexpr std::array<ComponentKindRow, kKindCount> kKinds = {{
+// One row per ComponentKind, in kind order; the palette, the listing and the expansion's
+// dispatch take the number of kinds from here.
+constexpr auto kKinds = std::to_array<ComponentKindRow>({
     // kind 0: double-pole changeover switch
     {.itemText = 1,
      .width = 16,
@@ -227,7 +229,8 @@ constexpr std::array<ComponentKindRow, kKindCount> kKinds = {{
      .positions = 3,
      .firstCommonPoint = 12,
      .controlType = 3},
-}};
+});
+static_assert(kKinds.size() == kKindCount, "kKindCount in kinds.h is the number of rows of kKinds");
 
 }  // namespace
 

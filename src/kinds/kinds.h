@@ -50,6 +50,7 @@ struct ComponentKindRow {
     std::int32_t controlType = 0;       // 0 none, 1 changeover position, 3 rotary position
 };
 
+// The number of rows of the kinds table (kinds.cpp checks it at compile time).
 inline constexpr std::uint32_t kKindCount = 8;
 
 // The row of `kind`, or nothing for a kind the library does not have.

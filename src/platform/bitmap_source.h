@@ -2,7 +2,7 @@
 // Windows .bmp resources and the in-memory bitmaps of the POSIX layer.
 #pragma once
 
-#include <cstddef>
+#include <span>
 
 namespace kovask::platform {
 
@@ -21,7 +21,7 @@ inline constexpr unsigned kPalette[16] = {
     0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
 };
 
-inline constexpr std::size_t kBitmapCount = 17;
-extern const BitmapSource kBitmapSources[kBitmapCount];  // generated from res/bitmaps/
+// Every bitmap of res/bitmaps/, generated from there.
+extern const std::span<const BitmapSource> kBitmapSources;
 
 }  // namespace kovask::platform

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <exception>
-#include <string>
+#include <string_view>
 
 namespace kovask::platform {
 
@@ -18,8 +18,9 @@ std::uintptr_t sendMessage(std::uintptr_t window, std::uint32_t message, std::ui
 // The application window the host hands over at attach becomes the plug-in's own.
 void adoptApplicationWindow(std::uintptr_t window);
 
-// String resource `id` of the plug-in's own string table; empty when it holds none.
-std::u16string loadString(std::uint32_t id);
+// String resource `id` of the plug-in's own string table, read in place where the system
+// keeps it (the view stays valid while the library is loaded); empty when it holds none.
+std::u16string_view loadString(std::uint32_t id);
 
 // Bitmap resource `name` of the plug-in's own resources in its own size; 0 when missing.
 std::uintptr_t loadBitmap(const char* name);

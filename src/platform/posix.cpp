@@ -181,7 +181,8 @@ void adoptApplicationWindow(std::uintptr_t /*window*/) {
     // No application object exists natively; the DLL keeps the window as its own.
 }
 
-std::u16string loadString(std::uint32_t id) {
+std::u16string_view loadString(std::uint32_t id) {
+    // The compiled table is in memory for as long as the library is.
     const char16_t* text = nativeSystem.findString.load()(id);
     if (text == nullptr) return {};
     return {text};

@@ -44,7 +44,7 @@ std::uintptr_t sendMessage(std::uintptr_t window, std::uint32_t message, std::ui
 
 void adoptApplicationWindow(std::uintptr_t window) { applicationWindow = reinterpret_cast<HWND>(window); }
 
-std::u16string loadString(std::uint32_t id) {
+std::u16string_view loadString(std::uint32_t id) {
     const wchar_t* text = nullptr;
     // With a length of 0, LoadStringW hands out the resource itself instead of a copy.
     const int length = LoadStringW(ownModule, id, reinterpret_cast<LPWSTR>(&text), 0);

@@ -26,7 +26,7 @@ void rememberLanguage(std::uint16_t code) { CurrentLanguage.store(code, std::mem
 
 std::uint16_t rememberedLanguage() { return CurrentLanguage.load(std::memory_order_relaxed); }
 
-std::u16string LocalText(std::uint16_t n) {
+std::u16string_view LocalText(std::uint16_t n) {
     std::uint16_t language = CurrentLanguage.load(std::memory_order_relaxed);
     // Replace an unknown code by English, but never overwrite a language that another
     // thread stored in the meantime: that one is then checked in its turn.

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace kovask {
 
@@ -18,8 +18,10 @@ void rememberLanguage(std::uint16_t code);
 // The code last stored, as it stands now.
 std::uint16_t rememberedLanguage();
 
-// Text `n` of CurrentLanguage, or the empty text when the table holds no such number.
-// A CurrentLanguage outside the thirteen is replaced by 9 (English) for good.
-std::u16string LocalText(std::uint16_t n);
+// Text `n` of CurrentLanguage, or the empty text when the table holds no such number: a
+// view of the text where the platform keeps it, so that a caller copies it once, straight
+// into the host's buffer. A CurrentLanguage outside the thirteen is replaced by 9
+// (English) for good.
+std::u16string_view LocalText(std::uint16_t n);
 
 }  // namespace kovask

@@ -16,19 +16,21 @@ import hashlib
 import json
 import os
 import re
-import subprocess
 import sys
 import tempfile
 import unittest
 
+import host
+from json_test import REFERENCE, keys_and_types
+
 ARGS = None
 KOVASK_GROUP = "kovask."
+CHECKS_FAILED = 5  # the exit code of a validation in which a check failed
 WINDOWS_ONLY = {"frame.exports-remove-their-slots", "frame.registers-kept"}
 
 
 def refhost(*args):
-    command = (["wine"] if ARGS.wine else []) + [ARGS.refhost, *args]
-    return subprocess.run(command, capture_output=True, timeout=600)
+    return host.refhost(*args)
 
 
 def beside_refhost(name):
@@ -64,10 +66,14 @@ def one_run():
         result = refhost("validate", *chosen, "--json", "--log", log)
         problems = []
         expect = lambda held, problem: held or problems.append(problem)
-        expect(result.returncode == (1 if fails else 0), f"exit code {result.returncode}: {result.stderr.decode()}")
+        expect(result.returncode == (CHECKS_FAILED if fails else 0), f"exit code {result.returncode}: {result.stderr.decode()}")
         doc = json.loads(result.stdout.decode("utf-8"))
         expect(json.load(open(log, encoding="utf-8")) == doc, "the log is not the run printed")
-    expect(doc["format"] == 1 and doc["command"] == "validate", "not the documented format")
+    expect(list(doc)[:2] == ["format", "command"] and (doc["format"], doc["command"]) == (1, "validate"),
+           "not the reference host's format")
+    documented = set(re.findall(r"`([A-Za-z0-9]+)`", open(REFERENCE, encoding="utf-8").read()))
+    for key, types in keys_and_types(doc, {}).items():
+        expect(key in documented and len(types) <= 1, f"the key {key} ({sorted(types)}) is not as documented")
     digest = hashlib.sha256(open(library, "rb").read()).hexdigest()
     expect(doc["library"]["sha256"] == digest, f"library hash {doc['library']['sha256']}, not {digest}")
     expect(doc["library"]["size"] == os.path.getsize(library), "library size")
@@ -142,6 +148,7 @@ def main():
     parser.add_argument("--command-line", action="store_true")
     parser.add_argument("--readme")
     ARGS = parser.parse_args()
+    host.Args.refhost, host.Args.wine = ARGS.refhost, ARGS.wine
     if not ARGS.command_line:
         return one_run()
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(CommandLine)

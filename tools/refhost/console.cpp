@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "errors.h"
 #include "host_memory.h"
 
 #ifdef _WIN32
@@ -29,7 +30,7 @@ LONG WINAPI lastChance(EXCEPTION_POINTERS* fault) {
                   static_cast<unsigned long>(fault->ExceptionRecord->ExceptionCode));
     std::fputs(line, stderr);
     std::fflush(stderr);
-    std::_Exit(4);
+    std::_Exit(kExitFault);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ void solverView(Report& r, Session& session, std::uint16_t kind, const Expansion
               groupsText(joined.groups) + "\n";
     for (const std::string& note : joined.notes) r.text += "  note: " + note + "\n";
     r.text += "  (refhost truth " + std::to_string(kind) + " shows every setting.)\n";
-    r.json.set("joined", groupsJson(joined.groups));
+    r.json.set("groups", groupsJson(joined.groups));
 }
 
 Report componentRoad(Session& session, const Road& road, const std::string& itemName, std::uint16_t language) {
@@ -55,7 +55,7 @@ Report componentRoad(Session& session, const Road& road, const std::string& item
     const std::string title = itemName + " (kind " + k + ", palette entry " + std::to_string(road.kind + 1) + ")";
     r.text = "\n\n" + std::string(displayWidth(title) + 8, '=') + "\n==  " + title + "  ==\n" +
              std::string(displayWidth(title) + 8, '=') + "\n";
-    r.json.set("kind", road.kind).set("item", itemName);
+    r.json.set("kind", road.kind).set("name", itemName);
 
     const Report placed = placeReport(session, road.kind, language);
     section(r, "Placing it: MakeCompo", "The user drops the item on the circuit; the host hands over a new record.",
@@ -68,7 +68,7 @@ Report componentRoad(Session& session, const Road& road, const std::string& item
     r.json.set("schema", schema.json);
 
     const Checked checked = session.check(road.kind, road.typed, language);
-    const Report check = describeCheck(session, road.kind, checked);
+    const Report check = describeCheck(session, road.kind, language, checked);
     section(r, "The user types values: CtlValCompo", std::string("Typed: ") + road.why + ".", check);
     r.json.set("check", check.json);
 
@@ -77,7 +77,7 @@ Report componentRoad(Session& session, const Road& road, const std::string& item
     storedTexts(r, stored);
 
     const Expansion expansion = session.expand(road.kind, stored, 0, 0, language);
-    const Report expand = describeExpansion(road.kind, expansion);
+    const Report expand = describeExpansion(road.kind, language, expansion);
     section(r, "Simulation starts: InitParCompo",
             "The host's element counter is at 0 and its free slot is 0; the component becomes elements.", expand);
     r.json.set("expand", expand.json);
@@ -101,7 +101,7 @@ Report demoReport(Session& session, const Options& options) {
     const Report attach = attachReport(session, language);
     section(demo, "Load and attach: PElectro",
             "The host loads Kovask and the value-text library pelmorad, then introduces itself.", attach);
-    demo.json.set("attach", attach.json);
+    demo.json.set("language", languageJson(language)).set("attach", attach.json);
 
     const Report identity = identityReport(session);
     section(demo, "Identity", "", identity);

@@ -1,6 +1,10 @@
 #include "image.h"
 
+#include <cerrno>
 #include <fstream>
+#include <system_error>
+
+#include "errors.h"
 
 namespace refhost {
 namespace {
@@ -13,18 +17,19 @@ constexpr std::uint8_t kDigitRows[10][5] = {
 
 }  // namespace
 
-Image::Image(int width, int height, std::uint32_t background)
-    : width_(width), height_(height), rgb_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
-    fillRect(0, 0, width, height, background);
+Image::Image(int width, int height, std::optional<std::uint32_t> background)
+    : width_(width), height_(height), rgba_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    if (background) fillRect(0, 0, width, height, *background);
 }
 
 void Image::set(int x, int y, std::uint32_t colour) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const std::size_t at =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
-    rgb_[at] = static_cast<std::uint8_t>(colour >> 16);
-    rgb_[at + 1] = static_cast<std::uint8_t>(colour >> 8);
-    rgb_[at + 2] = static_cast<std::uint8_t>(colour);
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    rgba_[at] = static_cast<std::uint8_t>(colour >> 16);
+    rgba_[at + 1] = static_cast<std::uint8_t>(colour >> 8);
+    rgba_[at + 2] = static_cast<std::uint8_t>(colour);
+    rgba_[at + 3] = 0xFF;
 }
 
 void Image::fillRect(int x, int y, int w, int h, std::uint32_t colour) {
@@ -33,9 +38,10 @@ void Image::fillRect(int x, int y, int w, int h, std::uint32_t colour) {
     }
 }
 
-void Image::drawScaled(const host::Picture& bitmap, int x, int y, int scale) {
+void Image::drawScaled(const host::Picture& bitmap, int x, int y, int scale, std::optional<std::uint32_t> keyedOut) {
     for (int row = 0; row < bitmap.height; ++row) {
         for (int column = 0; column < bitmap.width; ++column) {
+            if (bitmap.at(column, row) == keyedOut) continue;
             fillRect(x + column * scale, y + row * scale, scale, scale, bitmap.at(column, row));
         }
     }
@@ -67,10 +73,15 @@ void Image::digits(int x, int y, const std::string& text, int cell, std::uint32_
     }
 }
 
-bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    errno = 0;
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
+    file.close();
+    if (!file) {
+        const std::string reason = errno != 0 ? std::generic_category().message(errno) : "the write failed";
+        throw OutputError("cannot write " + path + ": " + reason);
+    }
 }
 
 }  // namespace refhost

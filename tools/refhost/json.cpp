@@ -28,6 +28,11 @@ Json& Json::push(Json value) {
     return *this;
 }
 
+Json& Json::extend(const Json& other) {
+    for (const auto& [key, value] : *std::get<std::shared_ptr<Members>>(other.value_)) set(key, value);
+    return *this;
+}
+
 namespace {
 
 void writeString(std::string& out, const std::string& text) {

@@ -11,6 +11,10 @@
 
 namespace refhost {
 
+// The JSON documents' format, the number every document starts with; it changes when a
+// key changes its meaning or goes away (docs/refhost-json.md).
+inline constexpr int kJsonFormat = 1;
+
 class Json {
 public:
     Json() = default;                                                   // null
@@ -29,6 +33,8 @@ public:
     Json& set(const std::string& key, Json value);
     // Appends to an array; returns the array.
     Json& push(Json value);
+    // Adds the keys of the object `other` after this object's own; returns this object.
+    Json& extend(const Json& other);
 
     [[nodiscard]] std::string dump() const;
 

@@ -5,6 +5,7 @@
 
 #include "commands.h"
 #include "console.h"
+#include "language_names.h"
 #include "text_table.h"
 #include "validate/validate.h"
 
@@ -13,25 +14,38 @@ using namespace refhost;
 namespace {
 
 std::string commandHelp(const Command& c) {
-    return std::string("usage: refhost ") + c.name + " " + c.usage + "\n  " + c.summary + "\n  example: " + c.example +
-           "\n";
+    return std::string("usage: refhost ") + c.name + (*c.usage != '\0' ? " " : "") + c.usage + "\n" +
+           paragraph(c.summary, 2) + "  example: " + c.example + "\n";
+}
+
+std::string languageList() {
+    std::string list;
+    for (std::size_t i = 0; i < host::kLanguages.size(); ++i) {
+        list += (i == 0 ? "" : ", ") + std::to_string(host::kLanguages[i]) + " " + host::kLanguageFacts[i].name;
+    }
+    return list;
 }
 
 std::string generalHelp() {
     std::string out =
         "refhost: a host for the Kovask plug-in, driving it through its exports as a circuit simulator does.\n"
-        "usage: refhost COMMAND [ARGUMENTS] [--lang L] [--json] [--dll PATH]\n\n";
-    Table table({"command", "arguments", "what it shows"});
-    for (const Command& c : commands()) table.row({c.name, c.usage, c.summary});
-    out += table.render();
-    out +=
-        "\nKIND is a component kind, 0 to 7 (refhost catalogue lists them). L is a language code:\n"
-        "  1 Arabic, 4 Chinese, 7 German, 9 English (default), 10 Spanish, 12 French, 13 Hebrew,\n"
-        "  16 Italian, 17 Japanese, 22 Portuguese, 25 Russian, 33 Indonesian, 57 Hindi.\n"
-        "--json prints the same facts as JSON; --dll PATH loads the plug-in from PATH (default: beside refhost).\n"
-        "refhost COMMAND --help explains one command; refhost --version prints the version.\n\n"
-        "refhost validate [--dll PATH] [--valuetext PATH] [--strictness 1-10] ... checks any component library of\n"
-        "  this host, each check in a process of its own (refhost validate --help).\n";
+        "usage: refhost COMMAND [ARGUMENTS] [--lang L] [--json] [--dll PATH]\n"
+        "       refhost --help | --version | COMMAND --help\n\ncommands:\n";
+    for (const Command& c : commands()) {
+        out += "  " + std::string(c.name) + (*c.usage != '\0' ? " " : "") + c.usage + "\n" + paragraph(c.summary, 6);
+    }
+    out += "\noptions:\n";
+    out += paragraph("--lang L    a language code: " + languageList() +
+                         "; 9 when not given. Any other code is shown, and the plug-in answers in English.",
+                     2, 14);
+    out += paragraph("--json      the same facts as one JSON document (its keys: docs/refhost-json.md)", 2, 14);
+    out += paragraph("--dll PATH  the plug-in to load (default: Kovask.dll beside refhost)", 2, 14);
+    out += paragraph("KIND is the number of an item on the palette page, from 0; refhost catalogue lists them.", 0);
+    out += paragraph("refhost validate [--dll PATH] [--valuetext PATH] [--strictness 1-10] ... checks any component "
+                     "library of this host, each check in a process of its own (refhost validate --help).",
+                     0);
+    out += "\nexit codes:\n";
+    for (const ExitCode& e : kExitCodes) out += paragraph(std::to_string(e.code) + "  " + e.meaning, 2, 5);
     return out;
 }
 
@@ -40,6 +54,12 @@ const Command* findCommand(const std::string& name) {
         if (name == c.name) return &c;
     }
     return nullptr;
+}
+
+// The report as one JSON document: its format and command first, then the report's keys.
+std::string jsonDocument(const Command& command, const Report& report) {
+    Json document = Json::object().set("format", kJsonFormat).set("command", command.name);
+    return document.extend(report.json).dump();
 }
 
 int run(const std::vector<std::string>& args) {
@@ -66,10 +86,10 @@ int run(const std::vector<std::string>& args) {
         options.positional.size() > command->arguments + command->optional) {
         throw UsageError(std::string("usage: refhost ") + command->name + " " + command->usage);
     }
-    if (!options.positional.empty() && command->arguments > 0) parseKind(options.positional[0]);
     Session session(options.dll, options.language);
+    if (!options.positional.empty() && command->arguments > 0) parseKind(options.positional[0], session.kindCount());
     const Report report = command->run(session, options);
-    print(options.json ? report.json.dump() : report.text);
+    print(options.json ? jsonDocument(*command, report) : report.text);
     return 0;
 }
 
@@ -81,12 +101,12 @@ int main(int argc, char** argv) {
         return run(args);
     } catch (const UsageError& e) {
         printError(e.what());
-        return 2;
+        return kExitUsage;
     } catch (const SetupError& e) {
         printError(e.what());
-        return 3;
-    } catch (const std::exception& e) {
+        return kExitSetup;
+    } catch (const std::exception& e) {  // OutputError, and whatever else stops a command
         printError(e.what());
-        return 1;
+        return kExitOutput;
     }
 }

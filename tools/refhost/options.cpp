@@ -15,11 +15,12 @@ std::uint32_t parseNumber(const std::string& text, std::uint32_t low, std::uint3
     return value;
 }
 
-std::uint16_t parseKind(const std::string& text) {
+std::uint16_t parseKind(const std::string& text, std::uint32_t kinds) {
     try {
-        return static_cast<std::uint16_t>(parseNumber(text, 0, 7, "KIND"));
+        return static_cast<std::uint16_t>(parseNumber(text, 0, kinds - 1, "KIND"));
     } catch (const UsageError&) {
-        throw UsageError("unknown kind \"" + text + "\": the kinds are 0 to 7 (see refhost catalogue)");
+        throw UsageError("unknown kind \"" + text + "\": the kinds are 0 to " + std::to_string(kinds - 1) +
+                         " (see refhost catalogue)");
     }
 }
 

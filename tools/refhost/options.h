@@ -4,16 +4,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace refhost {
+#include "errors.h"
 
-// A command line that cannot be carried out; the message is the one line shown.
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+namespace refhost {
 
 struct Options {
     std::string command;
@@ -32,8 +28,8 @@ struct Options {
 // Parses `args` (without the program name).
 Options parseOptions(const std::vector<std::string>& args);
 
-// A component kind from its text: 0 to 7.
-std::uint16_t parseKind(const std::string& text);
+// A component kind from its text: a palette item's number, below `kinds`.
+std::uint16_t parseKind(const std::string& text, std::uint32_t kinds);
 
 // A whole number from `low` to `high`; `what` names it in the error.
 std::uint32_t parseNumber(const std::string& text, std::uint32_t low, std::uint32_t high, const std::string& what);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image.h"
+#include "json.h"
 #include "session.h"
 
 namespace refhost {
@@ -22,12 +23,24 @@ struct Picture {
 
 // The symbol enlarged, on a white margin that holds the point numbers.
 Image enlargedSymbol(const Symbol& symbol);
+// The symbol enlarged as a host draws it with its top-left colour transparent, on a
+// transparent margin of the same size as enlargedSymbol's.
+Image keyedSymbol(const Symbol& symbol);
 
-// Writes IMAG1.png ... IMAG9.png and IMAGC2.png ... IMAGC9.png into `folder` (made when
-// missing). Throws SetupError naming what could not be written.
+// The file of a component's symbol as stored, and keyed out.
+std::string symbolFile(std::uint16_t kind);
+std::string keyedSymbolFile(std::uint16_t kind);
+
+// Writes the palette icons IMAG1.png ... (one per catalogue entry) and each kind's symbol
+// IMAGC2.png ... with its keyed-out picture IMAGC2-keyed.png ... into `folder` (made when
+// missing). Throws OutputError naming what could not be written, SetupError when the
+// plug-in gives no bitmap.
 std::vector<Picture> writePictures(Session& session, const std::string& folder);
 
-// The folder for output, made when missing; throws SetupError when it cannot be.
+// A written picture as the JSON of symbols and datasheet shows it.
+Json pictureJson(const Picture& picture);
+
+// The folder for output, made when missing; throws OutputError when it cannot be.
 std::string outputFolder(const std::string& folder);
 
 }  // namespace refhost

@@ -20,7 +20,7 @@ std::vector<std::uint8_t> pngBytes(const Image& image) {
         const auto* begin = static_cast<const std::uint8_t*>(data);
         bytes->insert(bytes->end(), begin, begin + size);
     };
-    stbi_write_png_to_func(append, &out, image.width(), image.height(), 3, image.rgb().data(), image.width() * 3);
+    stbi_write_png_to_func(append, &out, image.width(), image.height(), 4, image.rgba().data(), image.width() * 4);
     return out;
 }
 

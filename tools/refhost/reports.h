@@ -23,14 +23,30 @@ Report catalogueReport(Session& session, std::uint16_t language);
 Report placeReport(Session& session, std::uint16_t kind, std::uint16_t language);
 Report schemaReport(Session& session, std::uint16_t kind, std::uint16_t language);
 Report checkReport(Session& session, std::uint16_t kind, const std::string& values, std::uint16_t language);
-Report describeCheck(Session& session, std::uint16_t kind, const Checked& checked);
+Report describeCheck(Session& session, std::uint16_t kind, std::uint16_t language, const Checked& checked);
 // `values`: a value list for the record's ParamTexts; empty: the schema's defaults.
 Report expandReport(Session& session, std::uint16_t kind, const std::string& values, std::uint16_t counter,
                     std::uint16_t slot, std::uint16_t language);
-Report describeExpansion(std::uint16_t kind, const Expansion& expansion);
+Report describeExpansion(std::uint16_t kind, std::uint16_t language, const Expansion& expansion);
 Report controlReport(Session& session, std::uint16_t kind, const std::string& values, std::uint16_t language);
 // `all`: every setting, also for the DIL switch's 256.
-Report truthReport(Session& session, std::uint16_t kind, bool all);
+Report truthReport(Session& session, std::uint16_t kind, std::uint16_t language, bool all);
+
+// The language asked for and the one the plug-in's texts come in: "12, French", or
+// "999 → 9, English" with the fallback said; as JSON, an object of both.
+std::string languageText(std::uint16_t language);
+Json languageJson(std::uint16_t language);
+// An error the plug-in raised, as JSON: its code, its kind in a word ("error") and the sentence; null
+// when nothing was raised.
+Json raisedJson(const std::optional<std::uint32_t>& code);
+// The edge of the symbol a connection point lies on: "left", "right", "top", "bottom".
+std::string edgeOf(const Point& point, int width, int height);
+// A connection point as every command's JSON shows it.
+Json pointJson(const Point& point, int width, int height);
+// A Boolean result of an export, null when the export raised instead of returning.
+Json resultJson(std::uint8_t result, const std::optional<std::uint32_t>& raised);
+// The reports the host window was shown, as a JSON array.
+Json reportsJson(const std::vector<std::string>& reports);
 
 // The text after the first unit and before the ";" of a catalogue entry ("I1c 12p;").
 std::string entryName(const std::string& entry);

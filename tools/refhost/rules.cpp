@@ -1,30 +1,38 @@
 #include "rules.h"
 
 namespace refhost {
+namespace {
 
-std::vector<ValueRule> validationRules(std::uint16_t kind) {
-    const ValueRule voltage{"a value the value-text library reads, not negative (volts)", "0", true};
-    const ValueRule current{"a value the value-text library reads, not negative (amperes)", "0", true};
-    if (kind <= 2) {
-        return {{"exactly 0 or exactly 1", "0", false},
-                {"a decimal number of seconds, not negative", "5", false},
-                voltage,
-                current};
+std::string positionRule(const Control& control) {
+    if (control.raised) return "";
+    if (control.type == 1) return "exactly 0 or 1";
+    if (control.type == 3 && control.low && control.value) {
+        return "a whole number, " + std::to_string(static_cast<int>(*control.low)) + " to " +
+               std::to_string(static_cast<int>(*control.value));
     }
-    if (kind == 3) {
-        std::vector<ValueRule> rules;
-        for (int k = 1; k <= 8; ++k) {
-            rules.push_back({"contact " + std::to_string(k) + " open: exactly true or exactly false", "false", false});
-        }
-        rules.push_back(voltage);
-        rules.push_back(current);
-        return rules;
+    return "";
+}
+
+std::string typeRule(const SchemaEntry& entry) {
+    if (entry.type == 'b') return "exactly true or false";
+    if (entry.type == 'i') return "a whole number";
+    return "a number, not negative" + (entry.unit.empty() ? std::string() : " (" + entry.unit + ")");
+}
+
+}  // namespace
+
+std::vector<ValueRule> validationRules(Session& session, std::uint16_t kind) {
+    const Schema schema = session.schema(kind, 9);
+    std::vector<ValueRule> rules;
+    for (const SchemaEntry& entry : schema.entries) {
+        rules.push_back({.text = typeRule(entry), .fallback = entry.defaultValue, .type = entry.type});
     }
-    if (kind <= 7) {
-        static const int kPositions[] = {12, 6, 4, 3};
-        return {{"a whole number from 1 to " + std::to_string(kPositions[kind - 4]), "1", false}, voltage, current};
+    // The first value is the position wherever the component has a position control.
+    if (!rules.empty()) {
+        const std::string position = positionRule(session.control(kind, rules[0].fallback));
+        if (!position.empty()) rules[0].text = position;
     }
-    return {};
+    return rules;
 }
 
 }  // namespace refhost

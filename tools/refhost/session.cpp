@@ -28,17 +28,38 @@ std::vector<Point> recordPoints(const std::byte* record) {
 
 }  // namespace
 
+namespace {
+
+struct RaisedKind {
+    std::uint32_t code;
+    const char* word;  // for JSON
+    const char* name;  // for a sentence
+};
+
+constexpr RaisedKind kRaisedKinds[] = {
+    {.code = host::kRangeError, .word = "range", .name = "range error"},
+    {.code = host::kOverflowError, .word = "overflow", .name = "overflow error"},
+    {.code = host::kConversionError, .word = "conversion", .name = "conversion error"},
+    {.code = host::kListIndexError, .word = "listIndex", .name = "list-index error"},
+    {.code = host::kNoMemoryError, .word = "outOfMemory", .name = "out-of-memory error"},
+};
+
+RaisedKind raisedKind(std::uint32_t code) {
+    for (const RaisedKind& kind : kRaisedKinds) {
+        if (kind.code == code) return kind;
+    }
+    return {.code = code, .word = "unknown", .name = "unknown error"};
+}
+
+}  // namespace
+
 std::string raisedName(std::uint32_t code) {
-    const char* name = code == host::kRangeError        ? "range error"
-                       : code == host::kOverflowError   ? "overflow error"
-                       : code == host::kConversionError ? "conversion error"
-                       : code == host::kListIndexError  ? "list-index error"
-                       : code == host::kNoMemoryError   ? "out-of-memory error"
-                                                        : "unknown error";
     char hex[16];
     std::snprintf(hex, sizeof(hex), "0x%08X", static_cast<unsigned>(code));
-    return std::string(name) + " (" + hex + ")";
+    return std::string(raisedKind(code).name) + " (" + hex + ")";
 }
+
+std::string raisedWord(std::uint32_t code) { return raisedKind(code).word; }
 
 double extendedToDouble(const std::uint8_t* bytes) {
     std::uint64_t significand = 0;
@@ -77,7 +98,7 @@ Session::Session(const std::string& dllPath, std::uint16_t language) {
 #endif
     window_ = std::make_unique<host::HostWindow>();
     const std::uint32_t valueLibrary = plugin_->loadValueLibrary("pelmorad");
-    if (valueLibrary == 0) throw SetupError("cannot load the value-text library pelmorad beside " + pluginPath());
+    if (valueLibrary == 0) throw SetupError(plugin_->error());
     table_ = {{u"pelmorad.dll", valueLibrary}};
     strToStrVum_ = plugin_->valueLibraryProcedure("pelmorad", "StrToStrVum");
     strVumToFloat_ = plugin_->valueLibraryProcedure("pelmorad", "StrVumToFloat");
@@ -96,6 +117,13 @@ std::vector<std::string> Session::takeReports() {
     for (std::size_t i = reportsSeen_; i < all.size(); ++i) fresh.push_back(host::utf8(all[i]));
     reportsSeen_ = all.size();
     return fresh;
+}
+
+std::uint32_t Session::kindCount() {
+    std::optional<std::uint32_t> raised;
+    const std::vector<std::string> entries = splitValues(catalogue(9, raised));
+    if (raised || entries.size() < 2) throw SetupError("the plug-in gave no catalogue with a page and its items");
+    return static_cast<std::uint32_t>(entries.size() - 1);
 }
 
 Identity Session::identity() {

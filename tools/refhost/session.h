@@ -7,24 +7,21 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bitmaps.h"
+#include "errors.h"
 #include "host_memory.h"
 #include "host_window.h"
 #include "loader.h"
 
 namespace refhost {
 
-// The session cannot start (no plug-in at the path, an export missing); one line.
-struct SetupError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 // An error the plug-in raised to its caller, by code: "range error (0xC000008C)".
 std::string raisedName(std::uint32_t code);
+// Its kind in one word: "range", "overflow", "conversion", "listIndex", "outOfMemory".
+std::string raisedWord(std::uint32_t code);
 
 // The 10-byte x87 extended float at `bytes`, as a double.
 double extendedToDouble(const std::uint8_t* bytes);
@@ -157,6 +154,10 @@ public:
 
     // Reports the host window received since the last call.
     std::vector<std::string> takeReports();
+
+    // The number of component kinds: the items of the palette page as the catalogue lists
+    // them. Throws SetupError when the plug-in gives no catalogue.
+    std::uint32_t kindCount();
 
     Identity identity();
     std::string catalogue(std::uint16_t language, std::optional<std::uint32_t>& raised);

@@ -38,6 +38,52 @@ std::size_t displayWidth(std::string_view text) {
     return columns;
 }
 
+std::vector<std::string> wrapLines(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t blank = std::min(text.find(' ', start), text.size());
+        const std::string_view word = text.substr(start, blank - start);
+        if (!line.empty() && displayWidth(line) + 1 + displayWidth(word) > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + std::string(word);
+        start = blank + 1;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+std::string paragraph(std::string_view text, std::size_t indent, std::size_t hanging) {
+    std::string out;
+    for (const std::string& line : wrapLines(text, kColumns - std::max(indent, hanging))) {
+        out += std::string(out.empty() ? indent : hanging, ' ') + line + "\n";
+    }
+    return out;
+}
+
+std::string quotedText(std::string_view text, std::size_t indent) {
+    std::string out = std::string(indent, ' ') + "\"";
+    std::size_t column = indent + 1;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        // A piece ends after its ";" and the empty entries that follow it.
+        std::size_t end = std::min(text.find(';', start), text.size() - 1) + 1;
+        while (end < text.size() && text[end] == ';') ++end;
+        const std::string_view piece = text.substr(start, end - start);
+        if (column > indent + 1 && column + displayWidth(piece) + 1 > kColumns) {
+            out += "\n" + std::string(indent + 1, ' ');
+            column = indent + 1;
+        }
+        out += piece;
+        column += displayWidth(piece);
+        start = end;
+    }
+    return out + "\"\n";
+}
+
 std::string padded(std::string_view text, std::size_t width) {
     std::string out(text);
     const std::size_t have = displayWidth(text);
@@ -49,23 +95,56 @@ std::string heading(std::string_view title) {
     return "\n" + std::string(title) + "\n" + std::string(displayWidth(title), '-') + "\n";
 }
 
-std::string Table::render(std::size_t indent) const {
+std::vector<std::size_t> Table::fittedWidths(std::size_t indent) const {
     std::vector<std::size_t> widths(headings_.size(), 0);
+    std::vector<std::size_t> longestWord(headings_.size(), 0);
     const auto measure = [&](const std::vector<std::string>& cells) {
         for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
             widths[c] = std::max(widths[c], displayWidth(cells[c]));
+            for (const std::string& word : wrapLines(cells[c], 1)) {
+                longestWord[c] = std::max(longestWord[c], displayWidth(word));
+            }
         }
     };
     measure(headings_);
     for (const auto& cells : rows_) measure(cells);
-    const auto line = [&](const std::vector<std::string>& cells) {
-        std::string out(indent, ' ');
+    const auto total = [&] {
+        std::size_t sum = indent + 2 * (widths.size() - 1);
+        for (const std::size_t w : widths) sum += w;
+        return sum;
+    };
+    // Narrow the widest column that can still wrap until the table fits or none can.
+    while (total() > kColumns) {
+        std::size_t widest = widths.size();
         for (std::size_t c = 0; c < widths.size(); ++c) {
-            const std::string cell = c < cells.size() ? cells[c] : "";
-            out += c + 1 < widths.size() ? padded(cell, widths[c] + 2) : cell;
+            if (widths[c] > longestWord[c] && (widest == widths.size() || widths[c] > widths[widest])) widest = c;
         }
-        while (!out.empty() && out.back() == ' ') out.pop_back();
-        return out + "\n";
+        if (widest == widths.size()) break;
+        widths[widest] = std::max(longestWord[widest], widths[widest] - (total() - kColumns));
+    }
+    return widths;
+}
+
+std::string Table::render(std::size_t indent) const {
+    const std::vector<std::size_t> widths = fittedWidths(indent);
+    const auto line = [&](const std::vector<std::string>& cells) {
+        std::vector<std::vector<std::string>> wrapped;
+        std::size_t height = 1;
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            wrapped.push_back(wrapLines(c < cells.size() ? cells[c] : "", widths[c]));
+            height = std::max(height, wrapped.back().size());
+        }
+        std::string out;
+        for (std::size_t l = 0; l < height; ++l) {
+            std::string text(indent, ' ');
+            for (std::size_t c = 0; c < widths.size(); ++c) {
+                const std::string cell = l < wrapped[c].size() ? wrapped[c][l] : "";
+                text += c + 1 < widths.size() ? padded(cell, widths[c] + 2) : cell;
+            }
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            out += text + "\n";
+        }
+        return out;
     };
     std::string out = line(headings_);
     std::vector<std::string> rules;

@@ -8,8 +8,24 @@
 
 namespace refhost {
 
+// The width the reference host's text output keeps to where its content allows.
+inline constexpr std::size_t kColumns = 100;
+
 // The columns a UTF-8 text takes in a terminal.
 std::size_t displayWidth(std::string_view text);
+
+// `text` broken at blanks into lines of at most `width` columns; a word wider than that
+// stands alone on its line.
+std::vector<std::string> wrapLines(std::string_view text, std::size_t width);
+
+// `text` as a paragraph wrapped to kColumns: its first line indented by `indent` blanks,
+// the lines after it by `hanging`.
+std::string paragraph(std::string_view text, std::size_t indent, std::size_t hanging);
+inline std::string paragraph(std::string_view text, std::size_t indent) { return paragraph(text, indent, indent); }
+
+// A quoted host text, broken after its ";" where it is too wide for one line, continuation
+// lines one blank further in than the opening quote.
+std::string quotedText(std::string_view text, std::size_t indent);
 
 // "name" padded with blanks to `width` columns.
 std::string padded(std::string_view text, std::size_t width);
@@ -22,10 +38,13 @@ public:
     explicit Table(std::vector<std::string> headings) : headings_(std::move(headings)) {}
     void row(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
     [[nodiscard]] bool empty() const { return rows_.empty(); }
-    // The table with a rule under the headings, every line indented by `indent`.
+    // The table with a rule under the headings, every line indented by `indent`. Columns
+    // of words are wrapped until the table fits kColumns; columns of one-word data are not.
     [[nodiscard]] std::string render(std::size_t indent = 2) const;
 
 private:
+    [[nodiscard]] std::vector<std::size_t> fittedWidths(std::size_t indent) const;
+
     std::vector<std::string> headings_;
     std::vector<std::vector<std::string>> rows_;
 };

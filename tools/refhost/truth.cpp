@@ -131,26 +131,28 @@ std::string groupsText(const PointGroups& groups) {
     return out;
 }
 
-std::vector<Setting> switchSettings(Session& session, std::uint16_t kind, std::string& settingName) {
-    const Schema schema = session.schema(kind, 9);
-    const Control control = session.control(kind, schema.entries.empty() ? "" : schema.entries[0].defaultValue);
+std::vector<Setting> switchSettings(Session& session, std::uint16_t kind, std::uint16_t language, TruthTable& table) {
+    const Schema schema = session.schema(kind, language);
+    const std::vector<std::string> defaults = session.defaults(kind);
+    const Control control = session.control(kind, defaults.empty() ? "" : defaults[0]);
     std::vector<Setting> settings;
     const auto positions = [&](int low, int high) {
-        settingName = schema.entries[0].label;
+        table.controlType = control.type;
+        table.labels = {schema.entries[0].label};
         for (int p = low; p <= high; ++p) {
-            settings.push_back({settingName + " " + std::to_string(p), {{0, std::to_string(p)}}});
+            settings.push_back({table.labels[0] + " " + std::to_string(p), {{0, std::to_string(p)}}});
         }
     };
-    if (!control.raised && control.type == 1) {
+    if (!control.raised && control.type == 1 && !schema.entries.empty()) {
         positions(0, 1);
-    } else if (!control.raised && control.type == 3 && control.low && control.value) {
+    } else if (!control.raised && control.type == 3 && control.low && control.value && !schema.entries.empty()) {
         positions(static_cast<int>(*control.low), static_cast<int>(*control.value));
     } else {
         std::vector<std::size_t> booleans;
         for (std::size_t i = 0; i < schema.entries.size(); ++i) {
             if (schema.entries[i].type == 'b') booleans.push_back(i);
         }
-        for (const std::size_t i : booleans) settingName += (settingName.empty() ? "" : ",") + schema.entries[i].label;
+        for (const std::size_t i : booleans) table.labels.push_back(schema.entries[i].label);
         // Bit k of the combination is the k-th Boolean, shown as its letter T or F.
         for (std::uint32_t combination = 0; combination < (1u << booleans.size()); ++combination) {
             Setting setting;
@@ -162,15 +164,16 @@ std::vector<Setting> switchSettings(Session& session, std::uint16_t kind, std::s
             settings.push_back(setting);
         }
     }
+    for (const std::string& label : table.labels) table.settingName += (table.settingName.empty() ? "" : ",") + label;
     return settings;
 }
 
-TruthTable truthTable(Session& session, std::uint16_t kind) {
+TruthTable truthTable(Session& session, std::uint16_t kind, std::uint16_t language) {
     TruthTable table;
     table.kind = kind;
     table.pointCount = static_cast<int>(session.place(kind, 9).points.size());
     const std::vector<std::string> defaults = session.defaults(kind);
-    for (const Setting& setting : switchSettings(session, kind, table.settingName)) {
+    for (const Setting& setting : switchSettings(session, kind, language, table)) {
         std::vector<std::string> values = defaults;
         for (const auto& [index, text] : setting.values) {
             if (index < values.size()) values[index] = text;

@@ -45,15 +45,20 @@ struct TruthRow {
 struct TruthTable {
     std::uint16_t kind = 0;
     int pointCount = 0;
-    std::string settingName;  // what the settings vary: "Position" or the Boolean labels
+    std::int32_t controlType = 0;  // the position control's type: 1 changeover, 3 rotary, 0 none
+    // What the settings vary: the position parameter's label, or the Boolean parameters'
+    // labels (then every combination of them is a setting, bit k the k-th label).
+    std::vector<std::string> labels;
+    std::string settingName;  // the labels joined by ","
     std::vector<TruthRow> rows;
+    [[nodiscard]] bool positional() const { return controlType != 0; }
 };
 
-// The settings of `kind` as the plug-in describes them: the position control's range
-// (0 and 1 for control type 1, low to N for type 3), or else every combination of the
-// schema's Boolean parameters.
-std::vector<Setting> switchSettings(Session& session, std::uint16_t kind, std::string& settingName);
+// The settings of `kind` as the plug-in describes them, the labels from its schema in
+// `language`: the position control's range (0 and 1 for control type 1, low to N for type
+// 3), or else every combination of the schema's Boolean parameters.
+std::vector<Setting> switchSettings(Session& session, std::uint16_t kind, std::uint16_t language, TruthTable& table);
 
-TruthTable truthTable(Session& session, std::uint16_t kind);
+TruthTable truthTable(Session& session, std::uint16_t kind, std::uint16_t language = 9);
 
 }  // namespace refhost

@@ -7,14 +7,13 @@
 
 #include <algorithm>
 
+#include "attached.h"
+
 using namespace refhost;
 
 namespace {
 
-Session& session() {
-    static Session attached("", 9);
-    return attached;
-}
+Session& session() { return attachedSession(); }
 
 PointGroups sorted(PointGroups groups) {
     for (auto& group : groups) std::sort(group.begin(), group.end());

@@ -1,9 +1,7 @@
 #include "fault_names.h"
 
 #include <cstdio>
-#include <utility>
 
-#include "faults.h"
 #include "session.h"
 
 namespace refhost::validate {
@@ -28,11 +26,6 @@ constexpr Known kFaults[] = {
     {0xC0000093, "floating-point underflow", "floatingPoint"},
 };
 
-constexpr std::pair<std::uint32_t, const char*> kErrors[] = {
-    {host::kRangeError, "range"},         {host::kOverflowError, "overflow"},    {host::kConversionError, "conversion"},
-    {host::kListIndexError, "listIndex"}, {host::kNoMemoryError, "outOfMemory"},
-};
-
 const Known* knownFault(std::uint32_t code) {
     for (const Known& k : kFaults) {
         if (k.code == code) return &k;
@@ -40,12 +33,8 @@ const Known* knownFault(std::uint32_t code) {
     return nullptr;
 }
 
-bool hostError(std::uint32_t code) {
-    for (const auto& [known, kind] : kErrors) {
-        if (known == code) return true;
-    }
-    return false;
-}
+// One of the five errors the host's contract has.
+bool hostError(std::uint32_t code) { return raisedWord(code) != "unknown"; }
 
 std::string hex(std::uint32_t code) {
     char text[16];
@@ -66,9 +55,7 @@ std::string faultText(std::uint32_t code) {
 }
 
 std::string faultKind(std::uint32_t code) {
-    for (const auto& [known, kind] : kErrors) {
-        if (known == code) return kind;
-    }
+    if (hostError(code)) return raisedWord(code);
     const Known* k = knownFault(code);
     return k != nullptr ? k->kind : "exception";
 }

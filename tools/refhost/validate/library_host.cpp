@@ -17,7 +17,7 @@ LibraryHost::LibraryHost(const std::string& libraryPath, const std::string& valu
     plugin_ = std::make_unique<host::Plugin>(folder, file);
     if (!plugin_->loaded()) throw Unavailable{plugin_->error()};
     valueLibrary_ = plugin_->loadValueLibraryFile(valueTextPath);
-    if (valueLibrary_ == 0) throw Unavailable{"the value-text library " + valueTextPath + " could not be loaded"};
+    if (valueLibrary_ == 0) throw Unavailable{plugin_->error()};
     window_ = std::make_unique<host::HostWindow>();
     attach();
 }

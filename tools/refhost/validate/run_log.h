@@ -12,9 +12,6 @@
 
 namespace refhost::validate {
 
-// The version of the reference host's JSON documents.
-inline constexpr int kJsonFormat = 1;
-
 struct Machine {
     std::string system;               // "Windows 10.0.19045", "Linux 6.1.0 x86_64"
     std::optional<std::string> wine;  // the Wine version, when it runs under Wine

@@ -1,12 +1,15 @@
 #include "validate.h"
 
+#include <cerrno>
 #include <chrono>
+#include <system_error>
 #include <fstream>
 #include <regex>
 
 #include "check.h"
 #include "child.h"
 #include "console.h"
+#include "errors.h"
 #include "loader.h"
 #include "options.h"
 #include "process.h"
@@ -123,8 +126,8 @@ std::string help() {
            "  --include REGEX    only the checks whose names match; --exclude REGEX: not those\n"
            "  --json             the whole run as JSON; --log FILE: the whole run into FILE as well\n"
            "  --list             the checks, with the strictness each runs from\n"
-           "Exit code: 0 when no check failed, 1 when one did, 2 for a wrong command line, 3 when a library\n"
-           "file cannot be read.\n";
+           "Exit code: 0 when no check failed, 5 when one did, 2 for a wrong command line, 3 when a library file\n"
+           "cannot be read, 1 when the log cannot be written.\n";
 }
 
 }  // namespace
@@ -166,12 +169,16 @@ int validateMain(const std::vector<std::string>& args) {
     const std::string whole = o.json ? runJson(run).dump() : runText(run, false);
     print(o.json ? whole : "\n" + summaryLine(run) + "\n");
     if (!o.log.empty()) {
+        errno = 0;
         std::ofstream log(o.log, std::ios::binary);
         log << whole;
-        if (!log) throw SetupError("cannot write the log " + o.log);
+        if (!log) {
+            const std::string reason = errno != 0 ? std::generic_category().message(errno) : "the write failed";
+            throw OutputError("cannot write the log " + o.log + ": " + reason);
+        }
     }
     for (const CheckResult& r : run.results) {
-        if (r.outcome.status == Status::Failed) return 1;
+        if (r.outcome.status == Status::Failed) return kExitChecksFailed;
     }
     return 0;
 }

@@ -10,8 +10,8 @@ namespace refhost::validate {
 // Whether `args` (without the program name) ask for a validation or for one check.
 bool handles(const std::vector<std::string>& args);
 
-// Runs it; the exit code: 0 when no check failed, 1 when one did. Throws UsageError and
-// SetupError as the other commands do.
+// Runs it; the exit code: 0 when no check failed, kExitChecksFailed when one did. Throws
+// UsageError, SetupError and OutputError as the other commands do.
 int validateMain(const std::vector<std::string>& args);
 
 }  // namespace refhost::validate
