@@ -41,9 +41,10 @@ std::string generalHelp() {
     out += paragraph("--json      the same facts as one JSON document (its keys: docs/refhost-json.md)", 2, 14);
     out += paragraph("--dll PATH  the plug-in to load (default: Kovask.dll beside refhost)", 2, 14);
     out += paragraph("KIND is the number of an item on the palette page, from 0; refhost catalogue lists them.", 0);
-    out += paragraph("refhost validate [--dll PATH] [--valuetext PATH] [--strictness 1-10] ... checks any component "
-                     "library of this host, each check in a process of its own (refhost validate --help).",
-                     0);
+    out += paragraph(
+        "refhost validate [--dll PATH] [--valuetext PATH] [--strictness 1-10] ... checks any component "
+        "library of this host, each check in a process of its own (refhost validate --help).",
+        0);
     out += "\nexit codes:\n";
     for (const ExitCode& e : kExitCodes) out += paragraph(std::to_string(e.code) + "  " + e.meaning, 2, 5);
     return out;

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <chrono>
-#include <system_error>
 #include <fstream>
 #include <regex>
+#include <system_error>
 
 #include "check.h"
 #include "child.h"
