@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """refhost validate run as a user runs it (under Wine with --wine).
 
-  validate_e2e.py --refhost R [--wine] [--library L] --fails CHECK|none [--crash]
+  validate_e2e.py --refhost R [--wine] [--library L] --fails CHECK|none [--crash] [--time-limit S]
       one run against L (by default the plug-in beside R): exactly CHECK fails, every
       other check passes or is skipped for its stated reason, and --json and --log give
       the documented format; with --crash, CHECK's process crashed or hung and every other
@@ -63,7 +63,8 @@ def one_run():
     with tempfile.TemporaryDirectory() as folder:
         log = os.path.join(folder, "validate.json")
         chosen = ["--dll", library] if ARGS.library else []
-        result = refhost("validate", *chosen, "--json", "--log", log)
+        limit = ["--time-limit", ARGS.time_limit] if ARGS.time_limit else []
+        result = refhost("validate", *chosen, *limit, "--json", "--log", log)
         problems = []
         expect = lambda held, problem: held or problems.append(problem)
         expect(result.returncode == (CHECKS_FAILED if fails else 0), f"exit code {result.returncode}: {result.stderr.decode()}")
@@ -145,6 +146,7 @@ def main():
     parser.add_argument("--library")
     parser.add_argument("--fails")
     parser.add_argument("--crash", action="store_true")
+    parser.add_argument("--time-limit")
     parser.add_argument("--command-line", action="store_true")
     parser.add_argument("--readme")
     ARGS = parser.parse_args()

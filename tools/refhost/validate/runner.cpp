@@ -13,10 +13,7 @@
 namespace refhost::validate {
 namespace {
 
-// A check writes a line before every call that might not come back; half a minute without
-// one is a hang (a Wine server shared by many processes can stall one for seconds). Two
-// minutes in all is more than any check takes on a loaded machine.
-constexpr double kQuiet = 30.0;
+// Two minutes in all is more than any check takes on a loaded machine.
 constexpr double kWhole = 120.0;
 
 // What a crashed process printed that says why: the sanitizer's or runtime's own line.
@@ -80,16 +77,16 @@ CheckResult ended(const Check& check, const Reported& reported, const Ended& how
 
 }  // namespace
 
-TimeLimit timeLimit(const Check& check, const Inputs& inputs) {
-    return {kQuiet, kWhole + (check.runsThreads ? inputs.threadSeconds : 0.0)};
+TimeLimit timeLimit(const Check& check, const Inputs& inputs, double quietSeconds) {
+    return {quietSeconds, kWhole + (check.runsThreads ? inputs.threadSeconds : 0.0)};
 }
 
-CheckResult runCheck(const Check& check, const Paths& paths, const Inputs& inputs) {
+CheckResult runCheck(const Check& check, const Paths& paths, const Inputs& inputs, double quietSeconds) {
     static std::atomic<int> started{0};
     const std::string tag = std::to_string(++started);
     const std::string resultPath = scratchPath(tag + ".result");
     const std::string outputPath = scratchPath(tag + ".out");
-    const TimeLimit limit = timeLimit(check, inputs);
+    const TimeLimit limit = timeLimit(check, inputs, quietSeconds);
     const Ended how = runProcess(thisProgram(),
                                  {"--run-check", check.name, "--dll", paths.library, "--valuetext", paths.valueText,
                                   "--strictness", std::to_string(inputs.strictness), "--result", resultPath},
@@ -112,6 +109,7 @@ struct Shared {
     std::vector<const Check*> chosen;
     Paths paths;
     Inputs inputs;
+    double quietSeconds = 0;
     std::vector<std::optional<CheckResult>> results;
     std::mutex lock;
     std::condition_variable arrived;
@@ -121,16 +119,18 @@ struct Shared {
 }  // namespace
 
 std::vector<CheckResult> runChecks(const std::vector<const Check*>& chosen, const Paths& paths, const Inputs& inputs,
-                                   unsigned jobs, const std::function<void(const CheckResult&)>& done) {
+                                   double quietSeconds, unsigned jobs,
+                                   const std::function<void(const CheckResult&)>& done) {
     auto shared = std::make_shared<Shared>();
     shared->chosen = chosen;
     shared->paths = paths;
     shared->inputs = inputs;
+    shared->quietSeconds = quietSeconds;
     shared->results.resize(chosen.size());
     for (unsigned j = 0; j < std::max(1u, jobs); ++j) {
         std::thread([shared] {
             for (std::size_t i = shared->next++; i < shared->chosen.size(); i = shared->next++) {
-                CheckResult result = runCheck(*shared->chosen[i], shared->paths, shared->inputs);
+                CheckResult result = runCheck(*shared->chosen[i], shared->paths, shared->inputs, shared->quietSeconds);
                 const std::lock_guard<std::mutex> guard(shared->lock);
                 shared->results[i] = std::move(result);
                 shared->arrived.notify_all();

@@ -32,14 +32,17 @@ struct CheckResult {
     double seconds = 0;
 };
 
-// When a check counts as hung.
-TimeLimit timeLimit(const Check& check, const Inputs& inputs);
+// When a check counts as hung: `quietSeconds` without a new step, or two minutes in all
+// (and the time its threads run). A check writes a step before every call that might not
+// come back.
+TimeLimit timeLimit(const Check& check, const Inputs& inputs, double quietSeconds);
 
-CheckResult runCheck(const Check& check, const Paths& paths, const Inputs& inputs);
+CheckResult runCheck(const Check& check, const Paths& paths, const Inputs& inputs, double quietSeconds);
 
 // Runs `chosen`, up to `jobs` processes at a time, and hands each result to `done` in
 // the order of `chosen`, as soon as it and those before it are in.
 std::vector<CheckResult> runChecks(const std::vector<const Check*>& chosen, const Paths& paths, const Inputs& inputs,
-                                   unsigned jobs, const std::function<void(const CheckResult&)>& done);
+                                   double quietSeconds, unsigned jobs,
+                                   const std::function<void(const CheckResult&)>& done);
 
 }  // namespace refhost::validate

@@ -23,7 +23,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: refhost validate [--dll PATH] [--valuetext PATH] [--strictness 1-10] [--only-failed]\n"
-    "                        [--include REGEX] [--exclude REGEX] [--json] [--log FILE] [--list]\n";
+    "                        [--include REGEX] [--exclude REGEX] [--json] [--log FILE] [--list]\n"
+    "                        [--time-limit SECONDS]\n";
 
 // The checks' processes that run at a time.
 constexpr unsigned kJobs = 4;
@@ -31,6 +32,9 @@ constexpr unsigned kJobs = 4;
 struct ValidateOptions {
     Paths paths;
     int strictness = 5;
+    // Half a minute without a new step is a hang: a Wine server shared by many processes can
+    // stall one for seconds.
+    double quietSeconds = 30;
     bool onlyFailed = false;
     bool json = false;
     bool help = false;
@@ -56,6 +60,8 @@ ValidateOptions parse(const std::vector<std::string>& args) {
             o.paths.valueText = value(i);
         } else if (arg == "--strictness") {
             o.strictness = static_cast<int>(parseNumber(value(i), 1, 10, "--strictness"));
+        } else if (arg == "--time-limit") {
+            o.quietSeconds = parseNumber(value(i), 1, 600, "--time-limit");
         } else if (arg == "--include") {
             o.include = value(i);
         } else if (arg == "--exclude") {
@@ -126,6 +132,7 @@ std::string help() {
            "  --include REGEX    only the checks whose names match; --exclude REGEX: not those\n"
            "  --json             the whole run as JSON; --log FILE: the whole run into FILE as well\n"
            "  --list             the checks, with the strictness each runs from\n"
+           "  --time-limit S     the seconds without a new step after which a check counts as hung (default 30)\n"
            "Exit code: 0 when no check failed, 5 when one did, 2 for a wrong command line, 3 when a library file\n"
            "cannot be read, 1 when the log cannot be written.\n";
 }
@@ -162,7 +169,7 @@ int validateMain(const std::vector<std::string>& args) {
     if (chosen.empty()) throw UsageError("no check is chosen (refhost validate --list names them)");
     const Inputs inputs = inputsFor(o.strictness);
     if (!o.json) print(runHeader(run));
-    run.results = runChecks(chosen, o.paths, inputs, kJobs, [&](const CheckResult& result) {
+    run.results = runChecks(chosen, o.paths, inputs, o.quietSeconds, kJobs, [&](const CheckResult& result) {
         if (!o.json && (!o.onlyFailed || result.outcome.status == Status::Failed)) print(checkText(result));
     });
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
