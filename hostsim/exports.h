@@ -28,10 +28,31 @@ inline void pushSlots(std::vector<std::uint32_t>& slots, const RecordByValue& re
     slots.resize(first + sizeof(record.bytes) / 4);
     std::memcpy(slots.data() + first, record.bytes, sizeof(record.bytes));
 }
-// Reports a call that broke the calling convention and stops the test run.
-[[noreturn]] void conventionBroken(const char* name, std::uint32_t problems);
+// Hands a call that broke the calling convention to the handler in force.
+void conventionBroken(const char* name, std::uint32_t problems);
 #endif
 }  // namespace detail
+
+// The problems kovask_invoke_stdcall finds after a call, as bits.
+namespace convention {
+inline constexpr std::uint32_t kEbx = 1;
+inline constexpr std::uint32_t kEsi = 2;
+inline constexpr std::uint32_t kEdi = 4;
+inline constexpr std::uint32_t kStackPointer = 8;  // the callee removed another number of bytes
+inline constexpr std::uint32_t kStackMark = 16;    // the caller's stack above the slots was written
+inline constexpr std::uint32_t kEbp = 32;
+inline constexpr std::uint32_t kControlWord = 64;        // the x87 control word
+inline constexpr std::uint32_t kMxcsr = 128;             // the MXCSR controls
+inline constexpr std::uint32_t kPendingException = 256;  // an x87 exception the caller unmasks
+inline constexpr std::uint32_t kRegisterStack = 512;     // values left on the x87 register stack
+}  // namespace convention
+
+// What happens after a call that broke the calling convention (Windows only; `problems`
+// as kovask_invoke_stdcall counts them). By default the program stops with the report; a
+// host that goes on after it, such as the validator, puts a handler of its own here. The
+// stack pointer is the caller's again when the handler runs.
+using ConventionHandler = void (*)(const char* name, std::uint32_t problems);
+void setConventionHandler(ConventionHandler handler);
 
 template <class Signature>
 class Export;

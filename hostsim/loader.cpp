@@ -1,6 +1,7 @@
 #include "loader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,14 +16,6 @@
 
 namespace host {
 namespace {
-
-#ifdef _WIN32
-const char* const kPluginFile = "Kovask.dll";
-std::string valueLibraryFile(const std::string& name) { return name + ".dll"; }
-#else
-const char* const kPluginFile = "libKovask.so";
-std::string valueLibraryFile(const std::string& name) { return "lib" + name + ".so"; }
-#endif
 
 // A library opened by the host side itself; the same module the plug-in has, when it has it.
 void* openLibrary(const std::string& path) {
@@ -73,9 +66,8 @@ void bindExport(Export<Sig>& slot, const char* name, const Plugin& plugin) {
 
 }  // namespace
 
-#ifdef _WIN32
-namespace detail {
-void conventionBroken(const char* name, std::uint32_t problems) {
+namespace {
+void stopOnBrokenConvention(const char* name, std::uint32_t problems) {
     std::fprintf(stderr,
                  "%s broke the stdcall convention (problems 0x%x: 1 ebx, 2 esi, 4 edi, 8 esp, 16 mark, 32 ebp, "
                  "64 x87 control word, 128 MXCSR, 256 x87 exception pending, 512 x87 stack not empty)\n",
@@ -83,7 +75,25 @@ void conventionBroken(const char* name, std::uint32_t problems) {
     std::fflush(stderr);
     std::_Exit(3);
 }
+std::atomic<ConventionHandler> conventionHandler{&stopOnBrokenConvention};
+}  // namespace
+
+void setConventionHandler(ConventionHandler handler) {
+    conventionHandler = handler == nullptr ? &stopOnBrokenConvention : handler;
+}
+
+#ifdef _WIN32
+namespace detail {
+void conventionBroken(const char* name, std::uint32_t problems) { conventionHandler.load()(name, problems); }
 }  // namespace detail
+#endif
+
+#ifdef _WIN32
+std::string pluginFile() { return "Kovask.dll"; }
+std::string valueLibraryFile(const std::string& name) { return name + ".dll"; }
+#else
+std::string pluginFile() { return "libKovask.so"; }
+std::string valueLibraryFile(const std::string& name) { return "lib" + name + ".so"; }
 #endif
 
 std::string programFolder() {
@@ -101,7 +111,7 @@ std::string programFolder() {
 }
 
 Plugin::Plugin(const std::string& folder, const std::string& file)
-    : folder_(folder.empty() ? programFolder() : folder), file_(file.empty() ? kPluginFile : file) {
+    : folder_(folder.empty() ? programFolder() : folder), file_(file.empty() ? pluginFile() : file) {
     open();
 }
 
@@ -181,9 +191,15 @@ void Plugin::reload() {
 }
 
 std::uint32_t Plugin::loadValueLibrary(const std::string& name) {
-    const std::string path = folder_ + valueLibraryFile(name);
+    return loadValueLibraryFile(folder_ + valueLibraryFile(name));
+}
+
+std::uint32_t Plugin::loadValueLibraryFile(const std::string& path) {
 #ifdef _WIN32
-    HMODULE library = LoadLibraryA(path.c_str());
+    // What a library named by a full path loads is looked for beside it first, as it is in
+    // the simulator's folder (the flag is for full paths only).
+    const bool full = path.size() > 2 && (path[1] == ':' || (path[0] == '\\' && path[1] == '\\'));
+    HMODULE library = LoadLibraryExA(path.c_str(), nullptr, full ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
     if (library == nullptr) {
         error_ = "cannot load the value-text library " + path + ": " + loadFailure();
         return 0;

@@ -16,6 +16,10 @@ namespace host {
 
 // The folder the test program or the reference host runs from, with a trailing slash.
 std::string programFolder();
+// The plug-in's file name, and that of the value-text library `name` ("pelmorad"), as
+// this platform spells them: Kovask.dll and pelmorad.dll, natively libKovask.so ...
+std::string pluginFile();
+std::string valueLibraryFile(const std::string& name);
 
 class Plugin {
 public:
@@ -43,6 +47,8 @@ public:
     // "pelmorad_no_strtostrvum"), as it stands in the host's library table; 0 when it
     // cannot be loaded. Natively the handle is one the plug-in's loader stand-in gives.
     std::uint32_t loadValueLibrary(const std::string& name);
+    // The same for the value-text library at `path`, wherever it lies (a user's own).
+    std::uint32_t loadValueLibraryFile(const std::string& path);
 
     // Export `symbol` of the value-text library `name`, as the host process sees it: the
     // same loaded module the plug-in calls into (nullptr when there is none).

@@ -4,11 +4,12 @@
   check_zips.py --zip Z --symbols-zip S --suite-plugin DLL --epoch N --objdump O --addr2line A
                 --build-path P [--build-path P ...]
 
-The release zip holds exactly Kovask.dll, README.txt, LICENSE and CHANGELOG.md, the
+The release zip holds exactly Kovask.dll, refhost.exe, README.txt, LICENSE and CHANGELOG.md, the
 symbols zip exactly Kovask.dll.debug, both in the folder of the release's name, sorted,
 mode 644, dated N. The zipped DLL is the one the suite ran against; it has no debug
 sections, names the symbols file with its CRC, and carries N in its PE header and export
-directory. No file holds a build folder. Every export's address, looked up in the symbols
+directory; refhost.exe has no debug sections and N in its PE header, and README.txt says how
+to run it. No file holds a build folder. Every export's address, looked up in the symbols
 file, names the export's own function in a source file of the project.
 """
 import argparse
@@ -22,7 +23,8 @@ import time
 import zipfile
 import zlib
 
-RELEASE_FILES = ["CHANGELOG.md", "Kovask.dll", "LICENSE", "README.txt"]
+RELEASE_FILES = ["CHANGELOG.md", "Kovask.dll", "LICENSE", "README.txt", "refhost.exe"]
+VALIDATE_LINE = b"to check the plug-in on your machine, run `refhost validate --valuetext <the simulator's pelmorad.dll>`"
 SYMBOLS_FILES = ["Kovask.dll.debug"]
 
 
@@ -102,6 +104,16 @@ def check_plugin(files, symbols, args, folder, findings):
                         f"{export} at {hex(base + rva)} resolves to {function} in {place}")
 
 
+def check_refhost(files, args, folder, findings):
+    exe = os.path.join(folder, "refhost.exe")
+    open(exe, "wb").write(files["refhost.exe"])
+    sections = re.findall(r"^\s+\d+\s+(\S+)\s+[0-9a-f]{8}\s", run(args.objdump, "-h", exe), re.M)
+    findings.expect(not [s for s in sections if s.startswith(".debug")], f"refhost.exe: debug sections {sections}")
+    stamp = pe_time_stamp(files["refhost.exe"])
+    findings.expect(stamp == args.epoch, f"refhost.exe PE header stamped {stamp}, not {args.epoch}")
+    findings.expect(VALIDATE_LINE in files["README.txt"], "README.txt does not say how to run refhost validate")
+
+
 def main():
     parser = argparse.ArgumentParser()
     for option in ("--zip", "--symbols-zip", "--suite-plugin", "--objdump", "--addr2line"):
@@ -124,6 +136,9 @@ def main():
     if "Kovask.dll" in files and "Kovask.dll.debug" in symbols:
         with tempfile.TemporaryDirectory() as folder:
             check_plugin(files, symbols, args, folder, findings)
+    if "refhost.exe" in files and "README.txt" in files:
+        with tempfile.TemporaryDirectory() as folder:
+            check_refhost(files, args, folder, findings)
     for problem in findings.problems:
         print("release zips:", problem, file=sys.stderr)
     print(f"release zips: {len(files) + len(symbols)} files checked, {len(findings.problems)} problems")

@@ -31,6 +31,8 @@ def rewritten(build, root, cross):
         path = os.path.realpath(entry["file"])
         if not path.startswith(os.path.join(root, "src") + os.sep):
             continue
+        if "-DFIXTURE_BREAK=" in entry["command"]:  # the test fixture's build of the shared layers
+            continue
         words = entry["command"].split()
         words = [w for w in words if w not in GCC_ONLY]
         if cross:

@@ -32,6 +32,7 @@ inline constexpr int kExitOutput = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitSetup = 3;
 inline constexpr int kExitFault = 4;
+inline constexpr int kExitChecksFailed = 5;
 
 inline constexpr ExitCode kExitCodes[] = {
     {.code = 0, .meaning = "done"},
@@ -43,6 +44,7 @@ inline constexpr ExitCode kExitCodes[] = {
      .meaning = "the plug-in or the value-text library could not be loaded, or the plug-in gave no catalogue or "
                 "bitmap"},
     {.code = kExitFault, .meaning = "a fault that nothing caught stopped the reference host"},
+    {.code = kExitChecksFailed, .meaning = "refhost validate: a check failed (the run says which and why)"},
 };
 
 }  // namespace refhost

@@ -11,6 +11,10 @@
 
 namespace refhost {
 
+// The JSON documents' format, the number every document starts with; it changes when a
+// key changes its meaning or goes away (docs/refhost-json.md).
+inline constexpr int kJsonFormat = 1;
+
 class Json {
 public:
     Json() = default;                                                   // null

@@ -7,14 +7,11 @@
 #include "console.h"
 #include "language_names.h"
 #include "text_table.h"
+#include "validate/validate.h"
 
 using namespace refhost;
 
 namespace {
-
-// The JSON documents' format, the number every document starts with; it changes when a
-// key changes its meaning or goes away (docs/refhost-json.md).
-constexpr int kJsonFormat = 1;
 
 std::string commandHelp(const Command& c) {
     return std::string("usage: refhost ") + c.name + (*c.usage != '\0' ? " " : "") + c.usage + "\n" +
@@ -44,6 +41,10 @@ std::string generalHelp() {
     out += paragraph("--json      the same facts as one JSON document (its keys: docs/refhost-json.md)", 2, 14);
     out += paragraph("--dll PATH  the plug-in to load (default: Kovask.dll beside refhost)", 2, 14);
     out += paragraph("KIND is the number of an item on the palette page, from 0; refhost catalogue lists them.", 0);
+    out += paragraph(
+        "refhost validate [--dll PATH] [--valuetext PATH] [--strictness 1-10] ... checks any component "
+        "library of this host, each check in a process of its own (refhost validate --help).",
+        0);
     out += "\nexit codes:\n";
     for (const ExitCode& e : kExitCodes) out += paragraph(std::to_string(e.code) + "  " + e.meaning, 2, 5);
     return out;
@@ -63,6 +64,7 @@ std::string jsonDocument(const Command& command, const Report& report) {
 }
 
 int run(const std::vector<std::string>& args) {
+    if (validate::handles(args)) return validate::validateMain(args);
     const Options options = parseOptions(args);
     if (options.version) {
         print("refhost " KOVASK_VERSION "\n");

@@ -1,0 +1,112 @@
+// The fixture's frame: attach, identity, the two fixed answers and the calculation step.
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include "base/checked.h"
+#include "base/counted_array.h"
+#include "base/host_text.h"
+#include "fixture.h"
+#include "plugin/boundary.h"
+#include "plugin/channel.h"
+#include "plugin/slots.h"
+#include "valuelib/value_library.h"
+
+using namespace kovask;
+
+namespace fixture {
+namespace {
+
+// PrintCompo stores its language before it takes the lock, as a host's other libraries do.
+std::atomic<std::uint16_t> currentLanguage{0};
+
+constexpr std::array<std::string_view, 5> kIdentity = {"Fixture components", "Fx", "V1.0", "example.invalid",
+                                                       "Fixture"};
+
+// LibraryEntry: 56 bytes, the name in 17 units at 0, the module handle at 36.
+constexpr std::size_t kEntrySize = 56;
+constexpr std::size_t kNameUnits = 17;
+
+bool namesValueLibrary(const std::byte* entry) {
+    constexpr std::u16string_view kName = u"pelmorad.dll";
+    std::size_t length = 0;
+    while (length < kNameUnits && loadField<char16_t>(entry, length * 2) != u'\0') ++length;
+    if (length != kName.size()) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        char16_t unit = loadField<char16_t>(entry, i * 2);
+        if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
+        if (unit != kName[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void rememberLanguage(std::uint16_t language) { currentLanguage = language; }
+std::uint16_t rememberedLanguage() { return currentLanguage; }
+
+void writeText(char16_t* buffer, std::int32_t capacity, std::u16string_view text) {
+    textLimit(capacity);
+    const std::int32_t given = kBreak == Break::Capacity && capacity < INT32_MAX ? capacity + 1 : capacity;
+    HostTextWriter(buffer, given).append(text);
+}
+
+}  // namespace fixture
+
+using namespace fixture;
+
+KOVASK_EXPORT void KOVASK_CALL PElectro(Slot, Slot window, Slot language, Slot table, Slot) {
+    callBoundaryVoid([&](platform::UnwindFrame& frame) {
+        const FixtureLock lock(frame);
+        const CountedArray entries = CountedArray::byReference(pointerSlot(table), kEntrySize);
+        const std::uint32_t count = entries.count();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::byte* entry = entries.at(i);
+            const auto module = loadField<std::uint32_t>(entry, 36);
+            if (module == 0) {
+                reportToHost(fixture::kReportHandleZero);
+                return;
+            }
+            if (namesValueLibrary(entry)) {
+                rememberValueLibrary(module);
+                break;
+            }
+        }
+        setHostWindow(window);
+        rememberLanguage(low16(language));
+    });
+}
+
+KOVASK_EXPORT void KOVASK_CALL Identity(Slot b1, Slot m1, Slot b2, Slot m2, Slot b3, Slot m3, Slot b4, Slot m4, Slot b5,
+                                        Slot m5) {
+    const Slot buffers[5] = {b1, b2, b3, b4, b5};
+    const Slot maxima[5] = {m1, m2, m3, m4, m5};
+    for (std::size_t i = 0; i < 5; ++i) {
+        auto* buffer = static_cast<std::uint8_t*>(pointerSlot(buffers[i]));
+        const std::size_t length = std::min<std::size_t>(kIdentity[i].size(), low32(maxima[i]) % 256);
+        buffer[0] = static_cast<std::uint8_t>(length);
+        std::memcpy(buffer + 1, kIdentity[i].data(), length);
+    }
+}
+
+KOVASK_EXPORT std::uint16_t KOVASK_CALL GetTypOp() {
+    if constexpr (kBreak == Break::X87) {
+        std::uint16_t control = 0;
+        asm volatile("fnstcw %0" : "=m"(control));
+        control ^= 0x0100;  // precision control
+        asm volatile("fldcw %0" : : "m"(control));
+    }
+    return 2;
+}
+
+#if FIXTURE_BREAK_SLOTS
+KOVASK_EXPORT std::int32_t KOVASK_CALL RInCompo(Slot, Slot, Slot) { return 15; }
+#else
+KOVASK_EXPORT std::int32_t KOVASK_CALL RInCompo(Slot, Slot, Slot, Slot) { return 15; }
+#endif
+
+#define FIXTURE_SLOTS_29                                                                                              \
+    Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, \
+        Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot
+
+KOVASK_EXPORT std::uint8_t KOVASK_CALL CalCompo(FIXTURE_SLOTS_29) { return 1; }

@@ -1,0 +1,135 @@
+// The fixture's palette: the catalogue, the icons and symbols, and the listing.
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/checked.h"
+#include "base/errors.h"
+#include "base/host_memory.h"
+#include "base/x87.h"
+#include "fixture.h"
+#include "plugin/boundary.h"
+#include "plugin/slots.h"
+#include "records/component_record.h"
+
+using namespace kovask;
+using namespace fixture;
+
+namespace fixture {
+
+std::u16string catalogueText(std::uint16_t language) {
+    return french(language) ? u"PFixtures;IBouton;ISélecteur;" : u"PFixtures;IButton;ISelector;";
+}
+
+}  // namespace fixture
+
+namespace {
+
+constexpr std::size_t kIconCount = 1 + kComponents;  // the page, then one per component
+constexpr std::u16string_view kListingPrefix = u"Components Fixture: ";
+constexpr std::u16string_view kIdentityLine = u"Fixture Fx V1.0 example.invalid Fixture components";
+
+// The broken variant's second lock, which ImagCompo takes before the plug-in's and
+// DonneCompo after it.
+std::mutex bitmapLock;
+
+// How long the broken variant holds its first lock before it takes the second.
+constexpr auto kWhileLoading = std::chrono::milliseconds(1);
+
+std::uintptr_t loadIcon(std::int32_t entry) {
+    const std::int32_t number = checkedAdd(entry, 1);
+    if (number < 1 || static_cast<std::size_t>(number) > kIconCount) return 0;
+    return platform::loadBitmap(("IMAG" + std::to_string(number)).c_str());
+}
+
+std::uintptr_t loadSymbol(std::uint16_t kind) {
+    if (kind == kButton) return platform::loadBitmap("IMAGC2");
+    if (kind == kSelector) return platform::loadBitmap("IMAGC6");
+    return 0;
+}
+
+// The listing's lines: the page line, one line per item; the identity line follows them.
+std::vector<std::u16string> listingLines(std::uint16_t language) {
+    const std::u16string catalogue = catalogueText(language);
+    std::vector<std::u16string> lines;
+    for (std::size_t start = 0, end = catalogue.find(u';'); end != std::u16string::npos;
+         start = end + 1, end = catalogue.find(u';', start)) {
+        const std::u16string name = catalogue.substr(start + 1, end - start - 1);
+        lines.push_back(lines.empty() ? std::u16string(kListingPrefix) + name + u":" : name);
+    }
+    return lines;
+}
+
+}  // namespace
+
+KOVASK_EXPORT void KOVASK_CALL GetCompo(Slot buffer, Slot capacity, Slot language, Slot) {
+    callBoundaryVoid([&](platform::UnwindFrame& frame) {
+        const FixtureLock lock(frame);
+        rememberLanguage(low16(language));
+        writeText(static_cast<char16_t*>(pointerSlot(buffer)), signed32(capacity), catalogueText(low16(language)));
+    });
+}
+
+KOVASK_EXPORT void KOVASK_CALL ImagCompo(Slot entry, Slot handle, Slot) {
+    callBoundaryVoid([&](platform::UnwindFrame& frame) {
+        std::uintptr_t loaded = 0;
+        if constexpr (kBreak == Break::Deadlock) {
+            const std::lock_guard<std::mutex> bitmaps(bitmapLock);
+            std::this_thread::sleep_for(kWhileLoading);
+            const FixtureLock lock(frame);
+            loaded = loadIcon(signed32(entry));
+        } else {
+            loaded = loadIcon(signed32(entry));
+        }
+        storeField<std::uintptr_t>(pointerSlot(handle), 0, loaded);
+    });
+}
+
+KOVASK_EXPORT void KOVASK_CALL DonneCompo(Slot handle, Slot record, Slot withPoints) {
+    callBoundaryVoid([&](platform::UnwindFrame& frame) {
+        const FixtureLock lock(frame);
+        std::unique_lock<std::mutex> bitmaps(bitmapLock, std::defer_lock);
+        if constexpr (kBreak == Break::Deadlock) {
+            std::this_thread::sleep_for(kWhileLoading);
+            bitmaps.lock();
+        }
+        storeField<std::uintptr_t>(pointerSlot(handle), 0, loadSymbol(recordKind(pointerSlot(record))));
+        if (lowByte(withPoints) != 0) placePoints(pointerSlot(record));
+    });
+}
+
+KOVASK_EXPORT void KOVASK_CALL SupImage(Slot handle) {
+    callBoundaryVoid([&](platform::UnwindFrame& frame) {
+        const FixtureLock lock(frame);
+        platform::deleteBitmap(loadField<std::uintptr_t>(pointerSlot(handle), 0));
+        storeField<std::uintptr_t>(pointerSlot(handle), 0, 0);
+    });
+}
+
+KOVASK_EXPORT std::uint8_t KOVASK_CALL PrintCompo(Slot, Slot buffer, Slot capacity, Slot line, Slot language, Slot,
+                                                  Slot first, Slot second, Slot endFlag, Slot) {
+    return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
+        rememberLanguage(low16(language));
+        std::vector<std::u16string> lines;
+        {
+            const FixtureLock lock(frame);
+            lines = listingLines(rememberedLanguage());
+        }
+        const std::int32_t index = signed32(line);
+        if (index < 0) throw ListIndexError();
+        const auto count = static_cast<std::int32_t>(lines.size());
+        if (index > count) {
+            storeField<std::uint8_t>(pointerSlot(endFlag), 0, 1);
+            return std::uint8_t{0};
+        }
+        const std::u16string text(index < count ? std::u16string_view(lines[static_cast<std::size_t>(index)])
+                                                : kIdentityLine);
+        writeText(static_cast<char16_t*>(pointerSlot(buffer)), signed32(capacity), text);
+        writeExtended(pointerSlot(first), index == 0 ? kExtendedMinusOne : kExtendedZero);
+        writeExtended(pointerSlot(second), kExtendedMinusOne);
+        storeField<std::uint8_t>(pointerSlot(endFlag), 0, 0);
+        return std::uint8_t{0};
+    });
+}

@@ -1,0 +1,113 @@
+// Placing a component of the fixture: its symbol size, connection points, name and flag,
+// and its position control.
+#include <algorithm>
+
+#include "base/counted_array.h"
+#include "base/host_memory.h"
+#include "fixture.h"
+#include "plugin/boundary.h"
+#include "plugin/slots.h"
+#include "records/component_record.h"
+
+using namespace kovask;
+using namespace fixture;
+namespace cr = kovask::component_record;
+
+namespace {
+
+struct Point {
+    std::int16_t x;
+    std::int16_t y;
+};
+
+struct Geometry {
+    std::int16_t width;
+    std::int16_t height;
+    std::array<Point, 4> points;
+    std::uint16_t pointCount;
+};
+
+// The button's two terminals left and right; the selector's three positions down the
+// left edge and its common point on the top edge.
+constexpr Geometry kButtonGeometry{16, 16, {{{0, 8}, {15, 8}}}, 2};
+constexpr Geometry kSelectorGeometry{
+    32, 32, {{{0, 4}, {0, 11}, {0, 18}, {kBreak == Break::Point ? std::int16_t{32} : std::int16_t{4}, 0}}}, 4};
+
+void writeName(void* record, std::uint16_t kind) {
+    const std::u16string_view name = kind == kSelector ? u"Sel" : u"Btn";
+    for (std::size_t u = 0; u < cr::kNameUnits; ++u) {
+        storeField<char16_t>(record, cr::kName + u * 2, u < name.size() ? name[u] : u'\0');
+    }
+    storeField<std::uint16_t>(record, cr::kFlags, loadField<std::uint16_t>(record, cr::kFlags) | 0x0080);
+}
+
+std::byte* recordAt(Slot components, Slot index) {
+    return CountedArray::byReference(pointerSlot(components), cr::kSize).at(low16(index));
+}
+
+}  // namespace
+
+namespace fixture {
+
+void placePoints(void* record) {
+    const std::uint16_t kind = recordKind(record);
+    if (kind >= kComponents) return;
+    const Geometry& g = kind == kButton ? kButtonGeometry : kSelectorGeometry;
+    storeField<std::int16_t>(record, cr::kWidth, g.width);
+    storeField<std::int16_t>(record, cr::kHeight, g.height);
+    storeField<std::uint16_t>(record, cr::kPointCount, g.pointCount);
+    for (std::size_t i = 0; i < g.pointCount; ++i) {
+        const std::size_t entry = cr::kPoints + i * cr::kPointSize;
+        storeField<std::int16_t>(record, entry + cr::kPointX, g.points[i].x);
+        storeField<std::int16_t>(record, entry + cr::kPointY, g.points[i].y);
+        storeField<std::uint8_t>(record, entry + cr::kPointFlag, 0);
+    }
+}
+
+}  // namespace fixture
+
+KOVASK_EXPORT void KOVASK_CALL PointCompo(Slot record) { placePoints(pointerSlot(record)); }
+
+KOVASK_EXPORT std::uint8_t KOVASK_CALL MakeCompo(Slot, Slot index, Slot components, Slot, Slot, Slot, Slot language) {
+    return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
+        const FixtureLock lock(frame);
+        rememberLanguage(low16(language));
+        std::byte* record = recordAt(components, index);
+        placePoints(record);
+        writeName(record, recordKind(record));
+        return std::uint8_t{1};
+    });
+}
+
+KOVASK_EXPORT std::uint8_t KOVASK_CALL ChangeCompo(Slot, Slot index, Slot, Slot components, Slot, Slot, Slot language) {
+    return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
+        const FixtureLock lock(frame);
+        rememberLanguage(low16(language));
+        std::byte* record = recordAt(components, index);
+        writeName(record, recordKind(record));
+        return std::uint8_t{0};
+    });
+}
+
+KOVASK_EXPORT std::uint8_t KOVASK_CALL NumChgCompo(Slot a, Slot index, Slot c, Slot components, Slot e, Slot f, Slot,
+                                                   Slot, Slot) {
+    return ChangeCompo(a, low16(index), c, components, e, f, rememberedLanguage());
+}
+
+// Only the selector has a position control: positions 1 to 3, labelled.
+KOVASK_EXPORT std::int32_t KOVASK_CALL TypeCompoVisual(ComponentRecordBytes record, Slot descriptor, Slot) {
+    if (recordKind(record.bytes) != kSelector) return 0;
+    void* d = pointerSlot(descriptor);
+    storeField<double>(d, 0, 1.0);
+    storeField<double>(d, 8, double{kSelectorPositions});
+    storeField<std::uint32_t>(d, 16, 0x00FFFFFF);
+    storeField<double>(d, 24, 1.0);
+    storeField<std::uint16_t>(d, 32, 3);
+    storeField<std::uint8_t>(d, 34, 0);
+    constexpr std::u16string_view label = u"Position";  // the same in both languages
+    for (std::size_t u = 0; u <= label.size(); ++u) {
+        storeField<char16_t>(d, 36 + u * 2, u < label.size() ? label[u] : u'\0');
+    }
+    storeField<std::uint8_t>(d, 98, 0);
+    return 3;
+}

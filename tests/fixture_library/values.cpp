@@ -1,0 +1,97 @@
+// The fixture's parameters: the schema of each component, and the value check.
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/errors.h"
+#include "base/host_text.h"
+#include "base/number_text.h"
+#include "fixture.h"
+#include "plugin/boundary.h"
+#include "plugin/channel.h"
+#include "plugin/slots.h"
+#include "valuelib/value_library.h"
+
+using namespace kovask;
+using namespace fixture;
+
+namespace {
+
+constexpr std::int32_t kScratchUnits = 5000;
+
+std::u16string schema(std::uint32_t kind, std::uint16_t language) {
+    const bool fr = french(language);
+    if (kind == kButton) {
+        const std::u16string_view closed = kBreak == Break::Default ? u"btFalse;" : u"btfalse;";
+        return std::u16string(fr ? u"Fermé;" : u"Closed;") + std::u16string(closed) + u";" +
+               (fr ? u"Courant max.;" : u"Max. current;") + u"ft0;A;";
+    }
+    return std::u16string(u"Position;it1;;") + (fr ? u"Tension max.;" : u"Max. voltage;") + u"ft0;Volts;";
+}
+
+// An electrical value in the value-text library's normal form; "0" for one that it
+// rejects, that stands for no number or for a negative one.
+std::u16string normalised(const std::u16string& value, StrVumToFloatFn toFloat, StrToStrVumFn toNormalForm) {
+    if (value.size() >= static_cast<std::size_t>(kScratchUnits)) return u"0";
+    std::vector<char16_t> scratch(kScratchUnits, u'\0');
+    std::copy(value.begin(), value.end(), scratch.begin());
+    if (toNormalForm(scratch.data(), kScratchUnits) != 0) return u"0";
+    std::u16string normal(scratch.data());
+    const long double number = toFloat(normal.c_str());
+    if (std::isnan(number) || number < 0) return u"0";
+    return normal;
+}
+
+std::u16string checkedFirst(std::uint32_t kind, const std::u16string& value) {
+    if (kind == kButton) return value == u"true" || value == u"false" ? value : u"false";
+    const std::optional<std::int32_t> position = parseInteger(value);
+    const bool valid = position && *position >= 1 && *position <= static_cast<std::int32_t>(kSelectorPositions);
+    return valid ? value : u"1";
+}
+
+std::vector<std::u16string> splitList(std::u16string_view text) {
+    std::vector<std::u16string> values;
+    for (std::size_t end = text.find(u';'); end != std::u16string_view::npos; end = text.find(u';')) {
+        values.emplace_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    return values;
+}
+
+}  // namespace
+
+KOVASK_EXPORT void KOVASK_CALL GetValCompo(Slot buffer, Slot capacity, Slot kind, Slot language) {
+    callBoundaryVoid([&](platform::UnwindFrame& frame) {
+        const FixtureLock lock(frame);
+        rememberLanguage(low16(language));
+        if (low32(kind) >= kComponents) return;
+        writeText(static_cast<char16_t*>(pointerSlot(buffer)), signed32(capacity),
+                  schema(low32(kind), rememberedLanguage()));
+    });
+}
+
+// Both components have two values: the first with its own rule, the second electrical.
+KOVASK_EXPORT void KOVASK_CALL CtlValCompo(Slot buffer, Slot capacity, Slot kind, Slot language, Slot, Slot, Slot) {
+    callBoundaryVoid([&](platform::UnwindFrame& frame) {
+        const FixtureLock lock(frame);
+        const StrVumToFloatFn toFloat = findStrVumToFloat();
+        if (toFloat == nullptr) return reportToHost(fixture::kReportNoStrVumToFloatCheck);
+        const StrToStrVumFn toNormalForm = findStrToStrVum();
+        if (toNormalForm == nullptr) return reportToHost(fixture::kReportNoStrToStrVum);
+        rememberLanguage(low16(language));
+        auto* text = static_cast<char16_t*>(pointerSlot(buffer));
+        const std::int32_t given = signed32(capacity);
+        std::vector<std::u16string> values =
+            splitList(boundedText(text, given < 1 ? 0 : static_cast<std::size_t>(given)));
+        if (values.empty()) return;
+        if (low32(kind) < kComponents) {
+            if (values.size() < 2) throw ListIndexError();
+            values[0] = checkedFirst(low32(kind), values[0]);
+            values[1] = normalised(values[1], toFloat, toNormalForm);
+        }
+        std::u16string list;
+        for (const std::u16string& value : values) list += value + u";";
+        writeText(text, given, list);
+    });
+}

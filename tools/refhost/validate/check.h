@@ -1,0 +1,104 @@
+// The checks of `refhost validate`: each a rule that every component library of this
+// host keeps (or, in the group "kovask", an answer of Kovask's own), with a stable name,
+// a one-line description, the strictness from which it runs, and a body that runs in a
+// process of its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace refhost::validate {
+
+class LibraryHost;
+
+enum class Status { Passed, Failed, Skipped };
+
+// What one check found.
+struct Outcome {
+    Status status = Status::Passed;
+    std::string detail;    // failed: the case that broke the rule; skipped: why; passed: a note, if any
+    std::string expected;  // failed only
+    std::string got;
+    std::size_t cases = 0;        // the inputs tried
+    std::size_t failedCases = 0;  // of them, those that broke the rule
+};
+
+Outcome skipped(std::string why);
+
+// What a strictness level (1 to 10) chooses: how many inputs, and how long the threaded
+// part runs.
+struct Inputs {
+    int strictness = 5;
+    std::vector<std::uint16_t> languages;  // the codes the texts are asked in
+    bool everyCapacity = false;            // every capacity from 0 to the text's length + 1
+    bool everyItemInTheSweep = false;      // the frame's sweep on every item, not the first only
+    int threads = 4;
+    double threadSeconds = 1.5;
+};
+Inputs inputsFor(int strictness);
+
+// What a check's body has in its process.
+class CheckRun {
+public:
+    virtual ~CheckRun() = default;
+    // The library loaded and attached with the value-text library; throws Unavailable when
+    // it could not be.
+    virtual LibraryHost& host() = 0;
+    [[nodiscard]] virtual const Inputs& inputs() const = 0;
+    // The library's file, as given.
+    [[nodiscard]] virtual const std::string& libraryPath() const = 0;
+    // Names the call that comes next, so that the runner can say where the process died.
+    virtual void step(const std::string& what) = 0;
+};
+
+// The library could not be loaded or attached: the check is skipped with the reason.
+struct Unavailable {
+    std::string reason;
+};
+
+// The cases of one check; the first that breaks the rule is the one reported.
+class Verdict {
+public:
+    // Counts one case; when it does not hold, keeps it (if it is the first). Whether it held.
+    bool expect(bool held, std::string_view what, std::string_view expected, std::string_view got);
+    // Cases that held, without anything to compare.
+    void count(std::size_t cases = 1) { cases_ += cases; }
+    [[nodiscard]] bool failed() const { return failedCases_ > 0; }
+    [[nodiscard]] Outcome outcome(std::string note = {}) const;
+
+private:
+    std::size_t cases_ = 0;
+    std::size_t failedCases_ = 0;
+    std::string what_;
+    std::string expected_;
+    std::string got_;
+};
+
+struct Check {
+    const char* name;
+    const char* description;
+    int fromStrictness;
+    Outcome (*run)(CheckRun& run);
+    bool runsThreads = false;  // runs for Inputs::threadSeconds, beyond the common time limit
+};
+
+// Every check, in the order they run.
+std::span<const Check> checks();
+const Check* findCheck(std::string_view name);
+
+// The checks of each group, in their own files.
+std::span<const Check> frameChecks();
+std::span<const Check> attachChecks();
+std::span<const Check> paletteChecks();
+std::span<const Check> itemChecks();
+std::span<const Check> expansionChecks();
+std::span<const Check> capacityChecks();
+std::span<const Check> errorChecks();
+std::span<const Check> threadChecks();
+std::span<const Check> kovaskChecks();
+
+}  // namespace refhost::validate

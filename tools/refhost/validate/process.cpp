@@ -1,0 +1,246 @@
+#include "process.h"
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "host_memory.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+extern char** environ;
+#endif
+
+namespace refhost::validate {
+namespace {
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Whether a running process has met its time limit: asked again and again while it runs.
+class Watch {
+public:
+    Watch(const std::string& reports, const TimeLimit& limit) : reports_(reports), limit_(limit) {}
+    // Nothing while the process may go on; else how it met the limit.
+    std::optional<Ended::How> over() {
+        const std::uint64_t size = fileSize(reports_);
+        if (size != size_) {
+            size_ = size;
+            lastGrowth_ = std::chrono::steady_clock::now();
+        }
+        if (secondsSince(began_) > limit_.whole) return Ended::How::TimedOut;
+        if (size_ > 0 && secondsSince(lastGrowth_) > limit_.quiet) return Ended::How::Quiet;
+        return std::nullopt;
+    }
+    [[nodiscard]] double seconds() const { return secondsSince(began_); }
+
+private:
+    const std::string& reports_;
+    TimeLimit limit_;
+    std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastGrowth_ = began_;
+    std::uint64_t size_ = 0;
+};
+
+#ifdef _WIN32
+std::wstring wide(const std::string& text) {
+    const std::u16string units = host::utf16(text);
+    return {units.begin(), units.end()};
+}
+
+// One argument as CommandLineToArgvW reads it back: in quotes, with the backslashes
+// before a quote doubled.
+void appendQuoted(std::wstring& line, const std::wstring& argument) {
+    line += L'"';
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        line += c;
+    }
+    line.append(backslashes * 2, L'\\');
+    line += L'"';
+}
+#endif
+
+}  // namespace
+
+#ifdef _WIN32
+
+LineFile::LineFile(const std::string& path)
+    : file_(reinterpret_cast<std::intptr_t>(CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))) {}
+LineFile::~LineFile() { CloseHandle(reinterpret_cast<HANDLE>(file_)); }
+void LineFile::line(std::string_view text) const {
+    const std::string whole = std::string(text) + "\n";
+    DWORD written = 0;
+    WriteFile(reinterpret_cast<HANDLE>(file_), whole.data(), static_cast<DWORD>(whole.size()), &written, nullptr);
+}
+
+Ended runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
+                 const std::string& reports, const TimeLimit& limit) {
+    std::wstring line;
+    appendQuoted(line, wide(program));
+    for (const std::string& arg : args) {
+        line += L' ';
+        appendQuoted(line, wide(arg));
+    }
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE out = CreateFileW(wide(output).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    STARTUPINFOW start{};
+    start.cb = sizeof(start);
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = nullptr;
+    start.hStdOutput = out;
+    start.hStdError = out;
+    PROCESS_INFORMATION child{};
+    Ended ended;
+    Watch watch(reports, limit);
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &child)) {
+        CloseHandle(out);
+        return ended;
+    }
+    CloseHandle(out);
+    CloseHandle(child.hThread);
+    ended.how = Ended::How::Exited;
+    while (WaitForSingleObject(child.hProcess, 20) == WAIT_TIMEOUT) {
+        if (const auto over = watch.over()) {
+            TerminateProcess(child.hProcess, 1);
+            WaitForSingleObject(child.hProcess, INFINITE);
+            ended.how = *over;
+            break;
+        }
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(child.hProcess, &code);
+    ended.code = code;
+    CloseHandle(child.hProcess);
+    ended.seconds = watch.seconds();
+    return ended;
+}
+
+std::uint64_t fileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::string thisProgram() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return host::utf8(reinterpret_cast<const char16_t*>(path));
+}
+
+std::string scratchPath(const std::string& tag) {
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    return host::utf8(reinterpret_cast<const char16_t*>(folder)) + "refhost-validate-" +
+           std::to_string(GetCurrentProcessId()) + "-" + tag;
+}
+
+void removeFile(const std::string& path) { DeleteFileW(wide(path).c_str()); }
+
+std::string signalName(std::uint32_t) { return {}; }
+
+void endProcessNow(int code) {
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+    __builtin_unreachable();
+}
+
+#else
+
+LineFile::LineFile(const std::string& path)
+    : file_(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600)) {}
+LineFile::~LineFile() { close(static_cast<int>(file_)); }
+void LineFile::line(std::string_view text) const {
+    const std::string whole = std::string(text) + "\n";
+    (void)!write(static_cast<int>(file_), whole.data(), whole.size());
+}
+
+Ended runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
+                 const std::string& reports, const TimeLimit& limit) {
+    std::vector<std::string> words{program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    Ended ended;
+    Watch watch(reports, limit);
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return ended;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (const auto over = watch.over()) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ended.how = *over;
+            ended.seconds = watch.seconds();
+            return ended;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ended.how = WIFSIGNALED(status) ? Ended::How::Signalled : Ended::How::Exited;
+    ended.code = static_cast<std::uint32_t>(WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+    ended.seconds = watch.seconds();
+    return ended;
+}
+
+std::uint64_t fileSize(const std::string& path) {
+    struct stat data {};
+    return stat(path.c_str(), &data) == 0 ? static_cast<std::uint64_t>(data.st_size) : 0;
+}
+
+std::string thisProgram() {
+    char path[PATH_MAX] = {};
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    return {path, length > 0 ? static_cast<std::size_t>(length) : 0};
+}
+
+std::string scratchPath(const std::string& tag) {
+    const char* folder = std::getenv("TMPDIR");
+    return std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/refhost-validate-" +
+           std::to_string(getpid()) + "-" + tag;
+}
+
+void removeFile(const std::string& path) { unlink(path.c_str()); }
+
+std::string signalName(std::uint32_t number) { return strsignal(static_cast<int>(number)); }
+
+void endProcessNow(int code) { _exit(code); }
+
+#endif
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace refhost::validate

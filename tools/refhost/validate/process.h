@@ -1,0 +1,62 @@
+// The processes of a validation: each check runs in a child process of its own, started
+// from this same program, with a time limit; a crash, a hang or a lock left held then
+// ends that child only. What the child has to say goes into a file, a line at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace refhost::validate {
+
+// A file that every line reaches at once, so that what a process wrote before it died
+// can be read.
+class LineFile {
+public:
+    explicit LineFile(const std::string& path);
+    ~LineFile();
+    LineFile(const LineFile&) = delete;
+    LineFile& operator=(const LineFile&) = delete;
+    void line(std::string_view text) const;
+
+private:
+    std::intptr_t file_;
+};
+
+// When a process counts as hung: once the file it reports to has its first line, after
+// `quiet` seconds in which the file does not grow; in any case after `whole` seconds.
+// A loaded machine slows a process down, but one that goes on still writes.
+struct TimeLimit {
+    double quiet;
+    double whole;
+};
+
+struct Ended {
+    enum class How { Exited, Signalled, Quiet, TimedOut, NotStarted };
+    How how = How::NotStarted;
+    std::uint32_t code = 0;  // the exit code, or the signal
+    double seconds = 0;
+};
+
+// Runs `program` with `args`, its standard output and error into `output`, watching the
+// file `reports` grow; stops it at `limit`.
+Ended runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
+                 const std::string& reports, const TimeLimit& limit);
+
+// The name of signal `number` ("Segmentation fault"); natively only.
+std::string signalName(std::uint32_t number);
+
+// The running program's own file.
+std::string thisProgram();
+// A path for a scratch file of this process, different for each `tag`.
+std::string scratchPath(const std::string& tag);
+std::string readFile(const std::string& path);
+// The file's size; 0 when there is none.
+std::uint64_t fileSize(const std::string& path);
+void removeFile(const std::string& path);
+// Ends this process at once, with no destructors, atexit handlers or library detach
+// code of its own (a check may leave a thread blocked in the library).
+[[noreturn]] void endProcessNow(int code);
+
+}  // namespace refhost::validate

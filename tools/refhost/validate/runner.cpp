@@ -1,0 +1,152 @@
+#include "runner.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "fault_names.h"
+#include "process.h"
+#include "result_lines.h"
+
+namespace refhost::validate {
+namespace {
+
+// Two minutes in all is more than any check takes on a loaded machine.
+constexpr double kWhole = 120.0;
+
+// What a crashed process printed that says why: the sanitizer's or runtime's own line.
+std::string whyItEnded(const std::string& printed) {
+    std::istringstream lines(printed);
+    std::string line;
+    std::string last;
+    for (const char* mark :
+         {"ERROR: AddressSanitizer", "WARNING: ThreadSanitizer", "runtime error:", "terminate called", "ERROR: "}) {
+        const std::size_t at = printed.find(mark);
+        if (at == std::string::npos) continue;
+        const std::size_t start = printed.rfind('\n', at);
+        const std::size_t end = printed.find('\n', at);
+        return printed.substr(start == std::string::npos ? 0 : start + 1,
+                              end == std::string::npos ? end : end - start - 1);
+    }
+    while (std::getline(lines, line)) {
+        if (!line.empty()) last = line;
+    }
+    return last;
+}
+
+CheckResult ended(const Check& check, const Reported& reported, const Ended& how, const std::string& printed,
+                  const TimeLimit& limit) {
+    CheckResult result{&check, {}, Ending{}, how.seconds};
+    Outcome& out = result.outcome;
+    out.status = Status::Failed;
+    const std::string during = reported.lastStep.empty() ? "before its first step" : reported.lastStep;
+    if (how.how == Ended::How::Quiet || how.how == Ended::How::TimedOut) {
+        const bool quiet = how.how == Ended::How::Quiet;
+        out.detail = (quiet ? "no new step for " + std::to_string(static_cast<int>(limit.quiet)) + " s"
+                            : "no result in " + std::to_string(static_cast<int>(limit.whole)) + " s") +
+                     " (a hang or a deadlock); last step: " + during;
+        out.expected = "a step at least every " + std::to_string(static_cast<int>(limit.quiet)) + " s, a result in " +
+                       std::to_string(static_cast<int>(limit.whole)) + " s";
+        out.got = "still running, stopped";
+        result.ending = Ending{std::nullopt, "timeLimit"};
+        return result;
+    }
+    if (how.how == Ended::How::NotStarted) {
+        out.detail = "the check's process could not be started";
+        result.ending.reset();
+        return result;
+    }
+    out.detail = "the process ended during: " + during;
+    out.expected = "every call returns, or raises one of the host's errors where its contract has one";
+    const std::string why = whyItEnded(printed);
+    if (how.how == Ended::How::Signalled) {
+        out.got = "signal " + std::to_string(how.code) + " (" + signalName(how.code) + ")";
+        result.ending = Ending{how.code, "signal"};
+    } else if (how.code >= 0xC0000000) {
+        out.got = faultText(how.code);
+        result.ending = Ending{how.code, faultKind(how.code)};
+    } else {
+        out.got = "exit code " + std::to_string(how.code);
+        result.ending = Ending{how.code, "exit"};
+    }
+    if (!why.empty()) out.got += "; " + why;
+    return result;
+}
+
+}  // namespace
+
+TimeLimit timeLimit(const Check& check, const Inputs& inputs, double quietSeconds) {
+    return {quietSeconds, kWhole + (check.runsThreads ? inputs.threadSeconds : 0.0)};
+}
+
+CheckResult runCheck(const Check& check, const Paths& paths, const Inputs& inputs, double quietSeconds) {
+    static std::atomic<int> started{0};
+    const std::string tag = std::to_string(++started);
+    const std::string resultPath = scratchPath(tag + ".result");
+    const std::string outputPath = scratchPath(tag + ".out");
+    const TimeLimit limit = timeLimit(check, inputs, quietSeconds);
+    const Ended how = runProcess(thisProgram(),
+                                 {"--run-check", check.name, "--dll", paths.library, "--valuetext", paths.valueText,
+                                  "--strictness", std::to_string(inputs.strictness), "--result", resultPath},
+                                 outputPath, resultPath, limit);
+    const Reported reported = readReported(readFile(resultPath));
+    const std::string printed = readFile(outputPath);
+    removeFile(resultPath);
+    removeFile(outputPath);
+    if (!reported.outcome) return ended(check, reported, how, printed, limit);
+    CheckResult result{&check, *reported.outcome, std::nullopt, how.seconds};
+    if (reported.fault) result.ending = Ending{*reported.fault, faultKind(*reported.fault)};
+    return result;
+}
+
+namespace {
+
+// What the workers share: kept alive by each of them, since a worker whose start Wine
+// lost may still begin after the run is over (it then finds nothing left to do).
+struct Shared {
+    std::vector<const Check*> chosen;
+    Paths paths;
+    Inputs inputs;
+    double quietSeconds = 0;
+    std::vector<std::optional<CheckResult>> results;
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::atomic<std::size_t> next{0};
+};
+
+}  // namespace
+
+std::vector<CheckResult> runChecks(const std::vector<const Check*>& chosen, const Paths& paths, const Inputs& inputs,
+                                   double quietSeconds, unsigned jobs,
+                                   const std::function<void(const CheckResult&)>& done) {
+    auto shared = std::make_shared<Shared>();
+    shared->chosen = chosen;
+    shared->paths = paths;
+    shared->inputs = inputs;
+    shared->quietSeconds = quietSeconds;
+    shared->results.resize(chosen.size());
+    for (unsigned j = 0; j < std::max(1u, jobs); ++j) {
+        std::thread([shared] {
+            for (std::size_t i = shared->next++; i < shared->chosen.size(); i = shared->next++) {
+                CheckResult result = runCheck(*shared->chosen[i], shared->paths, shared->inputs, shared->quietSeconds);
+                const std::lock_guard<std::mutex> guard(shared->lock);
+                shared->results[i] = std::move(result);
+                shared->arrived.notify_all();
+            }
+        }).detach();
+    }
+    std::vector<CheckResult> inOrder;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        std::unique_lock<std::mutex> guard(shared->lock);
+        // Woken, or looking again now and then: a wake-up may be lost.
+        while (!shared->results[i]) shared->arrived.wait_for(guard, std::chrono::milliseconds(100));
+        inOrder.push_back(*shared->results[i]);
+        guard.unlock();
+        done(inOrder.back());
+    }
+    return inOrder;
+}
+
+}  // namespace refhost::validate
