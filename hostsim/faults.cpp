@@ -20,7 +20,7 @@ struct Catcher {
     Catcher* next;
     void* handler;
     void* jump[5];
-    DWORD code;
+    Caught caught;
 };
 
 void* currentRegistration() {
@@ -33,7 +33,12 @@ void setCurrentRegistration(void* head) { asm volatile("movl %0, %%fs:0" : : "r"
 extern "C" EXCEPTION_DISPOSITION __cdecl catcherHandler(EXCEPTION_RECORD* record, void* establisher, CONTEXT*, void*) {
     if ((record->ExceptionFlags & (0x2 | 0x4)) != 0) return ExceptionContinueSearch;  // unwinding
     auto* catcher = static_cast<Catcher*>(establisher);
-    catcher->code = record->ExceptionCode;
+    catcher->caught.code = record->ExceptionCode;
+    catcher->caught.instruction = reinterpret_cast<std::uintptr_t>(record->ExceptionAddress);
+    if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
+        catcher->caught.write = record->ExceptionInformation[0] == 1;
+        catcher->caught.accessed = record->ExceptionInformation[1];
+    }
     // Run the unwind pass of every frame between the raise and us, then come back.
     RtlUnwind(establisher, nullptr, record, nullptr);
     __builtin_longjmp(catcher->jump, 1);
@@ -60,9 +65,9 @@ void raiseForeign(std::uint32_t code) {
     __builtin_unreachable();
 }
 
-std::optional<std::uint32_t> catchRaised(const std::function<void()>& body) {
+std::optional<Caught> catchFault(const std::function<void()>& body) {
     Catcher catcher{};
-    if (runCaught(catcher, body)) return catcher.code;
+    if (runCaught(catcher, body)) return catcher.caught;
     return std::nullopt;
 }
 
@@ -76,19 +81,25 @@ struct ForeignFault {
 
 void raiseForeign(std::uint32_t code) { throw ForeignFault{code}; }
 
-std::optional<std::uint32_t> catchRaised(const std::function<void()>& body) {
+std::optional<Caught> catchFault(const std::function<void()>& body) {
     try {
         body();
     } catch (const kovask::platform::RaisedError& error) {
-        return error.code;
+        return Caught{error.code, 0, std::nullopt, false};
     } catch (const ForeignFault& fault) {
-        return fault.code;
+        return Caught{fault.code, 0, std::nullopt, false};
     } catch (const pelmorad::ValueTextFault& fault) {
-        return fault.code();
+        return Caught{fault.code(), 0, std::nullopt, false};
     }
     return std::nullopt;
 }
 
 #endif
+
+std::optional<std::uint32_t> catchRaised(const std::function<void()>& body) {
+    const std::optional<Caught> caught = catchFault(body);
+    if (!caught) return std::nullopt;
+    return caught->code;
+}
 
 }  // namespace host

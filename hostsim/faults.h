@@ -25,4 +25,14 @@ inline constexpr std::uint32_t kNoMemoryError = 0xC0000017;
 // that includes the host's own faults (raiseForeign) and the value-text library's.
 std::optional<std::uint32_t> catchRaised(const std::function<void()>& body);
 
+// What was raised, with where: the instruction that raised it and, for an access
+// violation, the address it touched (under Wine; natively a raised error has neither).
+struct Caught {
+    std::uint32_t code = 0;
+    std::uintptr_t instruction = 0;
+    std::optional<std::uintptr_t> accessed;
+    bool write = false;
+};
+std::optional<Caught> catchFault(const std::function<void()>& body);
+
 }  // namespace host

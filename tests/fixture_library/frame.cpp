@@ -47,7 +47,8 @@ std::uint16_t rememberedLanguage() { return currentLanguage; }
 
 void writeText(char16_t* buffer, std::int32_t capacity, std::u16string_view text) {
     textLimit(capacity);
-    const std::int32_t given = kBreak == Break::Capacity && capacity < INT32_MAX ? capacity + 1 : capacity;
+    const bool overruns = kBreak == Break::Capacity || kBreak == Break::Overrun;
+    const std::int32_t given = overruns && capacity < INT32_MAX ? capacity + 1 : capacity;
     HostTextWriter(buffer, given).append(text);
 }
 

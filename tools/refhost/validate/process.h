@@ -49,8 +49,14 @@ std::string signalName(std::uint32_t number);
 
 // The running program's own file.
 std::string thisProgram();
-// A path for a scratch file of this process, different for each `tag`.
+// A path for a scratch file of this process, different for each `tag`, in a folder of
+// this run's own in the system's temporary folder (made on first use).
 std::string scratchPath(const std::string& tag);
+// Removes that folder and whatever is left in it.
+void removeScratchFolder();
+// A check's process ends when refhost does (natively; under Windows the job that refhost
+// puts every check's process in does it).
+void endWithParent();
 std::string readFile(const std::string& path);
 // The file's size; 0 when there is none.
 std::uint64_t fileSize(const std::string& path);
