@@ -179,7 +179,6 @@ std::string thisProgram() {
     return host::utf8(reinterpret_cast<const char16_t*>(path));
 }
 
-namespace {
 const std::string& scratchFolder() {
     static const std::string folder = [] {
         wchar_t temporary[MAX_PATH] = {};
@@ -191,7 +190,6 @@ const std::string& scratchFolder() {
     }();
     return folder;
 }
-}  // namespace
 
 std::string scratchPath(const std::string& tag) { return scratchFolder() + tag; }
 
@@ -276,7 +274,6 @@ std::string thisProgram() {
     return {path, length > 0 ? static_cast<std::size_t>(length) : 0};
 }
 
-namespace {
 const std::string& scratchFolder() {
     static const std::string folder = [] {
         const char* temporary = std::getenv("TMPDIR");
@@ -287,7 +284,6 @@ const std::string& scratchFolder() {
     }();
     return folder;
 }
-}  // namespace
 
 std::string scratchPath(const std::string& tag) { return scratchFolder() + tag; }
 

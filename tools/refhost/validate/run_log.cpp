@@ -97,6 +97,7 @@ std::string runHeader(const Run& run) {
     out += fileLine("library     ", run.library);
     out += fileLine("value text  ", run.valueText);
     out += "  refhost     " + run.refhost + " (version " KOVASK_VERSION ")\n";
+    out += "  scratch     " + run.scratch + " (removed at the end of the run)\n";
     out += "  seed        " + std::to_string(run.seed) + ", repeat " + std::to_string(run.repeat) +
            " (--seed and --repeat run the threads' calls in this order again)\n";
     return out + "\n";
@@ -146,6 +147,7 @@ Json runJson(const Run& run) {
     refhost.set("version", KOVASK_VERSION);
     out.set("refhost", refhost);
     out.set("strictness", run.strictness);
+    out.set("scratch", run.scratch);
     out.set("seed", static_cast<std::int64_t>(run.seed));
     out.set("repeat", run.repeat);
     out.set("include", orNull(run.include));

@@ -31,6 +31,7 @@ struct Run {
     int strictness = 5;
     std::string include;
     std::string exclude;
+    std::string scratch;     // the run's own scratch folder, gone when the run ends
     std::uint32_t seed = 0;  // the threaded checks' order of calls, to repeat a run with --seed
     int repeat = 1;
     std::vector<std::string> leftOut;  // what the strictness and the selection did not check

@@ -115,9 +115,7 @@ CheckResult runCheck(const Check& check, const Paths& paths, const Inputs& input
     const Reported reported = readReported(readFile(result.path()));
     const std::string printed = readFile(output.path());
     if (!reported.outcome) return ended(check, reported, how, printed, limit);
-    CheckResult done{&check, *reported.outcome, std::nullopt, how.seconds};
-    if (reported.fault) done.ending = Ending{*reported.fault, faultKind(*reported.fault), {}, {}};
-    return done;
+    return {&check, *reported.outcome, std::nullopt, how.seconds};
 }
 
 namespace {

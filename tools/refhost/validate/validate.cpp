@@ -246,6 +246,7 @@ int validateMain(const std::vector<std::string>& args) {
             o.strictness,
             o.include,
             o.exclude,
+            scratchFolder(),
             o.child.seed,
             o.child.repeat,
             {},
