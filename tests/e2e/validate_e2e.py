@@ -32,6 +32,7 @@ KOVASK_GROUP = "kovask."
 CHECKS_FAILED = 5  # the exit code of a validation in which a check failed
 NOTHING_CHECKED = 6  # ... in which no check ran to a verdict
 CANNOT_SERVE = 3  # ... whose library or value-text library cannot be used
+WINE_DEBUG_LINE = re.compile(r"^[0-9a-f]{4}:(err|fixme|warn|trace):")  # Wine's own, not refhost's
 WINDOWS_ONLY = {"frame.exports-remove-their-slots", "frame.registers-kept"}
 
 
@@ -162,11 +163,14 @@ class CommandLine(unittest.TestCase):
             cases = ((["--valuetext", ARGS.readme], ARGS.readme, "no library"),
                      (["--valuetext", wrong_width_copy(folder)], "wrong-width", "-bit"),
                      (["--valuetext", default_plugin()], default_plugin(), "lacks StrVumToFloat and StrToStrVum"),
-                     (["--dll", ARGS.readme], ARGS.readme, "no library"))
+                     (["--dll", ARGS.readme], ARGS.readme, "no library"),
+                     # Windows' loader catches the fault of the library's start and fails the load.
+                     (["--dll", fixture_file("load")], fixture_file("load"), "load" if ARGS.wine else "crashed"))
             for args, file, words in cases:
                 with self.subTest(args=args):
                     result = refhost("validate", *args)
-                    lines = result.stderr.decode("utf-8").splitlines()
+                    lines = [line for line in result.stderr.decode("utf-8").splitlines()
+                             if not WINE_DEBUG_LINE.match(line)]
                     self.assertEqual(result.returncode, CANNOT_SERVE, lines)
                     self.assertEqual(len(lines), 1, lines)
                     self.assertIn(os.path.basename(file), lines[0])
@@ -175,7 +179,7 @@ class CommandLine(unittest.TestCase):
                     self.assertEqual(result.stdout, b"", "no check runs")
 
     def test_a_run_in_which_every_check_was_skipped_passes_nothing(self):
-        result = refhost("validate", "--dll", beside_refhost(fixture_file()), "--include", "^kovask\\.")
+        result = refhost("validate", "--dll", fixture_file(), "--include", "^kovask\\.")
         text = result.stdout.decode("utf-8")
         self.assertEqual(result.returncode, NOTHING_CHECKED, text)
         self.assertRegex(text, r"\n0 of 7 checks ran: 0 passed, 0 failed; 7 skipped; in ")
@@ -204,6 +208,12 @@ class CommandLine(unittest.TestCase):
             doc = json.load(open(log, encoding="utf-8"))
             self.assertEqual((doc["library"]["path"], doc["summary"]["ran"]), (library, 4))
 
+    def test_in_process_runs_one_check_inside_refhost(self):
+        result = refhost("validate", "--in-process", "palette.bitmaps-given-back", "--dll", fixture_file("symbol"))
+        self.assertEqual(result.returncode, CHECKS_FAILED, result.stderr.decode("utf-8"))
+        self.assertRegex(result.stdout.decode("utf-8"), r"^FAILED palette\.bitmaps-given-back, \d+ cases\n")
+        self.assertIn("step: DonneCompo, item 0, without its points", result.stderr.decode("utf-8"))
+
     def test_a_log_that_cannot_be_written_is_found_before_the_run(self):
         result = refhost("validate", "--log", os.path.join(beside_refhost("no-such-folder"), "log.txt"))
         self.assertEqual(result.returncode, 1)
@@ -211,8 +221,9 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(result.stdout, b"", "no check runs")
 
 
-def fixture_file():
-    return "Fixture.dll" if ARGS.wine else "libFixture.so"
+def fixture_file(variant=None):
+    name = "Fixture" + ("_" + variant if variant else "")
+    return beside_refhost(name + ".dll" if ARGS.wine else "lib" + name + ".so")
 
 
 def value_text_file():

@@ -29,6 +29,7 @@ enum class Break {
     Deadlock,  // ImagCompo and DonneCompo take two locks in opposite orders
     Symbol,    // SupImage deletes the icons but not the symbols that DonneCompo hands out
     Overrun,   // the catalogue has no page entry, and a text is written one unit past its capacity
+    Load,      // the library crashes while it loads
 };
 inline constexpr Break kBreak = Break::FIXTURE_BREAK;
 

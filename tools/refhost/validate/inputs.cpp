@@ -16,14 +16,17 @@ namespace {
 constexpr const char* kValueTextHint = " (--valuetext names the simulator's pelmorad.dll)";
 
 // Why loading ended the probe's process, in the words of a check that did.
-std::string endingReason(const Ended& how, const Reported& reported) {
+std::string endingReason(const Ended& how, const Reported& reported, const std::string& printed) {
     if (how.how == Ended::How::Quiet || how.how == Ended::How::TimedOut) return "it did not return (a hang)";
     if (how.how == Ended::How::NotStarted) return "the process that loads it could not be started";
     const std::string where = reported.faultAt.empty() ? "" : " at " + reported.faultAt;
     if (reported.fault) return "it crashed while loading: " + errorText(*reported.fault) + where;
-    if (how.how == Ended::How::Signalled) return "it crashed while loading: signal " + std::to_string(how.code);
+    if (how.how == Ended::How::Signalled)
+        return "it crashed while loading: signal " + std::to_string(how.code) + " (" + signalName(how.code) + ")" +
+               where;
     if (how.code >= 0xC0000000) return "it crashed while loading: " + errorText(how.code);
-    return "its loading ended the process with exit code " + std::to_string(how.code);
+    const std::string why = whyItEnded(printed);
+    return "its loading ended the process with exit code " + std::to_string(how.code) + (why.empty() ? "" : "; " + why);
 }
 
 }  // namespace
@@ -46,7 +49,7 @@ void requireUsableInputs(const Paths& paths, double quietSeconds) {
     if (reported.outcome) throw SetupError(reported.outcome->detail);
     const bool valueText = reported.lastStep.starts_with("value text");
     throw SetupError((valueText ? "the value-text library " + paths.valueText : "the library " + paths.library) +
-                     " cannot be used: " + endingReason(how, reported));
+                     " cannot be used: " + endingReason(how, reported, readFile(output.path())));
 }
 
 void runInputsProcess(const Paths& paths, const std::string& resultFile) {

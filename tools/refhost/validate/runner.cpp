@@ -18,7 +18,8 @@ namespace {
 // Two minutes in all is more than any check takes on a loaded machine.
 constexpr double kWhole = 120.0;
 
-// What a crashed process printed that says why: the sanitizer's or runtime's own line.
+}  // namespace
+
 std::string whyItEnded(const std::string& printed) {
     std::istringstream lines(printed);
     std::string line;
@@ -37,8 +38,6 @@ std::string whyItEnded(const std::string& printed) {
     }
     return last;
 }
-
-}  // namespace
 
 std::string callOf(const std::string& step) {
     std::size_t first = std::string::npos;

@@ -31,6 +31,10 @@ struct Ending {
 // when it names none.
 std::string callOf(const std::string& step);
 
+// What a crashed process printed that says why: the sanitizer's or runtime's own line, or
+// its last line.
+std::string whyItEnded(const std::string& printed);
+
 struct CheckResult {
     const Check* check = nullptr;
     Outcome outcome;
