@@ -17,11 +17,13 @@ import functools
 import hashlib
 import json
 import os
+import random
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import host
@@ -214,11 +216,50 @@ class CommandLine(unittest.TestCase):
         self.assertRegex(result.stdout.decode("utf-8"), r"^FAILED palette\.bitmaps-given-back, \d+ cases\n")
         self.assertIn("step: DonneCompo, item 0, without its points", result.stderr.decode("utf-8"))
 
+    def test_the_checks_processes_end_with_refhost(self):
+        # The threads' check repeated a hundred times runs for minutes; refhost killed while
+        # it runs takes it along. The seed marks this run's processes among any others.
+        seed = str(random.randrange(10**8, 10**9))
+        command = (["wine"] if ARGS.wine else []) + [ARGS.refhost, "validate", "--include", "^threads\\.",
+                                                      "--repeat", "100", "--seed", seed]
+        with subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) as run:
+            try:
+                self.assertTrue(wait_for(lambda: check_processes(seed), 60), "the check's process never started")
+            finally:
+                run.kill()
+        gone = wait_for(lambda: not check_processes(seed), 20)
+        for pid in check_processes(seed):
+            os.kill(pid, 9)
+        self.assertTrue(gone, "the check's process outlived refhost")
+
     def test_a_log_that_cannot_be_written_is_found_before_the_run(self):
         result = refhost("validate", "--log", os.path.join(beside_refhost("no-such-folder"), "log.txt"))
         self.assertEqual(result.returncode, 1)
         self.assertIn("no-such-folder", result.stderr.decode("utf-8"))
         self.assertEqual(result.stdout, b"", "no check runs")
+
+
+def check_processes(seed):
+    """The processes that run a check with this seed, by their command lines."""
+    found = []
+    for entry in os.listdir("/proc"):
+        try:
+            words = open(f"/proc/{entry}/cmdline", "rb").read().split(b"\0")
+        except (OSError, ValueError):
+            continue
+        line = b" ".join(words)
+        if b"--run-check" in line and b"--seed " + seed.encode() in line:
+            found.append(int(entry))
+    return found
+
+
+def wait_for(condition, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.2)
+    return condition()
 
 
 def fixture_file(variant=None):
