@@ -224,7 +224,9 @@ class CommandLine(unittest.TestCase):
                                                       "--repeat", "100", "--seed", seed]
         with subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) as run:
             try:
-                self.assertTrue(wait_for(lambda: check_processes(seed), 60), "the check's process never started")
+                # Running: it has written its first step (it is put in its job before it starts).
+                self.assertTrue(wait_for(lambda: any(os.path.getsize(r) > 0 for r in check_results(seed)), 60),
+                                "the check's process never started")
             finally:
                 run.kill()
         gone = wait_for(lambda: not check_processes(seed), 20)
@@ -239,18 +241,31 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(result.stdout, b"", "no check runs")
 
 
-def check_processes(seed):
-    """The processes that run a check with this seed, by their command lines."""
-    found = []
+def check_command_lines(seed):
+    """The processes that run a check with this seed, by their command lines: pid and words."""
+    found = {}
     for entry in os.listdir("/proc"):
         try:
-            words = open(f"/proc/{entry}/cmdline", "rb").read().split(b"\0")
+            line = open(f"/proc/{entry}/cmdline", "rb").read().replace(b"\0", b" ").decode("utf-8")
         except (OSError, ValueError):
             continue
-        line = b" ".join(words)
-        if b"--run-check" in line and b"--seed " + seed.encode() in line:
-            found.append(int(entry))
+        if "--run-check" in line and f"--seed {seed} " in line:
+            found[int(entry)] = line.split()
     return found
+
+
+def check_processes(seed):
+    return list(check_command_lines(seed))
+
+
+def check_results(seed):
+    """The result files those processes write their steps to, as this side sees them."""
+    files = []
+    for words in check_command_lines(seed).values():
+        path = native_path(words[words.index("--result") + 1])
+        if os.path.exists(path):
+            files.append(path)
+    return files
 
 
 def wait_for(condition, seconds):

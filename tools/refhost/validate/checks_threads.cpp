@@ -194,7 +194,7 @@ Round runThreads(CheckRun& run, const std::vector<Operation>& ops, const std::ve
     std::vector<std::thread> threads;
     for (int t = 0; t < in.threads; ++t) {
         states.push_back(std::make_unique<ThreadState>());
-        threads.emplace_back([&, t, state = states.back().get(), order = orderFor(in.seed, round, t, ops.size())] {
+        threads.emplace_back([&, state = states.back().get(), order = orderFor(in.seed, round, t, ops.size())] {
             Workbench bench;
             for (std::size_t i = 0; std::chrono::steady_clock::now() < deadline; ++i) {
                 const std::size_t which = order[i % order.size()];
