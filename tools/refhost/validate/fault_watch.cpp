@@ -30,11 +30,17 @@ void watchBufferEnd(std::uintptr_t end, std::int64_t capacity) {
 
 void watchNoBuffer() { watchedEnd = 0; }
 
-std::string pastWatchedEnd(const FaultSite& site) {
+std::int64_t capacityPassedAt(std::uintptr_t accessed) {
     const std::uintptr_t end = watchedEnd;
-    if (end == 0 || !site.accessed || *site.accessed < end || *site.accessed >= end + kGuardPage) return {};
+    if (end == 0 || accessed < end || accessed >= end + kGuardPage) return -1;
+    return watchedCapacity;
+}
+
+std::string pastWatchedEnd(const FaultSite& site) {
+    const std::int64_t capacity = site.accessed ? capacityPassedAt(*site.accessed) : -1;
+    if (capacity < 0) return {};
     return std::string(site.write ? "wrote" : "read") + " past the end of a buffer of capacity " +
-           std::to_string(watchedCapacity.load());
+           std::to_string(capacity);
 }
 
 std::string describedModuleOffset(const std::string& module, std::uintptr_t offset) {

@@ -28,6 +28,9 @@ void watchNoBuffer();
 // "wrote past the end of a buffer of capacity 7" when the fault touched the watched
 // buffer's guard page; empty otherwise.
 std::string pastWatchedEnd(const FaultSite& site);
+// The same without taking memory, for a signal handler: the capacity of the watched
+// buffer whose guard page `accessed` lies in, or -1.
+std::int64_t capacityPassedAt(std::uintptr_t accessed);
 
 // "Fixture.dll+0x1A2B (file address 0x6E6C1A2B)": the module that holds `instruction`, the
 // offset in it, and the address the module's debug information gives it; empty when no

@@ -112,6 +112,10 @@ LineFile::LineFile(const std::string& path)
                                                         FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
                                                         FILE_ATTRIBUTE_NORMAL, nullptr))) {}
 LineFile::~LineFile() { CloseHandle(reinterpret_cast<HANDLE>(file_)); }
+void LineFile::raw(const char* bytes, std::size_t size) const {
+    DWORD written = 0;
+    WriteFile(reinterpret_cast<HANDLE>(file_), bytes, static_cast<DWORD>(size), &written, nullptr);
+}
 void LineFile::line(std::string_view text) const {
     const std::string whole = std::string(text) + "\n";
     DWORD written = 0;
@@ -223,6 +227,7 @@ void endProcessNow(int code) {
 LineFile::LineFile(const std::string& path)
     : file_(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600)) {}
 LineFile::~LineFile() { close(static_cast<int>(file_)); }
+void LineFile::raw(const char* bytes, std::size_t size) const { (void)!write(static_cast<int>(file_), bytes, size); }
 void LineFile::line(std::string_view text) const {
     const std::string whole = std::string(text) + "\n";
     (void)!write(static_cast<int>(file_), whole.data(), whole.size());

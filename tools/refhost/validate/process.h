@@ -19,6 +19,8 @@ public:
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;
     void line(std::string_view text) const;
+    // Bytes as they are, taking no memory: what a signal handler may write.
+    void raw(const char* bytes, std::size_t size) const;
 
 private:
     std::intptr_t file_;
