@@ -76,10 +76,11 @@ Outcome bitmapsGivenBack(CheckRun& run) {
     const int cycles = run.inputs().bitmapCycles;
     if (cycles <= 1 || verdict.failed()) return verdict.outcome();
     const std::optional<std::uint32_t> before = gdiObjects(host.plugin());
+    if (!before) return verdict.outcome("the system gives no count of GDI objects: the rounds are not run");
     run.step("every bitmap taken and given back " + std::to_string(cycles) + " times");
     for (int c = 0; c < cycles; ++c) giveEachBack(run, host, all, nullptr);
     const std::optional<std::uint32_t> after = gdiObjects(host.plugin());
-    if (!before || !after) return verdict.outcome("the system gives no count of GDI objects to compare");
+    if (!after) return verdict.outcome("the system gave no count of GDI objects after the rounds");
     verdict.expect(*after <= *before,
                    "the process's GDI objects after " + std::to_string(cycles) + " rounds of every bitmap",
                    "no more than the " + std::to_string(*before) + " after the first", std::to_string(*after));

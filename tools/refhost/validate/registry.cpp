@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <vector>
 
 #include "check.h"
@@ -39,10 +40,14 @@ std::vector<std::string> leftOutAt(int strictness) {
             "bitmaps taken and given back many times (from strictness 4)");
     }
     if (strictness < 8) left.emplace_back("every capacity, in every language, and the code 65535 (from strictness 8)");
-    if (strictness < 10) {
-        left.emplace_back("the threads' longest run: " + std::to_string(inputsFor(strictness).threads) +
-                          " threads for " + std::to_string(inputsFor(strictness).threadSeconds).substr(0, 3) +
-                          " s, at 10 " + std::to_string(inputsFor(10).threads) + " for 3.0 s");
+    const Check* threads = findCheck("threads.no-deadlock");
+    if (threads != nullptr && strictness >= threads->fromStrictness && strictness < 10) {
+        const Inputs now = inputsFor(strictness);
+        const Inputs most = inputsFor(10);
+        char text[160];
+        std::snprintf(text, sizeof(text), "the threads' longer runs: %d threads for %.1f s here, %d for %.1f s at 10",
+                      now.threads, now.threadSeconds, most.threads, most.threadSeconds);
+        left.emplace_back(text);
     }
     for (const Check& check : checks()) {
         if (check.fromStrictness > strictness) {
