@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <fstream>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "file_path.h"
 #include "host_memory.h"
@@ -97,10 +97,37 @@ HANDLE checkJob() {
     return job;
 }
 
-// While one check's process is being started with its inheritable output handle, no other
-// is: a process started meanwhile would inherit that handle too and keep the file open
-// (and undeletable) for as long as it runs.
-std::mutex starting;
+// The attribute that lets a started process inherit the one handle named and no other:
+// a check's process that inherited another's output file (opened at the same moment by
+// another worker) would keep it open, and undeletable, for as long as it runs.
+class InheritOnly {
+public:
+    explicit InheritOnly(HANDLE handle) : handle_(handle) {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        storage_.resize(size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+        if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) return;
+        list_ = list;
+        if (!UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &handle_, sizeof(handle_), nullptr,
+                                       nullptr)) {
+            DeleteProcThreadAttributeList(list_);
+            list_ = nullptr;
+        }
+    }
+    ~InheritOnly() {
+        if (list_ != nullptr) DeleteProcThreadAttributeList(list_);
+    }
+    InheritOnly(const InheritOnly&) = delete;
+    InheritOnly& operator=(const InheritOnly&) = delete;
+    // Nothing where the system has no such attribute: every inheritable handle goes along.
+    [[nodiscard]] LPPROC_THREAD_ATTRIBUTE_LIST list() const { return list_; }
+
+private:
+    HANDLE handle_;
+    std::vector<char> storage_;
+    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
 #endif
 
 }  // namespace
@@ -131,26 +158,27 @@ Ended runProcess(const std::string& program, const std::vector<std::string>& arg
         appendQuoted(line, wide(arg));
     }
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    std::unique_lock<std::mutex> startingOne(starting);
     HANDLE out =
         CreateFileW(wide(output).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    STARTUPINFOW start{};
-    start.cb = sizeof(start);
-    start.dwFlags = STARTF_USESTDHANDLES;
-    start.hStdInput = nullptr;
-    start.hStdOutput = out;
-    start.hStdError = out;
+    const InheritOnly inheritOnly(out);
+    STARTUPINFOEXW start{};
+    start.StartupInfo.cb = inheritOnly.list() != nullptr ? sizeof(start) : sizeof(start.StartupInfo);
+    start.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    start.StartupInfo.hStdInput = nullptr;
+    start.StartupInfo.hStdOutput = out;
+    start.StartupInfo.hStdError = out;
+    start.lpAttributeList = inheritOnly.list();
+    const DWORD flags = CREATE_SUSPENDED | (inheritOnly.list() != nullptr ? EXTENDED_STARTUPINFO_PRESENT : 0);
     PROCESS_INFORMATION child{};
     Ended ended;
     Watch watch(reports, limit);
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr, &start,
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &start.StartupInfo,
                         &child)) {
         CloseHandle(out);
         return ended;
     }
     CloseHandle(out);
-    startingOne.unlock();
     if (checkJob() != nullptr) AssignProcessToJobObject(checkJob(), child.hProcess);
     ResumeThread(child.hThread);
     CloseHandle(child.hThread);
