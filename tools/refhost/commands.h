@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "options.h"
-#include "reports.h"
+#include "refhost/inspect/reports.h"
+#include "refhost/shell/options.h"
 
 namespace refhost {
 

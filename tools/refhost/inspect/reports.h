@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "json.h"
-#include "session.h"
-#include "truth.h"
+#include "refhost/host/session.h"
+#include "refhost/inspect/truth.h"
+#include "refhost/output/json.h"
 
 namespace refhost {
 
