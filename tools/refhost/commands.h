@@ -22,8 +22,4 @@ struct Command {
 
 std::span<const Command> commands();
 
-Report demoReport(Session& session, const Options& options);
-Report symbolsReport(Session& session, const Options& options);
-Report datasheetReport(Session& session, const Options& options);
-
 }  // namespace refhost

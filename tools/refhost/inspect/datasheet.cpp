@@ -3,8 +3,8 @@
 // parameters, position control and truth table, all as the plug-in answered; the pictures
 // beside it. The page is in the language of the plug-in's texts.
 #include "hostsim/language_names.h"
-#include "refhost/commands.h"
 #include "refhost/inspect/pictures.h"
+#include "refhost/inspect/reports.h"
 #include "refhost/inspect/roles.h"
 #include "refhost/output/html.h"
 #include "refhost/output/text_table.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "refhost/commands.h"
+#include "refhost/inspect/reports.h"
 #include "refhost/output/text_table.h"
 
 namespace refhost {
