@@ -1,4 +1,4 @@
-#include "faults.h"
+#include "hostsim/faults.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -21,6 +21,9 @@ struct Catcher {
     void* handler;
     void* jump[5];
     Caught caught;
+    const RaiseWatch* watch;
+    DWORD resumable;  // a continuable exception of this code is resumed (0: none is)
+    std::uint32_t resumed;
 };
 
 void* currentRegistration() {
@@ -33,6 +36,12 @@ void setCurrentRegistration(void* head) { asm volatile("movl %0, %%fs:0" : : "r"
 extern "C" EXCEPTION_DISPOSITION __cdecl catcherHandler(EXCEPTION_RECORD* record, void* establisher, CONTEXT*, void*) {
     if ((record->ExceptionFlags & (0x2 | 0x4)) != 0) return ExceptionContinueSearch;  // unwinding
     auto* catcher = static_cast<Catcher*>(establisher);
+    if (catcher->watch != nullptr && *catcher->watch) (*catcher->watch)(record->ExceptionCode);
+    if (catcher->resumable != 0 && record->ExceptionCode == catcher->resumable &&
+        (record->ExceptionFlags & EXCEPTION_NONCONTINUABLE) == 0) {
+        ++catcher->resumed;
+        return ExceptionContinueExecution;
+    }
     catcher->caught.code = record->ExceptionCode;
     catcher->caught.instruction = reinterpret_cast<std::uintptr_t>(record->ExceptionAddress);
     if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
@@ -65,10 +74,23 @@ void raiseForeign(std::uint32_t code) {
     __builtin_unreachable();
 }
 
-std::optional<Caught> catchFault(const std::function<void()>& body) {
+void raiseResumable(std::uint32_t code) { RaiseException(code, 0, 0, nullptr); }
+
+std::optional<Caught> catchFault(const std::function<void()>& body, const RaiseWatch& watch) {
     Catcher catcher{};
+    catcher.watch = &watch;
     if (runCaught(catcher, body)) return catcher.caught;
     return std::nullopt;
+}
+
+ResumedRun resumeRaised(std::uint32_t code, const std::function<void()>& body, const RaiseWatch& watch) {
+    Catcher catcher{};
+    catcher.watch = &watch;
+    catcher.resumable = code;
+    ResumedRun run;
+    if (runCaught(catcher, body)) run.caught = catcher.caught.code;
+    run.resumed = catcher.resumed;
+    return run;
 }
 
 #else
@@ -81,23 +103,26 @@ struct ForeignFault {
 
 void raiseForeign(std::uint32_t code) { throw ForeignFault{code}; }
 
-std::optional<Caught> catchFault(const std::function<void()>& body) {
+std::optional<Caught> catchFault(const std::function<void()>& body, const RaiseWatch& watch) {
+    std::optional<std::uint32_t> code;
     try {
         body();
     } catch (const kovask::platform::RaisedError& error) {
-        return Caught{error.code, 0, std::nullopt, false};
+        code = error.code;
     } catch (const ForeignFault& fault) {
-        return Caught{fault.code, 0, std::nullopt, false};
+        code = fault.code;
     } catch (const pelmorad::ValueTextFault& fault) {
-        return Caught{fault.code(), 0, std::nullopt, false};
+        code = fault.code();
     }
-    return std::nullopt;
+    if (!code) return std::nullopt;
+    if (watch) watch(*code);
+    return Caught{*code, 0, std::nullopt, false};
 }
 
 #endif
 
-std::optional<std::uint32_t> catchRaised(const std::function<void()>& body) {
-    const std::optional<Caught> caught = catchFault(body);
+std::optional<std::uint32_t> catchRaised(const std::function<void()>& body, const RaiseWatch& watch) {
+    const std::optional<Caught> caught = catchFault(body, watch);
     if (!caught) return std::nullopt;
     return caught->code;
 }

@@ -1,4 +1,4 @@
-#include "loader.h"
+#include "hostsim/loader.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "host_memory.h"
+#include "hostsim/host_memory.h"
 #else
 #include <dlfcn.h>
 #include <unistd.h>

@@ -1,11 +1,11 @@
-#include "binary_kind.h"
+#include "refhost/validate/binary_kind.h"
 
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
-#include "file_path.h"
+#include "refhost/validate/file_path.h"
 
 namespace refhost::validate {
 namespace {

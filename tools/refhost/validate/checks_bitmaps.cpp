@@ -4,11 +4,11 @@
 // process's GDI objects no more at the end than after the first round.
 #include <functional>
 
-#include "bitmaps.h"
-#include "check.h"
-#include "gdi_objects.h"
-#include "host_memory.h"
-#include "library_host.h"
+#include "hostsim/bitmaps.h"
+#include "hostsim/host_memory.h"
+#include "refhost/validate/check.h"
+#include "refhost/validate/gdi_objects.h"
+#include "refhost/validate/library_host.h"
 
 namespace refhost::validate {
 namespace {

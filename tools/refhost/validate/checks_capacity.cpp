@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <functional>
 
-#include "check.h"
-#include "contract_texts.h"
-#include "fault_names.h"
-#include "fault_watch.h"
-#include "faults.h"
-#include "host_memory.h"
-#include "library_host.h"
+#include "hostsim/faults.h"
+#include "hostsim/host_memory.h"
+#include "refhost/validate/check.h"
+#include "refhost/validate/contract_texts.h"
+#include "refhost/validate/fault_names.h"
+#include "refhost/validate/fault_watch.h"
+#include "refhost/validate/library_host.h"
 
 namespace refhost::validate {
 namespace {

@@ -1,17 +1,17 @@
-#include "child.h"
+#include "refhost/validate/child.h"
 
 #include <exception>
 #include <functional>
 #include <memory>
 
-#include "check.h"
-#include "console.h"
-#include "errors.h"
-#include "fault_watch.h"
-#include "faults.h"
-#include "floating_point.h"
-#include "library_host.h"
-#include "result_lines.h"
+#include "hostsim/faults.h"
+#include "refhost/shell/console.h"
+#include "refhost/shell/errors.h"
+#include "refhost/validate/check.h"
+#include "refhost/validate/fault_watch.h"
+#include "refhost/validate/floating_point.h"
+#include "refhost/validate/library_host.h"
+#include "refhost/validate/result_lines.h"
 
 namespace refhost::validate {
 namespace {

@@ -1,10 +1,10 @@
-#include "fault_watch.h"
+#include "refhost/validate/fault_watch.h"
 
 #include <atomic>
 #include <cstdio>
 
-#include "binary_kind.h"
-#include "result_lines.h"
+#include "refhost/validate/binary_kind.h"
+#include "refhost/validate/result_lines.h"
 
 namespace refhost::validate {
 namespace {

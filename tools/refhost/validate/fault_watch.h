@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "process.h"
+#include "refhost/validate/process.h"
 
 namespace refhost::validate {
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "fault_watch.h"
+#include "refhost/validate/fault_watch.h"
 
 namespace refhost::validate {
 namespace {

@@ -2,8 +2,8 @@
 // that a fault on a thread of the check's own (or the host window's) reaches.
 #include <windows.h>
 
-#include "fault_watch.h"
-#include "host_memory.h"
+#include "hostsim/host_memory.h"
+#include "refhost/validate/fault_watch.h"
 
 namespace refhost::validate {
 namespace {

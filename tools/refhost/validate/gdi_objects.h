@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "loader.h"
+#include "hostsim/loader.h"
 
 namespace refhost::validate {
 

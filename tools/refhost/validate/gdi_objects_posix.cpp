@@ -1,4 +1,4 @@
-#include "gdi_objects.h"
+#include "refhost/validate/gdi_objects.h"
 
 namespace refhost::validate {
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "gdi_objects.h"
+#include "refhost/validate/gdi_objects.h"
 
 namespace refhost::validate {
 

@@ -1,14 +1,14 @@
-#include "inputs.h"
+#include "refhost/validate/inputs.h"
 
-#include "binary_kind.h"
-#include "errors.h"
-#include "fault_names.h"
-#include "fault_watch.h"
-#include "library_host.h"
-#include "loader.h"
-#include "process.h"
-#include "result_lines.h"
-#include "scratch.h"
+#include "hostsim/loader.h"
+#include "refhost/shell/errors.h"
+#include "refhost/validate/binary_kind.h"
+#include "refhost/validate/fault_names.h"
+#include "refhost/validate/fault_watch.h"
+#include "refhost/validate/library_host.h"
+#include "refhost/validate/process.h"
+#include "refhost/validate/result_lines.h"
+#include "refhost/validate/scratch.h"
 
 namespace refhost::validate {
 namespace {

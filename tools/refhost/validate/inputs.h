@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "runner.h"
+#include "refhost/validate/runner.h"
 
 namespace refhost::validate {
 

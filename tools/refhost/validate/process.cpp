@@ -1,4 +1,4 @@
-#include "process.h"
+#include "refhost/validate/process.h"
 
 #include <chrono>
 #include <fstream>
@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "file_path.h"
-#include "host_memory.h"
+#include "hostsim/host_memory.h"
+#include "refhost/validate/file_path.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "check.h"
-#include "fault_watch.h"
-#include "languages.h"
+#include "hostsim/languages.h"
+#include "refhost/validate/check.h"
+#include "refhost/validate/fault_watch.h"
 
 namespace refhost::validate {
 

@@ -1,4 +1,4 @@
-#include "runner.h"
+#include "refhost/validate/runner.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -6,11 +6,11 @@
 #include <sstream>
 #include <thread>
 
-#include "exports.h"
-#include "fault_names.h"
-#include "process.h"
-#include "result_lines.h"
-#include "scratch.h"
+#include "hostsim/exports.h"
+#include "refhost/validate/fault_names.h"
+#include "refhost/validate/process.h"
+#include "refhost/validate/result_lines.h"
+#include "refhost/validate/scratch.h"
 
 namespace refhost::validate {
 namespace {

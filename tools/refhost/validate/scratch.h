@@ -4,7 +4,7 @@
 #include <atomic>
 #include <string>
 
-#include "process.h"
+#include "refhost/validate/process.h"
 
 namespace refhost::validate {
 

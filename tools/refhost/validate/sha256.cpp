@@ -1,4 +1,4 @@
-#include "sha256.h"
+#include "refhost/validate/sha256.h"
 
 #include <array>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "file_path.h"
+#include "refhost/validate/file_path.h"
 
 namespace refhost::validate {
 namespace {
