@@ -134,6 +134,21 @@ struct Shared {
 
 }  // namespace
 
+namespace {
+
+// Runs the next check nobody has taken yet, if any, and files its result.
+bool runNextCheck(Shared& shared) {
+    const std::size_t i = shared.next++;
+    if (i >= shared.chosen.size()) return false;
+    CheckResult result = runCheck(*shared.chosen[i], shared.paths, shared.inputs, shared.quietSeconds);
+    const std::lock_guard<std::mutex> guard(shared.lock);
+    shared.results[i] = std::move(result);
+    shared.arrived.notify_all();
+    return true;
+}
+
+}  // namespace
+
 std::vector<CheckResult> runChecks(const std::vector<const Check*>& chosen, const Paths& paths, const Inputs& inputs,
                                    double quietSeconds, unsigned jobs,
                                    const std::function<void(const CheckResult&)>& done) {
@@ -143,21 +158,25 @@ std::vector<CheckResult> runChecks(const std::vector<const Check*>& chosen, cons
     shared->inputs = inputs;
     shared->quietSeconds = quietSeconds;
     shared->results.resize(chosen.size());
-    for (unsigned j = 0; j < std::max(1u, jobs); ++j) {
+    // The calling thread is one of the workers: under load Wine may lose a new thread's
+    // start, and a run whose every helper was lost must still end.
+    for (unsigned j = 1; j < std::max(1u, jobs); ++j) {
         std::thread([shared] {
-            for (std::size_t i = shared->next++; i < shared->chosen.size(); i = shared->next++) {
-                CheckResult result = runCheck(*shared->chosen[i], shared->paths, shared->inputs, shared->quietSeconds);
-                const std::lock_guard<std::mutex> guard(shared->lock);
-                shared->results[i] = std::move(result);
-                shared->arrived.notify_all();
+            while (runNextCheck(*shared)) {
             }
         }).detach();
     }
     std::vector<CheckResult> inOrder;
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         std::unique_lock<std::mutex> guard(shared->lock);
-        // Woken, or looking again now and then: a wake-up may be lost.
-        while (!shared->results[i]) shared->arrived.wait_for(guard, std::chrono::milliseconds(100));
+        while (!shared->results[i]) {
+            guard.unlock();
+            // A check nobody has taken is run here; else the result is waited for, woken or
+            // looking again now and then, since a wake-up may be lost.
+            const bool ranOne = runNextCheck(*shared);
+            guard.lock();
+            if (!ranOne && !shared->results[i]) shared->arrived.wait_for(guard, std::chrono::milliseconds(100));
+        }
         inOrder.push_back(*shared->results[i]);
         guard.unlock();
         done(inOrder.back());
