@@ -3,22 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KOVASK_SANITIZER_HOOKS 1
-// The sanitizers' allocator calls these on every allocation and release, whatever asked
-// for it (malloc, operator new, the C++ runtime), in the plug-in as in the host.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
-                                                         void (*onFree)(const volatile void*));
-#else
-#define KOVASK_SANITIZER_HOOKS 0
-#endif
-
-#ifdef _WIN32
-#include <windows.h>
-
-#include "hostsim/loader.h"
-#include "hostsim/plugin_heap.h"
-#endif
+#include "hostsim/allocation_notes.h"
 
 namespace host {
 namespace {
@@ -33,22 +18,24 @@ thread_local const volatile void* watchedBlock = nullptr;
 thread_local std::size_t watchedReleases = 0;
 thread_local std::size_t watchedWritten = 0;
 
-void noteAllocation(std::size_t size) {
+}  // namespace
+
+void allocation_notes::allocated(std::size_t size) {
     if (!counting) return;
     ++allocations;
     largestBlock = std::max(largestBlock, size);
 }
 
-[[maybe_unused]] void onMalloc(const volatile void* block, std::size_t size) {
+void allocation_notes::allocatedBlock(const volatile void* block, std::size_t size) {
     if (watchedSize != 0 && size == watchedSize) {
         // The block is the caller's from here on, and not yet handed out.
         std::memset(const_cast<void*>(block), kMarker, size);  // NOLINT
         watchedBlock = block;
     }
-    noteAllocation(size);
+    allocated(size);
 }
 
-[[maybe_unused]] void onFree(const volatile void* block) {
+void allocation_notes::released(const volatile void* block) {
     if (block == nullptr || block != watchedBlock) return;
     const auto* bytes = static_cast<const volatile unsigned char*>(block);
     std::size_t end = watchedSize;
@@ -58,119 +45,10 @@ void noteAllocation(std::size_t size) {
     watchedBlock = nullptr;
 }
 
-#ifdef _WIN32
-// The DLL takes its memory from msvcrt.dll through its import table (its operator new
-// included, which is linked in). The entries of the allocating functions are pointed at
-// stand-ins that note the call and call the real function.
-using MallocFn = void*(__cdecl*)(std::size_t);
-using CallocFn = void*(__cdecl*)(std::size_t, std::size_t);
-using ReallocFn = void*(__cdecl*)(void*, std::size_t);
-using FreeFn = void(__cdecl*)(void*);
-using AlignedMallocFn = void*(__cdecl*)(std::size_t, std::size_t);
-using StrdupFn = char*(__cdecl*)(const char*);
-MallocFn realMalloc = nullptr;
-CallocFn realCalloc = nullptr;
-ReallocFn realRealloc = nullptr;
-FreeFn realFree = nullptr;
-AlignedMallocFn realAlignedMalloc = nullptr;
-StrdupFn realStrdup = nullptr;
-
-// Every allocation through the imports is one of the plug-in heap's, which may make it
-// fail: it returns null then, which the DLL's operator new turns into std::bad_alloc.
-void* __cdecl countedMalloc(std::size_t size) {
-    if (plugin_heap::takeAllocation()) return nullptr;
-    void* block = realMalloc(size);
-    if (block != nullptr) onMalloc(block, size);
-    return block;
-}
-void* __cdecl countedCalloc(std::size_t count, std::size_t size) {
-    if (plugin_heap::takeAllocation()) return nullptr;
-    noteAllocation(count * size);
-    return realCalloc(count, size);
-}
-void* __cdecl countedRealloc(void* block, std::size_t size) {
-    if (plugin_heap::takeAllocation()) return nullptr;
-    noteAllocation(size);
-    return realRealloc(block, size);
-}
-void __cdecl countedFree(void* block) {
-    onFree(block);
-    realFree(block);
-}
-void* __cdecl countedAlignedMalloc(std::size_t size, std::size_t alignment) {
-    if (plugin_heap::takeAllocation()) return nullptr;
-    noteAllocation(size);
-    return realAlignedMalloc(size, alignment);
-}
-char* __cdecl countedStrdup(const char* text) {
-    if (plugin_heap::takeAllocation()) return nullptr;
-    noteAllocation(std::strlen(text) + 1);
-    return realStrdup(text);
-}
-
-struct ImportHook {
-    const char* name;
-    void** real;
-    void* standIn;
-};
-const ImportHook kHooks[] = {
-    {"malloc", reinterpret_cast<void**>(&realMalloc), reinterpret_cast<void*>(&countedMalloc)},
-    {"calloc", reinterpret_cast<void**>(&realCalloc), reinterpret_cast<void*>(&countedCalloc)},
-    {"realloc", reinterpret_cast<void**>(&realRealloc), reinterpret_cast<void*>(&countedRealloc)},
-    {"free", reinterpret_cast<void**>(&realFree), reinterpret_cast<void*>(&countedFree)},
-    {"_aligned_malloc", reinterpret_cast<void**>(&realAlignedMalloc), reinterpret_cast<void*>(&countedAlignedMalloc)},
-    {"_strdup", reinterpret_cast<void**>(&realStrdup), reinterpret_cast<void*>(&countedStrdup)},
-};
-
-// Points the module's msvcrt.dll entries at the stand-ins; true when malloc is among them.
-bool hookImports(HMODULE module) {
-    auto* base = reinterpret_cast<BYTE*>(module);
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    bool found = false;
-    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name != 0; ++d) {
-        if (_stricmp(reinterpret_cast<const char*>(base + d->Name), "msvcrt.dll") != 0) continue;
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
-        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-            const char* name = reinterpret_cast<const char*>(
-                reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)->Name);
-            for (const ImportHook& hook : kHooks) {
-                if (std::strcmp(name, hook.name) != 0) continue;
-                void* current = reinterpret_cast<void*>(slots->u1.Function);
-                if (current != hook.standIn) *hook.real = current;
-                DWORD previous = 0;
-                VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), PAGE_READWRITE, &previous);
-                slots->u1.Function = reinterpret_cast<DWORD_PTR>(hook.standIn);
-                VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), previous, &previous);
-                found = found || hook.real == reinterpret_cast<void**>(&realMalloc);
-            }
-        }
-    }
-    return found;
-}
-#endif
-
-// A reloaded plug-in comes with a fresh import table, so the hooks are checked each time.
-bool installed() {
-#if KOVASK_SANITIZER_HOOKS
-    static const bool done = __sanitizer_install_malloc_and_free_hooks(&onMalloc, &onFree) != 0;
-    return done;
-#elif defined(_WIN32)
-    return hookImports(static_cast<HMODULE>(plugin().module()));
-#else
-    return false;
-#endif
-}
-
-}  // namespace
-
-bool AllocationCount::available() { return installed(); }
+bool AllocationCount::available() { return allocation_notes::installHooks(); }
 
 AllocationCount::AllocationCount() {
-    installed();
+    allocation_notes::installHooks();
     allocations = 0;
     largestBlock = 0;
     counting = true;
@@ -182,7 +60,7 @@ std::size_t AllocationCount::count() const { return allocations; }
 std::size_t AllocationCount::largest() const { return largestBlock; }
 
 BlockWatch::BlockWatch(std::size_t size) {
-    installed();
+    allocation_notes::installHooks();
     watchedReleases = 0;
     watchedWritten = 0;
     watchedSize = size;

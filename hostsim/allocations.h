@@ -40,4 +40,10 @@ public:
     [[nodiscard]] std::size_t writtenBytes() const;
 };
 
+// Under Windows only (allocations_win32.cpp): asked before each allocation the DLL makes
+// through its imports, and when it says true that allocation fails. The plug-in heap
+// (plugin_heap.h) puts its count here.
+using AllocationGate = bool (*)();
+void setAllocationGate(AllocationGate gate);
+
 }  // namespace host

@@ -5,59 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <climits>
-#endif
+#include "hostsim/calling_convention.h"
+#include "hostsim/library_files.h"
 
 namespace host {
 namespace {
-
-// A library opened by the host side itself; the same module the plug-in has, when it has it.
-void* openLibrary(const std::string& path) {
-#ifdef _WIN32
-    return reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
-#else
-    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-#endif
-}
-
-// Why the last load failed, as the system says it.
-std::string loadFailure() {
-#ifdef _WIN32
-    const DWORD code = GetLastError();
-    char text[256] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                        text, sizeof(text), nullptr);
-    std::string reason(text, length);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
-        reason.pop_back();
-    return reason.empty() ? "error " + std::to_string(code) : reason + " (error " + std::to_string(code) + ")";
-#else
-    const char* reason = dlerror();
-    return reason != nullptr ? reason : "no reason given";
-#endif
-}
-
-void* librarySymbol(void* library, const char* symbol) {
-#ifdef _WIN32
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), symbol));
-#else
-    return dlsym(library, symbol);
-#endif
-}
-
-void closeLibrary(void* library) {
-#ifdef _WIN32
-    FreeLibrary(static_cast<HMODULE>(library));
-#else
-    dlclose(library);
-#endif
-}
 
 template <class Sig>
 void bindExport(Export<Sig>& slot, const char* name, const Plugin& plugin) {
@@ -82,30 +34,12 @@ void setConventionHandler(ConventionHandler handler) {
     conventionHandler = handler == nullptr ? &stopOnBrokenConvention : handler;
 }
 
-#ifdef _WIN32
 namespace detail {
 void conventionBroken(const char* name, std::uint32_t problems) { conventionHandler.load()(name, problems); }
 }  // namespace detail
-#endif
-
-#ifdef _WIN32
-std::string pluginFile() { return "Kovask.dll"; }
-std::string valueLibraryFile(const std::string& name) { return name + ".dll"; }
-#else
-std::string pluginFile() { return "libKovask.so"; }
-std::string valueLibraryFile(const std::string& name) { return "lib" + name + ".so"; }
-#endif
 
 std::string programFolder() {
-#ifdef _WIN32
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-#else
-    char path[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    std::string folder(path, length > 0 ? static_cast<std::size_t>(length) : 0);
-#endif
+    const std::string folder = library_files::programPath();
     const std::size_t slash = folder.find_last_of("/\\");
     return slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
 }
@@ -128,13 +62,9 @@ Plugin::~Plugin() { close(); }
 
 bool Plugin::open() {
     const std::string path = folder_ + file_;
-#ifdef _WIN32
-    module_ = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
-#else
-    module_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-#endif
+    module_ = library_files::open(path);
     if (module_ == nullptr) {
-        error_ = "cannot load the plug-in " + path + ": " + loadFailure();
+        error_ = "cannot load the plug-in " + path + ": " + library_files::lastFailure();
         return false;
     }
     bindExport(exports_.PElectro, "PElectro", *this);
@@ -167,15 +97,9 @@ bool Plugin::open() {
 
 void Plugin::close() {
     if (module_ == nullptr) return;
-    for (void* library : hostModules_) closeLibrary(library);
-#ifdef _WIN32
-    for (void* library : valueLibraries_) FreeLibrary(static_cast<HMODULE>(library));
-    FreeLibrary(static_cast<HMODULE>(module_));
-#else
-    for (void* handle : valueLibraries_)
-        system().freeModule(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle)));
-    dlclose(module_);
-#endif
+    for (void* library : hostModules_) library_files::close(library);
+    freeValueLibraries();
+    library_files::close(module_);
     hostModules_.clear();
     valueLibraries_.clear();
     module_ = nullptr;
@@ -194,33 +118,13 @@ std::uint32_t Plugin::loadValueLibrary(const std::string& name) {
     return loadValueLibraryFile(folder_ + valueLibraryFile(name));
 }
 
-std::uint32_t Plugin::loadValueLibraryFile(const std::string& path) {
-#ifdef _WIN32
-    // What a library named by a full path loads is looked for beside it first, as it is in
-    // the simulator's folder (the flag is for full paths only).
-    const bool full = path.size() > 2 && (path[1] == ':' || (path[0] == '\\' && path[1] == '\\'));
-    HMODULE library = LoadLibraryExA(path.c_str(), nullptr, full ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
-    if (library == nullptr) {
-        error_ = "cannot load the value-text library " + path + ": " + loadFailure();
-        return 0;
-    }
-    valueLibraries_.push_back(library);
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(library));
-#else
-    const std::uint32_t handle = system().loadModule(path.c_str());
-    if (handle == 0) error_ = "cannot load the value-text library " + path + ": " + loadFailure();
-    if (handle != 0) valueLibraries_.push_back(reinterpret_cast<void*>(static_cast<std::uintptr_t>(handle)));
-    return handle;
-#endif
-}
-
 void* Plugin::valueLibraryProcedure(const std::string& name, const char* symbol) {
-    void* library = openLibrary(folder_ + valueLibraryFile(name));
+    void* library = library_files::open(folder_ + valueLibraryFile(name));
     if (library == nullptr) return nullptr;
-    void* found = librarySymbol(library, symbol);
+    void* found = library_files::symbol(library, symbol);
     // One reference per module is enough to keep it loaded until close().
     if (std::find(hostModules_.begin(), hostModules_.end(), library) != hostModules_.end()) {
-        closeLibrary(library);
+        library_files::close(library);
     } else {
         hostModules_.push_back(library);
     }
@@ -229,15 +133,9 @@ void* Plugin::valueLibraryProcedure(const std::string& name, const char* symbol)
 
 namespace value_text_calls {
 namespace {
-#ifdef _WIN32
-using ResetFn = void(__stdcall*)();
-using CountFn = std::uint32_t(__stdcall*)(std::uint32_t);
-using LengthFn = std::uint32_t(__stdcall*)();
-#else
-using ResetFn = void (*)();
-using CountFn = std::uint32_t (*)(std::uint32_t);
-using LengthFn = std::uint32_t (*)();
-#endif
+using ResetFn = void(KOVASK_HOST_CALL*)();
+using CountFn = std::uint32_t(KOVASK_HOST_CALL*)(std::uint32_t);
+using LengthFn = std::uint32_t(KOVASK_HOST_CALL*)();
 template <class Fn>
 Fn counterFunction(const char* symbol, const char* library = "pelmorad") {
     void* found = plugin().valueLibraryProcedure(library, symbol);
@@ -256,36 +154,6 @@ std::uint32_t unusualLastTextLength() {
 }
 }  // namespace value_text_calls
 
-void* Plugin::procedure(const char* name) const {
-#ifdef _WIN32
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module_), name));
-#else
-    return dlsym(module_, name);
-#endif
-}
-
-#ifndef _WIN32
-kovask::platform::NativeSystem& Plugin::system() const {
-    using Accessor = kovask::platform::NativeSystem* (*)();
-    auto accessor = reinterpret_cast<Accessor>(procedure("KovaskNativeSystem"));
-    if (accessor == nullptr) {
-        std::fprintf(stderr, "the plug-in %s%s lacks KovaskNativeSystem\n", folder_.c_str(), file_.c_str());
-        std::exit(2);
-    }
-    return *accessor();
-}
-#endif
-
-std::u16string Plugin::stringResource(std::uint32_t id) const {
-#ifdef _WIN32
-    const wchar_t* text = nullptr;
-    const int length = LoadStringW(static_cast<HMODULE>(module_), id, reinterpret_cast<LPWSTR>(&text), 0);
-    if (length <= 0) return {};
-    return {reinterpret_cast<const char16_t*>(text), static_cast<std::size_t>(length)};
-#else
-    const char16_t* text = system().findString.load()(id);
-    return text == nullptr ? std::u16string() : std::u16string(text);
-#endif
-}
+void* Plugin::procedure(const char* name) const { return library_files::symbol(module_, name); }
 
 }  // namespace host

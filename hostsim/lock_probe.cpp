@@ -9,14 +9,6 @@
 
 namespace host {
 
-std::optional<std::uint32_t> lockDepth() {
-#ifdef _WIN32
-    return std::nullopt;
-#else
-    return plugin().system().lockDepth();
-#endif
-}
-
 namespace {
 constexpr auto kStartTime = std::chrono::seconds(5);
 constexpr auto kPoll = std::chrono::milliseconds(1);

@@ -8,10 +8,9 @@ namespace host {
 // what the plug-in's locale look-up gives; "." when the look-up fails or gives nothing.
 char16_t decimalSeparator();
 
-#ifndef _WIN32
-// Natively, while it lives, the plug-in's locale look-up writes `separator` and a NUL (only
-// the NUL for u'\0') and returns `result`, as GetLocaleInfoW returns the units it wrote or
-// 0 when it fails. Then the look-up is the plug-in's own again.
+// Natively only (number_format_posix.cpp): while it lives, the plug-in's locale look-up writes `separator` and a NUL
+// (only the NUL for u'\0') and returns `result`, as GetLocaleInfoW returns the units it wrote or 0 when it fails. Then
+// the look-up is the plug-in's own again.
 class SteeredLocale {
 public:
     SteeredLocale(char16_t separator, int result);
@@ -22,6 +21,5 @@ public:
 private:
     int (*own_)(char16_t* out, int capacity);
 };
-#endif
 
 }  // namespace host

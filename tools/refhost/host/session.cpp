@@ -91,11 +91,7 @@ Session::Session(const std::string& dllPath, std::uint16_t language) {
     }
     plugin_ = std::make_unique<host::Plugin>(folder, pluginFile_);
     if (!plugin_->loaded()) throw SetupError(plugin_->error());
-#ifdef _WIN32
-    if (pluginFile_.empty()) pluginFile_ = "Kovask.dll";
-#else
-    if (pluginFile_.empty()) pluginFile_ = "libKovask.so";
-#endif
+    if (pluginFile_.empty()) pluginFile_ = host::pluginFile();
     window_ = std::make_unique<host::HostWindow>();
     const std::uint32_t valueLibrary = plugin_->loadValueLibrary("pelmorad");
     if (valueLibrary == 0) throw SetupError(plugin_->error());

@@ -1,17 +1,11 @@
-#include "hostsim/faults.h"
-
-#ifdef _WIN32
+// Raised errors under Windows: structured exceptions, caught by a registration of our own
+// on the thread's chain.
 #include <windows.h>
-#else
-#include <exception>
 
-#include "pelmorad_fault.h"
-#include "platform/raised.h"
-#endif
+#include "hostsim/faults.h"
 
 namespace host {
 
-#ifdef _WIN32
 namespace {
 
 // A registration record of our own: {next, handler} as Windows reads it, then what the
@@ -65,30 +59,5 @@ std::optional<std::uint32_t> catchRaised(const std::function<void()>& body) {
     if (runCaught(catcher, body)) return catcher.code;
     return std::nullopt;
 }
-
-#else
-
-namespace {
-struct ForeignFault {
-    std::uint32_t code;
-};
-}  // namespace
-
-void raiseForeign(std::uint32_t code) { throw ForeignFault{code}; }
-
-std::optional<std::uint32_t> catchRaised(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const kovask::platform::RaisedError& error) {
-        return error.code;
-    } catch (const ForeignFault& fault) {
-        return fault.code;
-    } catch (const pelmorad::ValueTextFault& fault) {
-        return fault.code();
-    }
-    return std::nullopt;
-}
-
-#endif
 
 }  // namespace host

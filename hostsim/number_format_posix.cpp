@@ -1,26 +1,17 @@
-#include "hostsim/number_format.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
 #include <atomic>
 
 #include "hostsim/loader.h"
-#endif
+#include "hostsim/number_format.h"
+#include "platform/native_host.h"
 
 namespace host {
 
 char16_t decimalSeparator() {
     char16_t separator[8] = {};
-#ifdef _WIN32
-    const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, reinterpret_cast<wchar_t*>(separator), 8);
-#else
     const int length = plugin().system().localeDecimalSeparator.load()(separator, 8);
-#endif
     return length > 0 && separator[0] != u'\0' ? separator[0] : u'.';
 }
 
-#ifndef _WIN32
 namespace {
 
 std::atomic<char16_t> steeredSeparator{u'.'};
@@ -42,6 +33,5 @@ SteeredLocale::SteeredLocale(char16_t separator, int result) {
 }
 
 SteeredLocale::~SteeredLocale() { plugin().system().localeDecimalSeparator.store(own_); }
-#endif
 
 }  // namespace host
