@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace host {
 
@@ -40,9 +41,13 @@ public:
     [[nodiscard]] std::size_t writtenBytes() const;
 };
 
-// Under Windows only (allocations_win32.cpp): asked before each allocation the DLL makes
-// through its imports, and when it says true that allocation fails. The plug-in heap
-// (plugin_heap.h) puts its count here.
+// Under Windows only (allocations_win32.cpp), from here to the end of the file.
+// The bytes of the heap blocks the DLL holds now, whichever thread took or gave them back,
+// counted from the first use of the import stand-ins on.
+std::int64_t heapBytesOfThePlugin();
+
+// Asked before each allocation the DLL makes through its imports, and when it says true
+// that allocation fails. The plug-in heap (plugin_heap.h) puts its count here.
 using AllocationGate = bool (*)();
 void setAllocationGate(AllocationGate gate);
 

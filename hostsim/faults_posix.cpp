@@ -16,17 +16,19 @@ struct ForeignFault {
 
 void raiseForeign(std::uint32_t code) { throw ForeignFault{code}; }
 
-std::optional<std::uint32_t> catchRaised(const std::function<void()>& body) {
+std::optional<std::uint32_t> catchRaised(const std::function<void()>& body, const RaiseWatch& watch) {
+    std::optional<std::uint32_t> code;
     try {
         body();
     } catch (const kovask::platform::RaisedError& error) {
-        return error.code;
+        code = error.code;
     } catch (const ForeignFault& fault) {
-        return fault.code;
+        code = fault.code;
     } catch (const pelmorad::ValueTextFault& fault) {
-        return fault.code();
+        code = fault.code();
     }
-    return std::nullopt;
+    if (code && watch) watch(*code);
+    return code;
 }
 
 }  // namespace host

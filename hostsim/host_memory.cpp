@@ -36,6 +36,8 @@ GuardedBlock::GuardedBlock(std::size_t size) : size_(size) {
 
 GuardedBlock::~GuardedBlock() { pages::unmap(mapping_, mappingSize_); }
 
+void GuardedBlock::makeReadOnly() const { pages::protect(mapping_, mappingSize_ - pageSize(), Access::ReadOnly); }
+
 ReadOnlyVector::ReadOnlyVector(const std::vector<std::uint64_t>& bits) : ReadOnlyVector(bits, 1, false) {}
 
 ReadOnlyVector::ReadOnlyVector(const std::vector<std::uint64_t>& bits, std::int32_t constantReferenceCount)

@@ -8,10 +8,7 @@
 #include <vector>
 
 #include "hostsim/exports.h"
-
-namespace kovask::platform {
-struct NativeSystem;
-}
+#include "platform/native_host.h"
 
 namespace host {
 

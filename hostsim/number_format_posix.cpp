@@ -1,10 +1,11 @@
-#include <atomic>
-
+// The number format natively: the plug-in's locale look-up is an entry of its system table.
 #include "hostsim/loader.h"
 #include "hostsim/number_format.h"
 #include "platform/native_host.h"
 
 namespace host {
+
+using LookUp = int (*)(char16_t* out, int capacity);
 
 char16_t decimalSeparator() {
     char16_t separator[8] = {};
@@ -12,26 +13,10 @@ char16_t decimalSeparator() {
     return length > 0 && separator[0] != u'\0' ? separator[0] : u'.';
 }
 
-namespace {
-
-std::atomic<char16_t> steeredSeparator{u'.'};
-std::atomic<int> steeredResult{0};
-
-int steeredLookUp(char16_t* out, int capacity) {
-    if (capacity < 2) return 0;
-    out[0] = steeredSeparator.load();
-    out[1] = u'\0';
-    return steeredResult.load();
+void SteeredLocale::steer() {
+    own_ = reinterpret_cast<void*>(plugin().system().localeDecimalSeparator.exchange(&SteeredLocale::answer));
 }
 
-}  // namespace
-
-SteeredLocale::SteeredLocale(char16_t separator, int result) {
-    steeredSeparator.store(separator);
-    steeredResult.store(result);
-    own_ = plugin().system().localeDecimalSeparator.exchange(&steeredLookUp);
-}
-
-SteeredLocale::~SteeredLocale() { plugin().system().localeDecimalSeparator.store(own_); }
+void SteeredLocale::restore() { plugin().system().localeDecimalSeparator.store(reinterpret_cast<LookUp>(own_)); }
 
 }  // namespace host

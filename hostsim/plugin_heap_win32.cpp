@@ -10,6 +10,8 @@ void detail::placeHeap() {
     AllocationCount::available();
 }
 
+std::optional<std::int64_t> bytesInUse() { return heapBytesOfThePlugin(); }
+
 bool countsRuntimeAllocations() { return true; }
 
 }  // namespace host::plugin_heap
