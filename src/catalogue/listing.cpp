@@ -72,7 +72,7 @@ ListingLine listingLine(std::u16string_view catalogue, std::int32_t line) {
     // loop: eight units are compared at once, in a vector of the compiler's (one SSE2
     // compare natively; spelt out unit by unit where the processor has no such registers).
     // The "PrintCompo line" and "PrintCompo floor" budgets in bench/baseline.tsv hold it
-    // (./run test budgets); a plain loop here fails them.
+    // (./run test budgets fails a case that grows by more than 2 %).
     using EightUnits = std::uint16_t __attribute__((vector_size(16)));
     using TwoWords = std::uint64_t __attribute__((vector_size(16)));
     static_assert(std::endian::native == std::endian::little, "unit k is lane k");
