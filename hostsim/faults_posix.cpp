@@ -16,19 +16,19 @@ struct ForeignFault {
 
 void raiseForeign(std::uint32_t code) { throw ForeignFault{code}; }
 
-std::optional<std::uint32_t> catchRaised(const std::function<void()>& body, const RaiseWatch& watch) {
-    std::optional<std::uint32_t> code;
+std::optional<Caught> catchFault(const std::function<void()>& body, const RaiseWatch& watch) {
+    std::optional<Caught> caught;
     try {
         body();
     } catch (const kovask::platform::RaisedError& error) {
-        code = error.code;
+        caught = Caught{error.code, 0, std::nullopt, false};
     } catch (const ForeignFault& fault) {
-        code = fault.code;
+        caught = Caught{fault.code, 0, std::nullopt, false};
     } catch (const pelmorad::ValueTextFault& fault) {
-        code = fault.code();
+        caught = Caught{fault.code(), 0, std::nullopt, false};
     }
-    if (code && watch) watch(*code);
-    return code;
+    if (caught && watch) watch(caught->code);
+    return caught;
 }
 
 }  // namespace host

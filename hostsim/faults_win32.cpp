@@ -14,7 +14,7 @@ struct Catcher {
     Catcher* next;
     void* handler;
     void* jump[5];
-    DWORD code;
+    Caught caught;
     const RaiseWatch* watch;
     DWORD resumable;  // a continuable exception of this code is resumed (0: none is)
     std::uint32_t resumed;
@@ -36,7 +36,12 @@ extern "C" EXCEPTION_DISPOSITION __cdecl catcherHandler(EXCEPTION_RECORD* record
         ++catcher->resumed;
         return ExceptionContinueExecution;
     }
-    catcher->code = record->ExceptionCode;
+    catcher->caught.code = record->ExceptionCode;
+    catcher->caught.instruction = reinterpret_cast<std::uintptr_t>(record->ExceptionAddress);
+    if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
+        catcher->caught.write = record->ExceptionInformation[0] == 1;
+        catcher->caught.accessed = record->ExceptionInformation[1];
+    }
     // Run the unwind pass of every frame between the raise and us, then come back.
     RtlUnwind(establisher, nullptr, record, nullptr);
     __builtin_longjmp(catcher->jump, 1);
@@ -65,10 +70,10 @@ void raiseForeign(std::uint32_t code) {
 
 void raiseResumable(std::uint32_t code) { RaiseException(code, 0, 0, nullptr); }
 
-std::optional<std::uint32_t> catchRaised(const std::function<void()>& body, const RaiseWatch& watch) {
+std::optional<Caught> catchFault(const std::function<void()>& body, const RaiseWatch& watch) {
     Catcher catcher{};
     catcher.watch = &watch;
-    if (runCaught(catcher, body)) return catcher.code;
+    if (runCaught(catcher, body)) return catcher.caught;
     return std::nullopt;
 }
 
@@ -77,7 +82,7 @@ ResumedRun resumeRaised(std::uint32_t code, const std::function<void()>& body, c
     catcher.watch = &watch;
     catcher.resumable = code;
     ResumedRun run;
-    if (runCaught(catcher, body)) run.caught = catcher.code;
+    if (runCaught(catcher, body)) run.caught = catcher.caught.code;
     run.resumed = catcher.resumed;
     return run;
 }

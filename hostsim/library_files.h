@@ -10,8 +10,9 @@ namespace host::library_files {
 void* open(const std::string& path);
 void* symbol(void* library, const char* name);
 void close(void* library);
-// Why the last load failed, as the system says it.
-std::string lastFailure();
+// Why the last load of `path` failed, as the system says it, its inserts ("%1") filled
+// with the path.
+std::string lastFailure(const std::string& path);
 // The path of the running program.
 std::string programPath();
 

@@ -64,7 +64,7 @@ bool Plugin::open() {
     const std::string path = folder_ + file_;
     module_ = library_files::open(path);
     if (module_ == nullptr) {
-        error_ = "cannot load the plug-in " + path + ": " + library_files::lastFailure();
+        error_ = "cannot load the plug-in " + path + ": " + library_files::lastFailure(path);
         return false;
     }
     bindExport(exports_.PElectro, "PElectro", *this);
@@ -129,6 +129,22 @@ void* Plugin::valueLibraryProcedure(const std::string& name, const char* symbol)
         hostModules_.push_back(library);
     }
     return found;
+}
+
+std::string valueTextProblem(const std::string& path) {
+    // A bare file name is the one in the current folder, as the user means it, not one
+    // the system's search finds.
+    void* library = library_files::open(path.find_first_of("/\\") == std::string::npos ? "./" + path : path);
+    if (library == nullptr)
+        return "cannot load the value-text library " + path + ": " + library_files::lastFailure(path);
+    std::string missing;
+    for (const char* name : kValueTextFunctions) {
+        if (library_files::symbol(library, name) == nullptr)
+            missing += (missing.empty() ? "" : " and ") + std::string(name);
+    }
+    library_files::close(library);
+    if (missing.empty()) return {};
+    return "the value-text library " + path + " lacks " + missing;
 }
 
 namespace value_text_calls {

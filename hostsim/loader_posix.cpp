@@ -21,7 +21,7 @@ void* symbol(void* library, const char* name) { return dlsym(library, name); }
 
 void close(void* library) { dlclose(library); }
 
-std::string lastFailure() {
+std::string lastFailure(const std::string& /*path*/) {
     const char* reason = dlerror();
     return reason != nullptr ? reason : "no reason given";
 }
@@ -44,7 +44,7 @@ void Plugin::freeValueLibraries() {
 
 std::uint32_t Plugin::loadValueLibraryFile(const std::string& path) {
     const std::uint32_t handle = system().loadModule(path.c_str());
-    if (handle == 0) error_ = "cannot load the value-text library " + path + ": " + library_files::lastFailure();
+    if (handle == 0) error_ = "cannot load the value-text library " + path + ": " + library_files::lastFailure(path);
     if (handle != 0) valueLibraries_.push_back(reinterpret_cast<void*>(static_cast<std::uintptr_t>(handle)));
     return handle;
 }

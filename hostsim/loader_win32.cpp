@@ -2,14 +2,27 @@
 // handle is what the host's library table holds, the texts are the DLL's string table.
 #include <windows.h>
 
+#include <array>
+
+#include "hostsim/host_memory.h"
 #include "hostsim/library_files.h"
 #include "hostsim/loader.h"
 
 namespace host {
 
+namespace {
+
+// A path as the wide loader takes it: a folder may have any letter in its name.
+std::wstring widePath(const std::string& path) {
+    const std::u16string units = utf16(path);
+    return {units.begin(), units.end()};
+}
+
+}  // namespace
+
 namespace library_files {
 
-void* open(const std::string& path) { return reinterpret_cast<void*>(LoadLibraryA(path.c_str())); }
+void* open(const std::string& path) { return reinterpret_cast<void*>(LoadLibraryW(widePath(path).c_str())); }
 
 void* symbol(void* library, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
@@ -17,21 +30,24 @@ void* symbol(void* library, const char* name) {
 
 void close(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
 
-std::string lastFailure() {
+std::string lastFailure(const std::string& path) {
     const DWORD code = GetLastError();
-    char text[256] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                        text, sizeof(text), nullptr);
-    std::string reason(text, length);
+    const std::wstring file = widePath(path);
+    std::array<DWORD_PTR, 4> inserts{};
+    inserts.fill(reinterpret_cast<DWORD_PTR>(file.c_str()));
+    wchar_t text[512] = {};
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ARGUMENT_ARRAY, nullptr, code, 0,
+                                        text, 512, reinterpret_cast<va_list*>(inserts.data()));
+    std::string reason = utf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
         reason.pop_back();
     return reason.empty() ? "error " + std::to_string(code) : reason + " (error " + std::to_string(code) + ")";
 }
 
 std::string programPath() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return path;
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return utf8(reinterpret_cast<const char16_t*>(path));
 }
 
 }  // namespace library_files
@@ -47,9 +63,9 @@ std::uint32_t Plugin::loadValueLibraryFile(const std::string& path) {
     // What a library named by a full path loads is looked for beside it first, as it is in
     // the simulator's folder (the flag is for full paths only).
     const bool full = path.size() > 2 && (path[1] == ':' || (path[0] == '\\' && path[1] == '\\'));
-    HMODULE library = LoadLibraryExA(path.c_str(), nullptr, full ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
+    HMODULE library = LoadLibraryExW(widePath(path).c_str(), nullptr, full ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
     if (library == nullptr) {
-        error_ = "cannot load the value-text library " + path + ": " + library_files::lastFailure();
+        error_ = "cannot load the value-text library " + path + ": " + library_files::lastFailure(path);
         return 0;
     }
     valueLibraries_.push_back(library);

@@ -31,9 +31,24 @@ struct Run {
     int strictness = 5;
     std::string include;
     std::string exclude;
+    std::string scratch;     // the run's own scratch folder, gone when the run ends
+    std::uint32_t seed = 0;  // the threaded checks' order of calls, to repeat a run with --seed
+    int repeat = 1;
+    std::vector<std::string> leftOut;  // what the strictness and the selection did not check
     std::vector<CheckResult> results;
     double seconds = 0;
 };
+
+// One thing that ended several checks' processes: the same call with the same fault.
+struct Cause {
+    std::string call;
+    std::string what;
+    std::vector<std::string> checks;
+};
+std::vector<Cause> causes(const Run& run);
+
+// Whether any check ran to a verdict (passed or failed); a run where none did proves nothing.
+bool anyVerdict(const Run& run);
 
 Machine thisMachine();
 LibraryFile libraryFile(const std::string& path);
@@ -44,7 +59,9 @@ std::string checkText(const CheckResult& result);
 // The run as text; `onlyFailed` leaves out the checks that passed or were skipped.
 std::string runText(const Run& run, bool onlyFailed);
 Json runJson(const Run& run);
-// "22 checks: 21 passed, 1 failed, 0 skipped in 3.4 s"
+// "27 of 28 checks ran: 26 passed, 1 failed; 1 skipped; in 3.40 s"
 std::string summaryLine(const Run& run);
+// The summary's further lines: each cause and the checks it stopped, what was left out.
+std::string summaryNotes(const Run& run);
 
 }  // namespace refhost::validate

@@ -1,0 +1,27 @@
+// A scratch file of the run, in the run's own folder, removed when it goes out of scope.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "refhost/validate/process.h"
+
+namespace refhost::validate {
+
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string& tag) : path_(scratchPath(std::to_string(++made()) + "-" + tag)) {}
+    ~ScratchFile() { removeFile(path_); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    [[nodiscard]] const std::string& path() const { return path_; }
+
+private:
+    static std::atomic<int>& made() {
+        static std::atomic<int> count{0};
+        return count;
+    }
+    std::string path_;
+};
+
+}  // namespace refhost::validate
