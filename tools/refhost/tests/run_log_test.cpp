@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "refhost/output/json.h"
+#include "refhost/shell/errors.h"
 
 using namespace refhost;
 using namespace refhost::validate;
@@ -41,10 +42,14 @@ TEST(ValidationSummary, ARunThatSkippedEverythingSaysNothingRan) {
     validate::Run run;
     run.results = {result(kChecks[0], Status::Skipped), result(kChecks[1], Status::Skipped)};
     EXPECT_FALSE(anyVerdict(run));
+    EXPECT_EQ(exitCode(run), kExitNothingChecked);
     EXPECT_EQ(summaryLine(run), "0 of 2 checks ran: 0 passed, 0 failed; 2 skipped; in 0.00 s");
     EXPECT_NE(summaryNotes(run).find("no check ran to a verdict"), std::string::npos);
     run.results.push_back(result(kChecks[2], Status::Failed));
     EXPECT_TRUE(anyVerdict(run));
+    EXPECT_EQ(exitCode(run), kExitChecksFailed);
+    run.results.back().outcome.status = Status::Passed;
+    EXPECT_EQ(exitCode(run), 0);
 }
 
 TEST(ValidationSummary, TheCallIsTheFirstExportTheStepNames) {

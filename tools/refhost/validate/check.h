@@ -43,9 +43,10 @@ struct Inputs {
     int bitmapCycles = 1;    // how often every bitmap is taken and given back
 };
 Inputs inputsFor(int strictness);
-// What the inputs of `strictness` leave out that a higher one asks ("languages other than
-// 9, from strictness 4"), so that a pass is not read as one at 10.
-std::vector<std::string> leftOutAt(int strictness);
+// What a run of `strictness` with `chosen` checks leaves out that a higher strictness or
+// the whole selection asks ("every language but 9 ... (from strictness 4)"), so that a
+// pass is not read as one at 10.
+std::vector<std::string> leftOutAt(int strictness, std::size_t chosen);
 
 // What a check's body has in its process.
 class CheckRun {

@@ -32,7 +32,7 @@ Inputs inputsFor(int strictness) {
     return in;
 }
 
-std::vector<std::string> leftOutAt(int strictness) {
+std::vector<std::string> leftOutAt(int strictness, std::size_t chosen) {
     std::vector<std::string> left;
     if (strictness < 4) {
         left.emplace_back(
@@ -49,11 +49,17 @@ std::vector<std::string> leftOutAt(int strictness) {
                       now.threads, now.threadSeconds, most.threads, most.threadSeconds);
         left.emplace_back(text);
     }
+    std::size_t atThisStrictness = 0;
     for (const Check& check : checks()) {
-        if (check.fromStrictness > strictness) {
-            left.push_back(std::string("the check ") + check.name + " (from strictness " +
-                           std::to_string(check.fromStrictness) + ")");
+        if (check.fromStrictness <= strictness) {
+            ++atThisStrictness;
+            continue;
         }
+        left.push_back(std::string("the check ") + check.name + " (from strictness " +
+                       std::to_string(check.fromStrictness) + ")");
+    }
+    if (chosen < atThisStrictness) {
+        left.push_back(std::to_string(atThisStrictness - chosen) + " checks that --include and --exclude left out");
     }
     return left;
 }

@@ -1,7 +1,12 @@
 #include "refhost/validate/run_log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
+
+#include "refhost/shell/errors.h"
+#include "refhost/validate/file_path.h"
 
 namespace refhost::validate {
 namespace {
@@ -50,6 +55,25 @@ std::size_t counted(const Run& run, Status status) {
 
 }  // namespace
 
+RunLogFile::RunLogFile(const std::string& path) : path_(path) {
+    if (path.empty()) return;
+    errno = 0;
+    file_.open(filePath(path), std::ios::binary | std::ios::trunc);
+    if (!file_) fail();
+}
+
+void RunLogFile::write(const std::string& whole) {
+    if (path_.empty()) return;
+    file_ << whole;
+    file_.flush();
+    if (!file_) fail();
+}
+
+void RunLogFile::fail() const {
+    const std::string reason = errno != 0 ? std::generic_category().message(errno) : "the write failed";
+    throw OutputError("cannot write the log " + path_ + ": " + reason);
+}
+
 std::vector<Cause> causes(const Run& run) {
     std::vector<Cause> found;
     for (const CheckResult& r : run.results) {
@@ -67,6 +91,11 @@ std::vector<Cause> causes(const Run& run) {
 }
 
 bool anyVerdict(const Run& run) { return counted(run, Status::Passed) + counted(run, Status::Failed) > 0; }
+
+int exitCode(const Run& run) {
+    if (counted(run, Status::Failed) > 0) return kExitChecksFailed;
+    return anyVerdict(run) ? 0 : kExitNothingChecked;
+}
 
 std::string summaryLine(const Run& run) {
     const std::size_t skippedChecks = counted(run, Status::Skipped);

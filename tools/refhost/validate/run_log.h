@@ -2,6 +2,7 @@
 // sizes and hashes, and every check's result; as text and in the reference host's JSON.
 #pragma once
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,9 +50,25 @@ std::vector<Cause> causes(const Run& run);
 
 // Whether any check ran to a verdict (passed or failed); a run where none did proves nothing.
 bool anyVerdict(const Run& run);
+// 0 when every check that ran passed, kExitChecksFailed when one failed, kExitNothingChecked
+// when none ran to a verdict.
+int exitCode(const Run& run);
 
 Machine thisMachine();
 LibraryFile libraryFile(const std::string& path);
+
+// The log a user attaches to a report: opened before the run, so that a path that cannot
+// be written is found first; OutputError with the system's reason when it cannot.
+class RunLogFile {
+public:
+    explicit RunLogFile(const std::string& path);
+    void write(const std::string& whole);
+
+private:
+    [[noreturn]] void fail() const;
+    std::string path_;
+    std::ofstream file_;
+};
 
 // The machine and the libraries; one check's lines.
 std::string runHeader(const Run& run);

@@ -1,4 +1,5 @@
-// A scratch file of the run, in the run's own folder, removed when it goes out of scope.
+// The scratch files of a run, in the run's own folder: each removed when it goes out of
+// scope, the folder when the run ends.
 #pragma once
 
 #include <atomic>
@@ -7,6 +8,15 @@
 #include "refhost/validate/process.h"
 
 namespace refhost::validate {
+
+// The run's scratch folder goes with the run, however the run ends.
+class ScratchFolder {
+public:
+    ScratchFolder() = default;
+    ~ScratchFolder() { removeScratchFolder(); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
 
 class ScratchFile {
 public:

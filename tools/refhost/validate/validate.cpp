@@ -1,11 +1,8 @@
 #include "refhost/validate/validate.h"
 
-#include <cerrno>
 #include <chrono>
-#include <fstream>
 #include <random>
 #include <regex>
-#include <system_error>
 
 #include "hostsim/loader.h"
 #include "refhost/host/raised.h"
@@ -16,11 +13,11 @@
 #include "refhost/shell/options.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/child.h"
-#include "refhost/validate/file_path.h"
 #include "refhost/validate/inputs.h"
 #include "refhost/validate/process.h"
 #include "refhost/validate/run_log.h"
 #include "refhost/validate/runner.h"
+#include "refhost/validate/scratch.h"
 
 namespace refhost::validate {
 namespace {
@@ -183,53 +180,6 @@ bool handles(const std::vector<std::string>& args) {
     return !args.empty() && (args[0] == "validate" || args[0] == "--run-check" || args[0] == "--probe-inputs");
 }
 
-namespace {
-
-// The log, opened before the run so that a path that cannot be written is found first.
-class LogFile {
-public:
-    explicit LogFile(const std::string& path) : path_(path) {
-        if (path.empty()) return;
-        errno = 0;
-        file_.open(filePath(path), std::ios::binary | std::ios::trunc);
-        if (!file_) fail();
-    }
-    void write(const std::string& whole) {
-        if (path_.empty()) return;
-        file_ << whole;
-        file_.flush();
-        if (!file_) fail();
-    }
-
-private:
-    [[noreturn]] void fail() const {
-        const std::string reason = errno != 0 ? std::generic_category().message(errno) : "the write failed";
-        throw OutputError("cannot write the log " + path_ + ": " + reason);
-    }
-    std::string path_;
-    std::ofstream file_;
-};
-
-// The run's scratch folder goes with the run, however it ends.
-struct ScratchFolderRemoved {
-    ScratchFolderRemoved() = default;
-    ScratchFolderRemoved(const ScratchFolderRemoved&) = delete;
-    ScratchFolderRemoved& operator=(const ScratchFolderRemoved&) = delete;
-    ~ScratchFolderRemoved() { removeScratchFolder(); }
-};
-
-std::vector<std::string> leftOut(const ValidateOptions& o, std::size_t chosen) {
-    std::vector<std::string> left = leftOutAt(o.strictness);
-    std::size_t atThisStrictness = 0;
-    for (const Check& check : checks()) atThisStrictness += check.fromStrictness <= o.strictness ? 1 : 0;
-    if (chosen < atThisStrictness) {
-        left.push_back(std::to_string(atThisStrictness - chosen) + " checks that --include and --exclude left out");
-    }
-    return left;
-}
-
-}  // namespace
-
 int validateMain(const std::vector<std::string>& args) {
     const ValidateOptions o = parse(args);
     if (o.probeInputs) runInputsProcess(o.paths, o.child.result);
@@ -238,7 +188,7 @@ int validateMain(const std::vector<std::string>& args) {
         print(o.help ? help() : o.json ? listingJson().dump() + "\n" : listing());
         return 0;
     }
-    const ScratchFolderRemoved scratch;
+    const ScratchFolder scratch;
     Run run{thisMachine(),
             thisProgram(),
             libraryFile(o.paths.library),
@@ -259,7 +209,7 @@ int validateMain(const std::vector<std::string>& args) {
     }
     const std::vector<const Check*> chosen = selected(o);
     if (chosen.empty()) throw UsageError("no check is chosen (refhost validate --list names them)");
-    LogFile log(o.log);
+    RunLogFile log(o.log);
     requireUsableInputs(o.paths, o.quietSeconds);
     if (!o.inProcess.empty()) {
         ChildArguments one = o.child;
@@ -270,7 +220,7 @@ int validateMain(const std::vector<std::string>& args) {
     Inputs inputs = inputsFor(o.strictness);
     inputs.seed = o.child.seed;
     inputs.repeat = o.child.repeat;
-    run.leftOut = leftOut(o, chosen.size());
+    run.leftOut = leftOutAt(o.strictness, chosen.size());
     if (!o.json) print(runHeader(run));
     run.results = runChecks(chosen, o.paths, inputs, o.quietSeconds, kJobs, [&](const CheckResult& result) {
         if (!o.json && (!o.onlyFailed || result.outcome.status == Status::Failed)) print(checkText(result));
@@ -279,10 +229,7 @@ int validateMain(const std::vector<std::string>& args) {
     const std::string whole = o.json ? runJson(run).dump() : runText(run, false);
     print(o.json ? whole : "\n" + summaryLine(run) + "\n" + validUtf8(summaryNotes(run)));
     log.write(whole);
-    for (const CheckResult& r : run.results) {
-        if (r.outcome.status == Status::Failed) return kExitChecksFailed;
-    }
-    return anyVerdict(run) ? 0 : kExitNothingChecked;
+    return exitCode(run);
 }
 
 }  // namespace refhost::validate
