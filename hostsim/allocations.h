@@ -41,10 +41,14 @@ public:
     [[nodiscard]] std::size_t writtenBytes() const;
 };
 
-#ifdef _WIN32
+// Under Windows only (allocations_win32.cpp), from here to the end of the file.
 // The bytes of the heap blocks the DLL holds now, whichever thread took or gave them back,
-// counted from the first use of this file's stand-ins on.
+// counted from the first use of the import stand-ins on.
 std::int64_t heapBytesOfThePlugin();
-#endif
+
+// Asked before each allocation the DLL makes through its imports, and when it says true
+// that allocation fails. The plug-in heap (plugin_heap.h) puts its count here.
+using AllocationGate = bool (*)();
+void setAllocationGate(AllocationGate gate);
 
 }  // namespace host

@@ -4,21 +4,13 @@
 #include <fstream>
 #include <map>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace host {
-namespace {
 
-// A pixel of a map: one lowercase hexadecimal digit naming a palette entry.
 std::optional<std::uint32_t> paletteIndex(char digit) {
     if (digit >= '0' && digit <= '9') return static_cast<std::uint32_t>(digit - '0');
     if (digit >= 'a' && digit <= 'f') return static_cast<std::uint32_t>(digit - 'a' + 10);
     return std::nullopt;
 }
-
-}  // namespace
 
 std::uint32_t Picture::ground() const {
     std::map<std::uint32_t, std::size_t> counts;
@@ -35,47 +27,6 @@ Picture Picture::coloured() const {
 }
 
 std::optional<Picture> readBitmap(std::uintptr_t handle) { return readBitmap(plugin(), handle); }
-
-#ifdef _WIN32
-
-std::optional<Picture> readBitmap(const Plugin& /*plugin*/, std::uintptr_t handle) {
-    auto* bitmap = reinterpret_cast<HBITMAP>(handle);
-    BITMAP info{};
-    if (handle == 0 || GetObjectW(bitmap, sizeof(info), &info) != sizeof(info)) return std::nullopt;
-    Picture picture{info.bmWidth, info.bmHeight, {}};
-    picture.pixels.resize(static_cast<std::size_t>(info.bmWidth) * static_cast<std::size_t>(info.bmHeight));
-    BITMAPINFO request{};
-    request.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    request.bmiHeader.biWidth = info.bmWidth;
-    request.bmiHeader.biHeight = -info.bmHeight;  // rows top down
-    request.bmiHeader.biPlanes = 1;
-    request.bmiHeader.biBitCount = 32;
-    request.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    const int rows =
-        GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.bmHeight), picture.pixels.data(), &request, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    if (rows != info.bmHeight) return std::nullopt;
-    for (std::uint32_t& value : picture.pixels) value &= 0x00FFFFFF;  // 0x00RRGGBB
-    return picture;
-}
-
-#else
-
-std::optional<Picture> readBitmap(const Plugin& plugin, std::uintptr_t handle) {
-    Picture picture;
-    const char* digits = nullptr;
-    if (plugin.system().bitmapInfo(handle, &picture.width, &picture.height, &digits) != 1) return std::nullopt;
-    const std::size_t count = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto index = paletteIndex(digits[i]);
-        if (!index) return std::nullopt;
-        picture.pixels.push_back(kStandardColours[*index]);
-    }
-    return picture;
-}
-
-#endif
 
 std::optional<Picture> readPixelMap(const std::string& folder, const std::string& name) {
     std::ifstream file(folder + "/" + name + ".txt", std::ios::binary);

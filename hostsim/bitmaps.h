@@ -39,6 +39,9 @@ struct Picture {
 std::optional<Picture> readBitmap(const Plugin& plugin, std::uintptr_t handle);
 std::optional<Picture> readBitmap(std::uintptr_t handle);
 
+// A pixel of a pixel map: one lowercase hexadecimal digit naming a palette entry.
+std::optional<std::uint32_t> paletteIndex(char digit);
+
 // The palette indices of the pixel map `folder`/`name`.txt; nothing when it cannot be
 // read or a row is not `width` hexadecimal digits.
 std::optional<Picture> readPixelMap(const std::string& folder, const std::string& name);

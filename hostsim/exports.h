@@ -1,37 +1,15 @@
 // The plug-in's eighteen exports as a host declares them, slot for slot, loaded at run
-// time from the real library. Under Wine every call goes through a helper that checks the
-// stack pointer and the callee-saved registers after the call.
+// time from the real library and called by the platform's convention (calling_convention.h).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "hostsim/calling_convention.h"
+
 namespace host {
-
-using Slot = std::uintptr_t;
-
-// A ComponentRecord passed by value: the host copies all 6680 bytes onto the stack.
-struct RecordByValue {
-    std::byte bytes[6680];
-};
-
-namespace detail {
-#ifdef _WIN32
-extern "C" std::uint32_t kovask_invoke_stdcall(const void* fn, const std::uint32_t* slots, std::uint32_t count,
-                                               std::uint32_t* problems);
-inline void pushSlots(std::vector<std::uint32_t>& slots, Slot value) { slots.push_back(value); }
-inline void pushSlots(std::vector<std::uint32_t>& slots, const RecordByValue& record) {
-    const std::size_t first = slots.size();
-    slots.resize(first + sizeof(record.bytes) / 4);
-    std::memcpy(slots.data() + first, record.bytes, sizeof(record.bytes));
-}
-// Hands a call that broke the calling convention to the handler in force.
-void conventionBroken(const char* name, std::uint32_t problems);
-#endif
-}  // namespace detail
 
 // The problems kovask_invoke_stdcall finds after a call, as bits.
 namespace convention {
@@ -67,20 +45,7 @@ public:
     [[nodiscard]] bool bound() const { return fn_ != nullptr; }
     [[nodiscard]] void* address() const { return fn_; }
 
-    R operator()(A... args) const {
-#ifdef _WIN32
-        std::vector<std::uint32_t> slots;
-        slots.reserve(sizeof...(A) + 4);
-        (detail::pushSlots(slots, args), ...);
-        std::uint32_t problems = 0;
-        const std::uint32_t eax =
-            detail::kovask_invoke_stdcall(fn_, slots.data(), static_cast<std::uint32_t>(slots.size()), &problems);
-        if (problems != 0) detail::conventionBroken(name_, problems);
-        if constexpr (!std::is_void_v<R>) return static_cast<R>(eax);
-#else
-        return reinterpret_cast<R (*)(A...)>(fn_)(args...);  // NOLINT
-#endif
-    }
+    R operator()(A... args) const { return detail::callExport<R>(name_, fn_, args...); }
 
 private:
     const char* name_ = "";

@@ -30,7 +30,17 @@ using RaiseWatch = std::function<void(std::uint32_t code)>;
 // that includes the host's own faults (raiseForeign) and the value-text library's.
 std::optional<std::uint32_t> catchRaised(const std::function<void()>& body, const RaiseWatch& watch = {});
 
-#ifdef _WIN32
+// What was raised, with where: the instruction that raised it and, for an access
+// violation, the address it touched (under Wine; natively a raised error has neither).
+struct Caught {
+    std::uint32_t code = 0;
+    std::uintptr_t instruction = 0;
+    std::optional<std::uintptr_t> accessed;
+    bool write = false;
+};
+std::optional<Caught> catchFault(const std::function<void()>& body, const RaiseWatch& watch = {});
+
+// Windows only (faults_win32.cpp), from here to the end of the file.
 // Raises `code` as a continuable structured exception; comes back when a handler resumes it.
 void raiseResumable(std::uint32_t code);
 
@@ -41,16 +51,5 @@ struct ResumedRun {
     std::optional<std::uint32_t> caught;
 };
 ResumedRun resumeRaised(std::uint32_t code, const std::function<void()>& body, const RaiseWatch& watch = {});
-#endif
-
-// What was raised, with where: the instruction that raised it and, for an access
-// violation, the address it touched (under Wine; natively a raised error has neither).
-struct Caught {
-    std::uint32_t code = 0;
-    std::uintptr_t instruction = 0;
-    std::optional<std::uintptr_t> accessed;
-    bool write = false;
-};
-std::optional<Caught> catchFault(const std::function<void()>& body, const RaiseWatch& watch = {});
 
 }  // namespace host

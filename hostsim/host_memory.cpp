@@ -5,12 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
+#include "hostsim/pages.h"
 
 namespace host {
 namespace {
@@ -21,52 +16,8 @@ std::int32_t loadReferenceWord(const std::byte* first) {
     return std::atomic_ref<std::int32_t>(*reinterpret_cast<std::int32_t*>(const_cast<std::byte*>(first) - 8)).load();
 }
 
-std::size_t pageSize() {
-#ifdef _WIN32
-    SYSTEM_INFO info;
-    GetSystemInfo(&info);
-    return info.dwPageSize;
-#else
-    return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-#endif
-}
-
-enum class Access { ReadWrite, ReadOnly, None };
-
-std::byte* mapPages(std::size_t size) {
-#ifdef _WIN32
-    void* mapping = VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (mapping == nullptr) std::abort();
-#else
-    void* mapping = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) std::abort();
-#endif
-    return static_cast<std::byte*>(mapping);
-}
-
-void protectPages(std::byte* first, std::size_t size, Access access) {
-#ifdef _WIN32
-    const DWORD flags = access == Access::ReadWrite  ? PAGE_READWRITE
-                        : access == Access::ReadOnly ? PAGE_READONLY
-                                                     : PAGE_NOACCESS;
-    DWORD previous = 0;
-    if (!VirtualProtect(first, size, flags, &previous)) std::abort();
-#else
-    const int flags = access == Access::ReadWrite  ? PROT_READ | PROT_WRITE
-                      : access == Access::ReadOnly ? PROT_READ
-                                                   : PROT_NONE;
-    if (mprotect(first, size, flags) != 0) std::abort();
-#endif
-}
-
-void unmapPages(std::byte* first, std::size_t size) {
-#ifdef _WIN32
-    (void)size;
-    VirtualFree(first, 0, MEM_RELEASE);
-#else
-    munmap(first, size);
-#endif
-}
+using pages::Access;
+using pages::pageSize;
 
 std::size_t roundToPages(std::size_t size) {
     const std::size_t page = pageSize();
@@ -78,14 +29,14 @@ std::size_t roundToPages(std::size_t size) {
 GuardedBlock::GuardedBlock(std::size_t size) : size_(size) {
     const std::size_t usable = roundToPages(size);
     mappingSize_ = usable + pageSize();
-    mapping_ = mapPages(mappingSize_);
-    protectPages(mapping_ + usable, pageSize(), Access::None);
+    mapping_ = pages::map(mappingSize_);
+    pages::protect(mapping_ + usable, pageSize(), Access::None);
     data_ = mapping_ + usable - size;
 }
 
-GuardedBlock::~GuardedBlock() { unmapPages(mapping_, mappingSize_); }
+GuardedBlock::~GuardedBlock() { pages::unmap(mapping_, mappingSize_); }
 
-void GuardedBlock::makeReadOnly() const { protectPages(mapping_, mappingSize_ - pageSize(), Access::ReadOnly); }
+void GuardedBlock::makeReadOnly() const { pages::protect(mapping_, mappingSize_ - pageSize(), Access::ReadOnly); }
 
 ReadOnlyVector::ReadOnlyVector(const std::vector<std::uint64_t>& bits) : ReadOnlyVector(bits, 1, false) {}
 
@@ -99,17 +50,17 @@ ReadOnlyVector::ReadOnlyVector(const std::vector<std::uint64_t>& bits, std::int3
     const std::size_t header = readOnlyReferenceCount ? 8 : 4;
     const std::size_t readOnly = roundToPages(header + bits.size() * 8);
     mappingSize_ = page + readOnly + page;
-    mapping_ = mapPages(mappingSize_);
+    mapping_ = pages::map(mappingSize_);
     std::byte* const start = mapping_ + page;
     first_ = start + header;
     write<std::int32_t>(first_ - 8, 0, referenceCount);
     write<std::uint32_t>(first_ - 4, 0, static_cast<std::uint32_t>(bits.size()));
     for (std::size_t i = 0; i < bits.size(); ++i) write<std::uint64_t>(first_ + i * 8, 0, bits[i]);
-    protectPages(start, readOnly, Access::ReadOnly);
-    protectPages(start + readOnly, page, Access::None);
+    pages::protect(start, readOnly, Access::ReadOnly);
+    pages::protect(start + readOnly, page, Access::None);
 }
 
-ReadOnlyVector::~ReadOnlyVector() { unmapPages(mapping_, mappingSize_); }
+ReadOnlyVector::~ReadOnlyVector() { pages::unmap(mapping_, mappingSize_); }
 
 std::int32_t ReadOnlyVector::referenceCount() const { return loadReferenceWord(first_); }
 void ReadOnlyVector::setReferenceCount(std::int32_t value) const { write<std::int32_t>(first_ - 8, 0, value); }

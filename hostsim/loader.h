@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "hostsim/exports.h"
-#ifndef _WIN32
 #include "platform/native_host.h"
-#endif
 
 namespace host {
 
@@ -60,11 +58,9 @@ public:
     // The loaded library's export `name`, or nullptr.
     void* procedure(const char* name) const;
 
-#ifndef _WIN32
-    // Natively, the loaded library's system table: its loader, bitmaps and lock as the
-    // host sees them, and the system calls a test may steer.
+    // Natively only (loader_posix.cpp), the loaded library's system table: its loader,
+    // bitmaps and lock as the host sees them, and the system calls a test may steer.
     kovask::platform::NativeSystem& system() const;
-#endif
 
     void* module() const { return module_; }
     const std::string& folder() const { return folder_; }
@@ -72,6 +68,7 @@ public:
 private:
     bool open();
     void close();
+    void freeValueLibraries();
 
     std::string folder_;
     std::string file_;

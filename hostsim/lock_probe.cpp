@@ -7,14 +7,6 @@
 
 namespace host {
 
-std::optional<std::uint32_t> lockDepth() {
-#ifdef _WIN32
-    return std::nullopt;
-#else
-    return plugin().system().lockDepth();
-#endif
-}
-
 // The host's variable SupImage is given; it outlives a thread left in SupImage.
 struct LockProber::Variable {
     GuardedBlock block{sizeof(std::uintptr_t)};  // holds no bitmap

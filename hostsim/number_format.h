@@ -22,12 +22,16 @@ public:
     // Whether the look-up is steered: under Windows only when the DLL imports it.
     [[nodiscard]] bool steered() const { return own_ != nullptr; }
 
+    // The steered look-up's answer, as the plug-in's look-up gives it.
+    static int answer(char16_t* out, int capacity);
+
 private:
-#ifdef _WIN32
-    void* own_;  // the DLL's import entry as it was
-#else
-    int (*own_)(char16_t* out, int capacity);
-#endif
+    // One file per platform (number_format_win32.cpp, number_format_posix.cpp): points the
+    // plug-in's look-up at answer(), and back at its own.
+    void steer();
+    void restore();
+
+    void* own_ = nullptr;  // the plug-in's look-up as it was
 };
 
 }  // namespace host

@@ -3,7 +3,7 @@
 // a chosen one of them can be made to fail. Natively it is the heap behind the plug-in's
 // own operator new, put in place through its system table at the first use; a failing
 // allocation throws std::bad_alloc. Under Windows it is what the DLL takes through its
-// msvcrt imports (allocations.cpp, which points them at stand-ins); a failing allocation
+// msvcrt imports (allocations_win32.cpp, which points them at stand-ins); a failing allocation
 // returns null, which the DLL's operator new turns into std::bad_alloc.
 #pragma once
 
@@ -33,5 +33,11 @@ std::optional<std::int64_t> bytesInUse();
 // of the C++ runtime linked into the DLL on the way of an error it raises (the exception
 // object falls back on an emergency pool, the unwinder on a slower search of its tables).
 bool countsRuntimeAllocations();
+
+namespace detail {
+// One file per platform (plugin_heap_win32.cpp, plugin_heap_posix.cpp): puts the counting
+// heap in place, again after a reload of the plug-in.
+void placeHeap();
+}  // namespace detail
 
 }  // namespace host::plugin_heap

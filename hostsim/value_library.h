@@ -4,14 +4,11 @@
 
 #include <cstdint>
 
+#include "hostsim/calling_convention.h"
+
 namespace host {
 
-#ifdef _WIN32
-using StrVumToFloatFunction = long double(__stdcall*)(const char16_t* text);
-using StrToStrVumFunction = std::uint8_t(__stdcall*)(char16_t* buffer, std::int32_t capacity);
-#else
-using StrVumToFloatFunction = long double (*)(const char16_t* text);
-using StrToStrVumFunction = std::uint8_t (*)(char16_t* buffer, std::int32_t capacity);
-#endif
+using StrVumToFloatFunction = long double(KOVASK_HOST_CALL*)(const char16_t* text);
+using StrToStrVumFunction = std::uint8_t(KOVASK_HOST_CALL*)(char16_t* buffer, std::int32_t capacity);
 
 }  // namespace host

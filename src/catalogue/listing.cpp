@@ -68,10 +68,11 @@ private:
 
 ListingLine listingLine(std::u16string_view catalogue, std::int32_t line) {
     ListingScan scan(catalogue, line);
-    // Every PrintCompo call scans the whole catalogue, and unit by unit the scan would cost
-    // a quarter of the catalogue's own look-ups: eight units are compared at once, in a
-    // vector of the compiler's (one SSE2 compare natively; spelt out unit by unit where the
-    // processor has no such registers).
+    // Every PrintCompo call scans the whole catalogue, so the scan is the listing's hot
+    // loop: eight units are compared at once, in a vector of the compiler's (one SSE2
+    // compare natively; spelt out unit by unit where the processor has no such registers).
+    // The "PrintCompo line" and "PrintCompo floor" budgets in bench/baseline.tsv hold it
+    // (./run test budgets fails a case that grows by more than 2 %).
     using EightUnits = std::uint16_t __attribute__((vector_size(16)));
     using TwoWords = std::uint64_t __attribute__((vector_size(16)));
     static_assert(std::endian::native == std::endian::little, "unit k is lane k");
@@ -99,8 +100,9 @@ ListingLine listingLine(std::u16string_view catalogue, std::int32_t line) {
 std::u16string_view identityLine(IdentityLineRoom& room) {
     constexpr std::array<std::size_t, kIdentity.size()> kOrder = {4, 1, 2, 3, 0};
     std::size_t length = 0;
-    // Unrolled, each string is one the compiler knows, and its widening is a few stores;
-    // through Identity's length-prefixed copies the line cost a tenth of the listing's floor.
+    // Unrolled, each string is one the compiler knows, and its widening is a few stores
+    // rather than a pass through Identity's length-prefixed copies. The "PrintCompo line"
+    // budgets in bench/baseline.tsv hold it (./run test budgets).
 #pragma GCC unroll 5
     for (const std::size_t pair : kOrder) {
         if (length > 0) room[length++] = u' ';

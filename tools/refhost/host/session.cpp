@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "hostsim/faults.h"
+#include "refhost/host/entries.h"
 #include "refhost/host/host_reading.h"
 
 namespace refhost {
@@ -28,60 +29,6 @@ std::vector<Point> recordPoints(const std::byte* record) {
 
 }  // namespace
 
-namespace {
-
-struct RaisedKind {
-    std::uint32_t code;
-    const char* word;  // for JSON
-    const char* name;  // for a sentence
-};
-
-constexpr RaisedKind kRaisedKinds[] = {
-    {.code = host::kRangeError, .word = "range", .name = "range error"},
-    {.code = host::kOverflowError, .word = "overflow", .name = "overflow error"},
-    {.code = host::kConversionError, .word = "conversion", .name = "conversion error"},
-    {.code = host::kListIndexError, .word = "listIndex", .name = "list-index error"},
-    {.code = host::kNoMemoryError, .word = "outOfMemory", .name = "out-of-memory error"},
-};
-
-RaisedKind raisedKind(std::uint32_t code) {
-    for (const RaisedKind& kind : kRaisedKinds) {
-        if (kind.code == code) return kind;
-    }
-    return {.code = code, .word = "unknown", .name = "unknown error"};
-}
-
-}  // namespace
-
-std::string raisedName(std::uint32_t code) {
-    char hex[16];
-    std::snprintf(hex, sizeof(hex), "0x%08X", static_cast<unsigned>(code));
-    return std::string(raisedKind(code).name) + " (" + hex + ")";
-}
-
-std::string raisedWord(std::uint32_t code) { return raisedKind(code).word; }
-
-double extendedToDouble(const std::uint8_t* bytes) {
-    std::uint64_t significand = 0;
-    for (int i = 7; i >= 0; --i) significand = (significand << 8) | bytes[i];
-    const int signAndExponent = bytes[8] | (bytes[9] << 8);
-    const int exponent = signAndExponent & 0x7FFF;
-    const double sign = (signAndExponent & 0x8000) != 0 ? -1.0 : 1.0;
-    if (exponent == 0 && significand == 0) return sign * 0.0;
-    if (exponent == 0x7FFF) return significand << 1 == 0 ? sign * HUGE_VAL : NAN;
-    return sign * std::ldexp(static_cast<double>(significand), exponent - 16383 - 63);
-}
-
-std::vector<std::string> splitValues(const std::string& list) {
-    std::vector<std::string> values;
-    std::size_t start = 0;
-    for (std::size_t end = list.find(';'); end != std::string::npos; end = list.find(';', start)) {
-        values.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return values;
-}
-
 Session::Session(const std::string& dllPath, std::uint16_t language) {
     std::string folder;
     const std::size_t slash = dllPath.find_last_of("/\\");
@@ -91,11 +38,7 @@ Session::Session(const std::string& dllPath, std::uint16_t language) {
     }
     plugin_ = std::make_unique<host::Plugin>(folder, pluginFile_);
     if (!plugin_->loaded()) throw SetupError(plugin_->error());
-#ifdef _WIN32
-    if (pluginFile_.empty()) pluginFile_ = "Kovask.dll";
-#else
-    if (pluginFile_.empty()) pluginFile_ = "libKovask.so";
-#endif
+    if (pluginFile_.empty()) pluginFile_ = host::pluginFile();
     window_ = std::make_unique<host::HostWindow>();
     const std::uint32_t valueLibrary = plugin_->loadValueLibrary("pelmorad");
     if (valueLibrary == 0) throw SetupError(plugin_->error());
@@ -121,7 +64,7 @@ std::vector<std::string> Session::takeReports() {
 
 std::uint32_t Session::kindCount() {
     std::optional<std::uint32_t> raised;
-    const std::vector<std::string> entries = splitValues(catalogue(9, raised));
+    const std::vector<std::string> entries = splitEntries(catalogue(9, raised));
     if (raised || entries.size() < 2) throw SetupError("the plug-in gave no catalogue with a page and its items");
     return static_cast<std::uint32_t>(entries.size() - 1);
 }
@@ -225,7 +168,7 @@ Schema Session::schema(std::uint16_t kind, std::uint16_t language) {
         host::catchRaised([&] { plugin_->api().GetValCompo(buffer.address(), kTextCapacity, kind, language); });
     if (out.raised) return out;
     out.raw = text(buffer);
-    const std::vector<std::string> fields = splitValues(out.raw);
+    const std::vector<std::string> fields = splitEntries(out.raw);
     for (std::size_t i = 0; i + 2 < fields.size(); i += 3) {
         SchemaEntry entry;
         entry.label = fields[i];

@@ -14,17 +14,11 @@
 #include "hostsim/host_memory.h"
 #include "hostsim/host_window.h"
 #include "hostsim/loader.h"
+#include "refhost/host/entries.h"
+#include "refhost/host/raised.h"
 #include "refhost/shell/errors.h"
 
 namespace refhost {
-
-// An error the plug-in raised to its caller, by code: "range error (0xC000008C)".
-std::string raisedName(std::uint32_t code);
-// Its kind in one word: "range", "overflow", "conversion", "listIndex", "outOfMemory".
-std::string raisedWord(std::uint32_t code);
-
-// The 10-byte x87 extended float at `bytes`, as a double.
-double extendedToDouble(const std::uint8_t* bytes);
 
 struct Identity {
     std::vector<std::string> texts;  // the five identity strings in order
@@ -186,8 +180,5 @@ private:
     void* strToStrVum_ = nullptr;  // the value-text library's own functions, for explaining
     void* strVumToFloat_ = nullptr;
 };
-
-// The value list "a;b;c;" split into its values (text after the last ";" is no value).
-std::vector<std::string> splitValues(const std::string& list);
 
 }  // namespace refhost

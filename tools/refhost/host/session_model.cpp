@@ -3,14 +3,9 @@
 #include <cstring>
 
 #include "hostsim/faults.h"
+#include "hostsim/value_library.h"
 #include "refhost/host/host_reading.h"
 #include "refhost/host/session.h"
-
-#ifdef _WIN32
-#define REFHOST_STDCALL __stdcall
-#else
-#define REFHOST_STDCALL
-#endif
 
 namespace refhost {
 
@@ -99,10 +94,8 @@ Control Session::control(std::uint16_t kind, const std::string& position) {
 }
 
 ValueReading Session::readValue(const std::string& value) {
-    using ToStrVum = std::uint8_t(REFHOST_STDCALL*)(char16_t*, std::int32_t);
-    using VumToFloat = long double(REFHOST_STDCALL*)(const char16_t*);
-    auto toStrVum = reinterpret_cast<ToStrVum>(strToStrVum_);
-    auto vumToFloat = reinterpret_cast<VumToFloat>(strVumToFloat_);
+    auto toStrVum = reinterpret_cast<host::StrToStrVumFunction>(strToStrVum_);
+    auto vumToFloat = reinterpret_cast<host::StrVumToFloatFunction>(strVumToFloat_);
     ValueReading out;
     if (toStrVum == nullptr || vumToFloat == nullptr) return out;
     std::vector<char16_t> scratch(kTextCapacity, u'\0');

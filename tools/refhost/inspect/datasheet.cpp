@@ -192,7 +192,7 @@ std::string pageHtml(Session& session, std::uint16_t language) {
     const Identity id = session.identity();
     const std::uint32_t kinds = session.kindCount();
     std::optional<std::uint32_t> raised;
-    const std::vector<std::string> entries = splitValues(session.catalogue(language, raised));
+    const std::vector<std::string> entries = splitEntries(session.catalogue(language, raised));
     if (raised || entries.size() != kinds + 1) throw SetupError("the plug-in gave no catalogue in this language");
     const std::string library = id.texts.size() == 5 ? id.texts[4] + " " + id.texts[2] : "Kovask";
     std::string out = "<!DOCTYPE html>\n<html " + sheet.page.htmlAttributes() +

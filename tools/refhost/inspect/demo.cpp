@@ -73,7 +73,7 @@ Report componentRoad(Session& session, const Road& road, const std::string& item
     r.json.set("check", check.json);
 
     // The host stores the checked values, in order, as the record's parameter texts.
-    const std::vector<std::string> stored = splitValues(checked.after);
+    const std::vector<std::string> stored = splitEntries(checked.after);
     storedTexts(r, stored);
 
     const Expansion expansion = session.expand(road.kind, stored, 0, 0, language);
@@ -113,7 +113,7 @@ Report demoReport(Session& session, const Options& options) {
     demo.json.set("catalogue", palette.json);
 
     std::optional<std::uint32_t> raised;
-    const std::vector<std::string> entries = splitValues(session.catalogue(language, raised));
+    const std::vector<std::string> entries = splitEntries(session.catalogue(language, raised));
     Json roads = Json::array();
     for (const Road& road : kRoads) {
         const std::string item = road.kind + 1u < entries.size() ? entryName(entries[road.kind + 1u]) : "?";

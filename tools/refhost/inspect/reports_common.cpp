@@ -11,7 +11,7 @@ std::string entryName(const std::string& entry) { return entry.size() > 1 ? entr
 std::vector<std::string> paramTextsFor(Session& session, std::uint16_t kind, const std::string& values) {
     if (values.empty()) return session.defaults(kind);
     // The record holds texts, not a list: a last value without its ";" still counts.
-    return splitValues(values.back() == ';' ? values : values + ";");
+    return splitEntries(values.back() == ';' ? values : values + ";");
 }
 
 std::string number(double value) {

@@ -68,7 +68,7 @@ namespace {
 void describeEntries(Session& session, const std::string& catalogue, Report& r) {
     Table entries({"entry", "kind", "letter", "name", "icon"});
     Json items = Json::array();
-    const std::vector<std::string> list = splitValues(catalogue);
+    const std::vector<std::string> list = splitEntries(catalogue);
     for (std::size_t e = 0; e < list.size(); ++e) {
         const auto icon = session.paletteIcon(static_cast<std::int32_t>(e));
         const std::string name = "IMAG" + std::to_string(e + 1);

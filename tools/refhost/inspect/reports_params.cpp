@@ -66,7 +66,7 @@ Report describeCheck(Session& session, std::uint16_t kind, std::uint16_t languag
     r.json.set("kind", kind).set("language", languageJson(language)).set("typed", checked.before);
     r.json.set("written", checked.after).set("reports", reportsJson(checked.reports));
     r.json.set("raised", raisedJson(checked.raised));
-    const std::vector<std::string> before = splitValues(checked.before);
+    const std::vector<std::string> before = splitEntries(checked.before);
     if (checked.raised) {
         r.text += raisedLine(*checked.raised) + "  (" + std::to_string(before.size()) + " values; the rules of kind " +
                   std::to_string(kind) + " reach " + std::to_string(rules.size()) + ")\n";
@@ -75,7 +75,7 @@ Report describeCheck(Session& session, std::uint16_t kind, std::uint16_t languag
         r.json.set("checks", Json());
         return r;
     }
-    const std::vector<std::string> after = splitValues(checked.after);
+    const std::vector<std::string> after = splitEntries(checked.after);
     Table table({"value", "typed", "written back", "rule", "default", "outcome"});
     Json list = Json::array();
     for (std::size_t i = 0; i < before.size(); ++i) {

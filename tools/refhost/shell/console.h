@@ -3,6 +3,7 @@
 // our bytes with its own code page.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,5 +17,9 @@ std::vector<std::string> startConsole(int argc, char** argv);
 void print(std::string_view text);
 // One line on standard error.
 void printError(std::string_view line);
+
+// `text` on `stream` as this platform's console shows it (console_win32.cpp,
+// console_posix.cpp).
+void writeTo(std::FILE* stream, std::string_view text);
 
 }  // namespace refhost

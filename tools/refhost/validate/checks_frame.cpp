@@ -9,6 +9,7 @@
 #include "hostsim/host_floating_point.h"
 #include "refhost/validate/call_sweep.h"
 #include "refhost/validate/check.h"
+#include "refhost/validate/convention.h"
 #include "refhost/validate/floating_point.h"
 #include "refhost/validate/library_host.h"
 
@@ -27,24 +28,6 @@ Outcome exportsPresent(CheckRun& run) {
     Verdict verdict;
     verdict.expect(library.loaded(), "loading " + path, "the library loads and has all 18 exports", library.error());
     return verdict.outcome();
-}
-
-// What a call broke of the convention, in the bits of `mask`, and the export that did:
-// under Windows as the host's call helper saw it, natively from the floating-point state.
-std::pair<std::uint32_t, std::string> broken(std::uint32_t mask, const SweepCall& call, const FloatingPoint& before) {
-#ifdef _WIN32
-    (void)before;
-    std::pair<std::uint32_t, std::string> found{0, call.what};
-    for (const BrokenCall& b : takeBrokenCalls()) {
-        found.first |= b.problems & mask;
-        if ((b.problems & mask) != 0) found.second = b.exportName;
-    }
-    return found;
-#else
-    const std::uint32_t problems = floatingPointProblems(before, readFloatingPoint()) & mask;
-    setFloatingPoint(before.control, before.mxcsr);
-    return {problems, call.what.substr(0, call.what.find(','))};
-#endif
 }
 
 // The calls of the sweep under the usual floating-point setting and, with `pascalToo`,
@@ -68,7 +51,7 @@ Outcome sweep(CheckRun& run, std::uint32_t mask, bool pascalToo, const char* rul
             run.step(call.what + under);
             const FloatingPoint before = readFloatingPoint();
             call.call();
-            const auto [problems, by] = broken(mask, call, before);
+            const auto [problems, by] = brokenConvention(mask, call.what, before);
             verdict.expect(problems == 0, call.what + under, rule, problemNames(problems) + " changed by " + by);
         }
     }
@@ -81,21 +64,18 @@ Outcome floatingPointKept(CheckRun& run) {
                  "the x87 control word, an empty x87 stack, no unmasked exception pending, the MXCSR controls");
 }
 
-#ifdef _WIN32
 constexpr std::uint32_t kSlots = kStackPointer | kStackMark;
 constexpr std::uint32_t kRegisters = kEbx | kEsi | kEdi | kEbp;
 
-Outcome slotsRemoved(CheckRun& run) { return sweep(run, kSlots, false, "each export removes exactly its stack slots"); }
+Outcome slotsRemoved(CheckRun& run) {
+    if (const char* why = conventionUnwatched()) return skipped(why);
+    return sweep(run, kSlots, false, "each export removes exactly its stack slots");
+}
 
 Outcome registersKept(CheckRun& run) {
+    if (const char* why = conventionUnwatched()) return skipped(why);
     return sweep(run, kRegisters, false, "ebx, esi, edi and ebp as the caller had them");
 }
-#else
-constexpr const char* kWindowsOnly =
-    "the calling convention is the callee's only in the 32-bit Windows build; natively the compiler keeps it";
-Outcome slotsRemoved(CheckRun&) { return skipped(kWindowsOnly); }
-Outcome registersKept(CheckRun&) { return skipped(kWindowsOnly); }
-#endif
 
 const Check kChecks[] = {
     {"frame.exports-present", "the library loads and has all 18 exports, found by name", 1, exportsPresent},

@@ -4,7 +4,7 @@
 #include "hostsim/bitmaps.h"
 #include "hostsim/faults.h"
 #include "hostsim/host_memory.h"
-#include "refhost/host/session.h"
+#include "refhost/host/raised.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/contract_texts.h"
 #include "refhost/validate/library_host.h"

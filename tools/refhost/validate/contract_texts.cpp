@@ -13,15 +13,6 @@ bool endsWithSemicolon(std::u16string_view text) { return !text.empty() && text.
 
 }  // namespace
 
-std::vector<std::u16string> splitEntries(std::u16string_view text) {
-    std::vector<std::u16string> entries;
-    for (std::size_t end = text.find(u';'); end != std::u16string_view::npos; end = text.find(u';')) {
-        entries.emplace_back(text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
-    return entries;
-}
-
 std::u16string joinValues(const std::vector<std::u16string>& values) {
     std::u16string list;
     for (const std::u16string& value : values) list += value + u';';

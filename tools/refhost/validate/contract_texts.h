@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "refhost/host/entries.h"
+
 namespace refhost::validate {
 
 struct Catalogue {
@@ -25,9 +27,6 @@ struct SchemaEntry {
     }
 };
 
-// The entries of a text in which each entry ends with ";"; what follows the last ";" is
-// no entry.
-std::vector<std::u16string> splitEntries(std::u16string_view text);
 // Values joined into a value list, each followed by ";".
 std::u16string joinValues(const std::vector<std::u16string>& values);
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "refhost/host/session.h"
+#include "refhost/host/raised.h"
 
 namespace refhost::validate {
 namespace {

@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "hostsim/loader.h"
-#include "refhost/host/session.h"
+#include "refhost/host/raised.h"
 #include "refhost/output/json.h"
 #include "refhost/output/text_table.h"
 #include "refhost/shell/console.h"

@@ -1,9 +1,8 @@
-// Windows only: the entries of a module's import table, which a host points elsewhere to
+// The entries of a module's import table, which a host points elsewhere to
 // steer what the system answers the plug-in (its heap, its locale look-up) without a
 // hook of the plug-in's own.
 #pragma once
 
-#ifdef _WIN32
 #include <windows.h>
 
 namespace host {
@@ -13,4 +12,3 @@ namespace host {
 void* replaceImport(HMODULE module, const char* library, const char* name, void* standIn);
 
 }  // namespace host
-#endif

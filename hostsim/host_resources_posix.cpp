@@ -1,29 +1,8 @@
 #include "hostsim/host_resources.h"
-
-#ifdef _WIN32
-#include <windows.h>
-// after windows.h, which it needs
-#include <psapi.h>
-#else
 #include "hostsim/loader.h"
-#endif
+#include "platform/native_host.h"
 
 namespace host {
-
-#ifdef _WIN32
-
-bool isLiveBitmap(std::uintptr_t handle) { return GetObjectType(reinterpret_cast<HGDIOBJ>(handle)) == OBJ_BITMAP; }
-
-std::optional<int> liveBitmaps() { return std::nullopt; }
-
-std::size_t committedMemory() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof(counters);
-    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))) return 0;
-    return counters.PagefileUsage;
-}
-
-#else
 
 bool isLiveBitmap(std::uintptr_t handle) {
     int width = 0;
@@ -37,7 +16,5 @@ std::optional<int> liveBitmaps() { return plugin().system().liveBitmaps(); }
 // Natively the sanitizers' own bookkeeping makes the figure meaningless; LeakSanitizer
 // watches the heap there instead.
 std::size_t committedMemory() { return 0; }
-
-#endif
 
 }  // namespace host

@@ -1,6 +1,5 @@
-#include "hostsim/imports.h"
+#include "hostsim/imports_win32.h"
 
-#ifdef _WIN32
 #include <cstring>
 
 namespace host {
@@ -31,4 +30,3 @@ void* replaceImport(HMODULE module, const char* library, const char* name, void*
 }
 
 }  // namespace host
-#endif
