@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "loader.h"
+#include "hostsim/loader.h"
 
 namespace bench {
 

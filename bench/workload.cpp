@@ -10,9 +10,9 @@
 #include <span>
 #include <utility>
 
-#include "host_memory.h"
-#include "host_window.h"
-#include "loader.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_window.h"
+#include "hostsim/loader.h"
 #include "lookups.h"
 #include "platform/abi.h"
 

@@ -1,4 +1,4 @@
-#include "allocations.h"
+#include "hostsim/allocations.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,8 +16,8 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const 
 #ifdef _WIN32
 #include <windows.h>
 
-#include "loader.h"
-#include "plugin_heap.h"
+#include "hostsim/loader.h"
+#include "hostsim/plugin_heap.h"
 #endif
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "faults.h"
+#include "hostsim/faults.h"
 
 #ifdef _WIN32
 #include <windows.h>

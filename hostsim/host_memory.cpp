@@ -1,4 +1,4 @@
-#include "host_memory.h"
+#include "hostsim/host_memory.h"
 
 #include <algorithm>
 #include <atomic>

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exports.h"
+#include "hostsim/exports.h"
 
 namespace host {
 

@@ -1,11 +1,11 @@
-#include "number_format.h"
+#include "hostsim/number_format.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <atomic>
 
-#include "loader.h"
+#include "hostsim/loader.h"
 #endif
 
 namespace host {

@@ -1,12 +1,12 @@
-#include "plugin_heap.h"
+#include "hostsim/plugin_heap.h"
 
 #ifdef _WIN32
-#include "allocations.h"
+#include "hostsim/allocations.h"
 #else
 #include <cstddef>
 #include <new>
 
-#include "loader.h"
+#include "hostsim/loader.h"
 #endif
 
 namespace host::plugin_heap {

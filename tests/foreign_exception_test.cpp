@@ -3,8 +3,8 @@
 // caller as it came, and the call gives back the lock and the reference it held.
 #include <gtest/gtest.h>
 
-#include "expansion_host.h"
-#include "fixture.h"
+#include "hostsim/expansion_host.h"
+#include "hostsim/fixture.h"
 
 using namespace host;
 

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <future>
 
-#include "fixture.h"
-#include "lock_holder.h"
+#include "hostsim/fixture.h"
+#include "hostsim/lock_holder.h"
 
 using namespace host;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
-#include "number_format.h"
-#include "reports.h"
+#include "hostsim/fixture.h"
+#include "hostsim/number_format.h"
+#include "hostsim/reports.h"
 
 using namespace host;
 

@@ -4,8 +4,8 @@
 // reference host's application manifest.
 #include <gtest/gtest.h>
 
-#include "host_memory.h"
-#include "loader.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/loader.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,11 +1,11 @@
-#include "session.h"
+#include "refhost/host/session.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "faults.h"
-#include "host_reading.h"
+#include "hostsim/faults.h"
+#include "refhost/host/host_reading.h"
 
 namespace refhost {
 

@@ -1,9 +1,9 @@
 // The expansion into elements and what the solver would see of it.
 #include <algorithm>
 
-#include "reports.h"
-#include "roles.h"
-#include "text_table.h"
+#include "refhost/inspect/reports.h"
+#include "refhost/inspect/roles.h"
+#include "refhost/output/text_table.h"
 
 namespace refhost {
 namespace {

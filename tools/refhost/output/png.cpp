@@ -1,5 +1,5 @@
 // PNG encoding through stb_image_write (Debian's libstb-dev), kept to this one file.
-#include "image.h"
+#include "refhost/output/image.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

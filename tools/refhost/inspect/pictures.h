@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "image.h"
-#include "json.h"
-#include "session.h"
+#include "refhost/host/session.h"
+#include "refhost/output/image.h"
+#include "refhost/output/json.h"
 
 namespace refhost {
 

@@ -1,8 +1,8 @@
 // Attaching, identity, the palette (catalogue, icons, listing), placing and the control.
 #include <cstdio>
 
-#include "reports.h"
-#include "text_table.h"
+#include "refhost/inspect/reports.h"
+#include "refhost/output/text_table.h"
 
 namespace refhost {
 namespace {

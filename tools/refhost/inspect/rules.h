@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "session.h"
+#include "refhost/host/session.h"
 
 namespace refhost {
 

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "json.h"
-#include "session.h"
-#include "truth.h"
+#include "refhost/host/session.h"
+#include "refhost/inspect/truth.h"
+#include "refhost/output/json.h"
+#include "refhost/shell/options.h"
 
 namespace refhost {
 
@@ -31,6 +32,11 @@ Report describeExpansion(std::uint16_t kind, std::uint16_t language, const Expan
 Report controlReport(Session& session, std::uint16_t kind, const std::string& values, std::uint16_t language);
 // `all`: every setting, also for the DIL switch's 256.
 Report truthReport(Session& session, std::uint16_t kind, std::uint16_t language, bool all);
+// The commands that take their options whole: the demo's road, and the two that write files
+// to `options.out` (their report is the text shown after the files).
+Report demoReport(Session& session, const Options& options);
+Report symbolsReport(Session& session, const Options& options);
+Report datasheetReport(Session& session, const Options& options);
 
 // The language asked for and the one the plug-in's texts come in: "12, French", or
 // "999 → 9, English" with the fallback said; as JSON, an object of both.

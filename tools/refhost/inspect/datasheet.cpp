@@ -2,12 +2,12 @@
 // (as stored and as a host draws it), its connection points and what each is for, its
 // parameters, position control and truth table, all as the plug-in answered; the pictures
 // beside it. The page is in the language of the plug-in's texts.
-#include "commands.h"
-#include "html.h"
-#include "language_names.h"
-#include "pictures.h"
-#include "roles.h"
-#include "text_table.h"
+#include "hostsim/language_names.h"
+#include "refhost/inspect/pictures.h"
+#include "refhost/inspect/reports.h"
+#include "refhost/inspect/roles.h"
+#include "refhost/output/html.h"
+#include "refhost/output/text_table.h"
 
 namespace refhost {
 namespace {

@@ -1,10 +1,10 @@
-#include "image.h"
+#include "refhost/output/image.h"
 
 #include <cerrno>
 #include <fstream>
 #include <system_error>
 
-#include "errors.h"
+#include "refhost/shell/errors.h"
 
 namespace refhost {
 namespace {

@@ -1,9 +1,9 @@
-#include "pictures.h"
+#include "refhost/inspect/pictures.h"
 
 #include <filesystem>
 
-#include "commands.h"
-#include "text_table.h"
+#include "refhost/inspect/reports.h"
+#include "refhost/output/text_table.h"
 
 namespace refhost {
 namespace {

@@ -1,4 +1,4 @@
-#include "json.h"
+#include "refhost/output/json.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "truth.h"
+#include "refhost/inspect/truth.h"
 
 #include <algorithm>
 #include <map>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
+#include "refhost/shell/errors.h"
 
 namespace refhost {
 

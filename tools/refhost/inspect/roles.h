@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "json.h"
-#include "truth.h"
+#include "refhost/inspect/truth.h"
+#include "refhost/output/json.h"
 
 namespace refhost {
 

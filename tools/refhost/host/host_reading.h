@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "host_memory.h"
+#include "hostsim/host_memory.h"
 
 namespace refhost::reading {
 

@@ -1,7 +1,7 @@
 // The parameter schema and the checking of what the user typed.
-#include "reports.h"
-#include "rules.h"
-#include "text_table.h"
+#include "refhost/inspect/reports.h"
+#include "refhost/inspect/rules.h"
+#include "refhost/output/text_table.h"
 
 namespace refhost {
 namespace {

@@ -1,4 +1,4 @@
-#include "html.h"
+#include "refhost/output/html.h"
 
 namespace refhost {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmaps.h"
+#include "hostsim/bitmaps.h"
 
 namespace refhost {
 

@@ -1,4 +1,4 @@
-#include "roles.h"
+#include "refhost/inspect/roles.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "options.h"
+#include "refhost/shell/options.h"
 
 #include <charconv>
 

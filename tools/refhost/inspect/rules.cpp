@@ -1,4 +1,4 @@
-#include "rules.h"
+#include "refhost/inspect/rules.h"
 
 namespace refhost {
 namespace {

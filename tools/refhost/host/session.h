@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "bitmaps.h"
-#include "errors.h"
-#include "host_memory.h"
-#include "host_window.h"
-#include "loader.h"
+#include "hostsim/bitmaps.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_window.h"
+#include "hostsim/loader.h"
+#include "refhost/shell/errors.h"
 
 namespace refhost {
 

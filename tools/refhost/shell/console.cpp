@@ -1,10 +1,10 @@
-#include "console.h"
+#include "refhost/shell/console.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "errors.h"
-#include "host_memory.h"
+#include "hostsim/host_memory.h"
+#include "refhost/shell/errors.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

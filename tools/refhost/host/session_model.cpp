@@ -2,9 +2,9 @@
 // the position-control descriptor, and the value-text library asked directly.
 #include <cstring>
 
-#include "faults.h"
-#include "host_reading.h"
-#include "session.h"
+#include "hostsim/faults.h"
+#include "refhost/host/host_reading.h"
+#include "refhost/host/session.h"
 
 #ifdef _WIN32
 #define REFHOST_STDCALL __stdcall

@@ -1,8 +1,8 @@
 #include <charconv>
 #include <cstdio>
 
-#include "language_names.h"
-#include "reports.h"
+#include "hostsim/language_names.h"
+#include "refhost/inspect/reports.h"
 
 namespace refhost {
 

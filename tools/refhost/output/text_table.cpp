@@ -1,4 +1,4 @@
-#include "text_table.h"
+#include "refhost/output/text_table.h"
 
 #include <algorithm>
 #include <cstdint>
