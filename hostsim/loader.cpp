@@ -215,7 +215,11 @@ std::uint32_t Plugin::loadValueLibraryFile(const std::string& path) {
 }
 
 void* Plugin::valueLibraryProcedure(const std::string& name, const char* symbol) {
-    void* library = openLibrary(folder_ + valueLibraryFile(name));
+    return valueLibraryFileProcedure(folder_ + valueLibraryFile(name), symbol);
+}
+
+void* Plugin::valueLibraryFileProcedure(const std::string& path, const char* symbol) {
+    void* library = openLibrary(path);
     if (library == nullptr) return nullptr;
     void* found = librarySymbol(library, symbol);
     // One reference per module is enough to keep it loaded until close().
