@@ -18,8 +18,9 @@ Report control(Session& s, const Options& o) { return controlReport(s, kindOf(s,
 Report truth(Session& s, const Options& o) { return truthReport(s, kindOf(s, o), o.language, o.all); }
 
 const Command kCommands[] = {
-    {"demo", "[--lang L] [--valuetext PATH]", "the road of a rotary switch, a changeover and the DIL switch from palette to solver",
-     "refhost demo --lang 12", 0, 0, true, demoReport},
+    {"demo", "[--lang L] [--valuetext PATH]",
+     "the road of a rotary switch, a changeover and the DIL switch from palette to solver", "refhost demo --lang 12", 0,
+     0, true, demoReport},
     {"identity", "", "the five identity strings, GetTypOp and RInCompo", "refhost identity", 0, 0, false, identity},
     {"catalogue", "[--lang L]", "the palette page, its items and icons, and the PrintCompo listing line by line",
      "refhost catalogue --lang 22", 0, 0, false, catalogue},
@@ -40,7 +41,8 @@ const Command kCommands[] = {
      "refhost truth 6", 1, 0, true, truth},
     {"symbols", "--out DIR", "every bitmap as PNG: icons as they are, symbols x8 with numbered connection points",
      "refhost symbols --out symbols", 0, 0, false, symbolsReport},
-    {"datasheet", "--out DIR [--lang L] [--valuetext PATH]", "a static HTML page of the palette: symbols, parameters and truth tables",
+    {"datasheet", "--out DIR [--lang L] [--valuetext PATH]",
+     "a static HTML page of the palette: symbols, parameters and truth tables",
      "refhost datasheet --lang 12 --out sheet --valuetext \"C:\\Program Files\\Sim\\pelmorad.dll\"", 0, 0, true,
      datasheetReport},
 };

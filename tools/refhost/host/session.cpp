@@ -106,8 +106,9 @@ void Session::loadValueText(const std::string& path) {
     const std::string file = path.empty() ? plugin_->folder() + host::valueLibraryFile("pelmorad") : path;
     const std::uint32_t valueLibrary = plugin_->loadValueLibraryFile(file);
     if (valueLibrary == 0) {
-        throw SetupError(plugin_->error() + "; this command reads values through the simulator's value-text "
-                                            "library: give it with --valuetext PATH");
+        throw SetupError(plugin_->error() +
+                         "; this command reads values through the simulator's value-text "
+                         "library: give it with --valuetext PATH");
     }
     table_ = {{u"pelmorad.dll", valueLibrary}};
     strToStrVum_ = plugin_->valueLibraryFileProcedure(file, "StrToStrVum");
