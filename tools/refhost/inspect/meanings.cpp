@@ -51,7 +51,7 @@ std::vector<Meaning> parameterMeanings(Session& session, std::uint16_t kind, con
         } else {
             constexpr double kProbe = 7;  // a number every value rule of a number keeps
             std::vector<std::string> probed = defaults;
-            probed[i] = "7";
+            probed[i] = std::string(1, '7');  // moved in: gcc 12 misreads the copy of a literal (-Wrestrict)
             const auto slot = slotFilled(base, session.expand(kind, probed, 0, 0, 9), kProbe);
             meanings.push_back({.meaning = slotMeaning(slot), .values = {}});
         }
