@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <memory_resource>
 #include <span>
 #include <string>
@@ -14,6 +13,7 @@
 #include "base/number_text.h"
 #include "kinds/kinds.h"
 #include "platform/platform.h"
+#include "plugin/call_buffer.h"
 #include "plugin/channel.h"
 #include "text/local_text.h"
 #include "valuelib/value_library.h"
@@ -82,7 +82,8 @@ bool passes(const ParameterRow& parameter, std::u16string_view value, const Comp
 
 }  // namespace
 
-void checkParameterValues(char16_t* buffer, std::int32_t capacity, std::uint32_t kind, std::uint16_t language) {
+void checkParameterValues(platform::UnwindFrame& frame, char16_t* buffer, std::int32_t capacity, std::uint32_t kind,
+                          std::uint16_t language) {
     const StrVumToFloatFn toFloat = findStrVumToFloat();
     if (toFloat == nullptr) {
         reportToHost(kReportNoStrVumToFloatCheck);
@@ -104,11 +105,12 @@ void checkParameterValues(char16_t* buffer, std::int32_t capacity, std::uint32_t
     // own; only a complete list reaches the host's buffer.
     const auto row = componentKind(kind);
     const std::span<const ParameterRow> parameters = row ? row->parameters : std::span<const ParameterRow>();
-    auto scratchBuffer = std::make_unique_for_overwrite<char16_t[]>(kScratchBufferUnits);
-    const ValueText library{.toFloat = toFloat, .normalise = normalise, .scratchBuffer = scratchBuffer.get()};
-    // A list of a few values fits on the stack; a longer one goes on to the heap.
+    CallBuffer<char16_t> scratchBuffer(frame, kScratchBufferUnits);
+    const ValueText library{.toFloat = toFloat, .normalise = normalise, .scratchBuffer = scratchBuffer.data()};
+    // A list of a few values fits on the stack; a longer one goes on to the call's heap.
     alignas(std::max_align_t) std::byte room[512];
-    std::pmr::monotonic_buffer_resource arena(room, sizeof room);
+    CallMemoryResource heap(frame);
+    std::pmr::monotonic_buffer_resource arena(room, sizeof room, &heap);
     std::pmr::u16string checked(&arena);
     checked.reserve(text.size());
     std::size_t i = 0;
