@@ -38,7 +38,8 @@ th { background: #eee; }
 p.behaviour { max-width: 45em; }
 p.wiring { background: #fff7d6; border-inline-start: 4px solid #e0a800; padding: 0.5em 0.8em; max-width: 45em; }
 section.integrators { background: #f6f6f6; padding: 0.2em 1em 0.5em; margin-top: 1em; }
-code { background: #f2f2f2; padding: 0 0.2em; }
+code { background: #f2f2f2; padding: 0 0.2em; overflow-wrap: anywhere; }
+bdi[dir="ltr"] { white-space: nowrap; }
 )";
 
 // What every part of the page needs: the session and the page's language.
