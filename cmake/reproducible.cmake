@@ -15,7 +15,8 @@ endif()
 set(KOVASK_AT_RELEASE_TIME ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${KOVASK_SOURCE_DATE_EPOCH})
 
 # Source paths become relative to the source folder and the build folder becomes ".",
-# in the debug information and in __FILE__ alike. gcc tries the map given last first, so
-# the build folder, which may lie inside the source folder, comes second.
-add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=>"
-                    "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>")
+# in the debug information and in __FILE__ alike, for the host simulator's assembly too
+# (refhost.exe.debug holds it). gcc tries the map given last first, so the build folder,
+# which may lie inside the source folder, comes second.
+add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX,ASM>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=>"
+                    "$<$<COMPILE_LANGUAGE:C,CXX,ASM>:-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>")

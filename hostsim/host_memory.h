@@ -164,6 +164,12 @@ inline constexpr std::size_t kPoint1 = 46;
 inline constexpr std::size_t kValues = 72;
 inline constexpr std::uint32_t kRecordTag = 0x2E808424;
 inline constexpr std::size_t kValueCount = 10;
+// The values by what the solver reads in them.
+inline constexpr std::size_t kStateValue = 0;
+inline constexpr std::size_t kUntilValue = 1;
+inline constexpr std::size_t kMaxVoltageValue = 2;
+inline constexpr std::size_t kMaxCurrentValue = 3;
+inline constexpr std::size_t kPositionNumberValue = 4;
 inline double value(const void* e, std::size_t i) { return read<double>(e, kValues + i * 8); }
 
 // What ties one pin: the element it names, its flag, and the component's connection

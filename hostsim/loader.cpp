@@ -119,7 +119,11 @@ std::uint32_t Plugin::loadValueLibrary(const std::string& name) {
 }
 
 void* Plugin::valueLibraryProcedure(const std::string& name, const char* symbol) {
-    void* library = library_files::open(folder_ + valueLibraryFile(name));
+    return valueLibraryFileProcedure(folder_ + valueLibraryFile(name), symbol);
+}
+
+void* Plugin::valueLibraryFileProcedure(const std::string& path, const char* symbol) {
+    void* library = library_files::open(path);
     if (library == nullptr) return nullptr;
     void* found = library_files::symbol(library, symbol);
     // One reference per module is enough to keep it loaded until close().

@@ -51,6 +51,8 @@ public:
     // Export `symbol` of the value-text library `name`, as the host process sees it: the
     // same loaded module the plug-in calls into (nullptr when there is none).
     void* valueLibraryProcedure(const std::string& name, const char* symbol);
+    // The same for the value-text library at `path`.
+    void* valueLibraryFileProcedure(const std::string& path, const char* symbol);
 
     // String resource `id` read from the loaded library's own string table.
     std::u16string stringResource(std::uint32_t id) const;

@@ -4,15 +4,17 @@
   check_zips.py --zip Z --symbols-zip S --suite-plugin DLL --epoch N --objdump O --addr2line A
                 --build-path P [--build-path P ...]
 
-The release zip holds exactly Kovask.dll, refhost.exe, README.txt, LICENSE and CHANGELOG.md, the
-symbols zip exactly Kovask.dll.debug, both in the folder of the release's name, sorted,
-mode 644, dated N. The zipped DLL is the one the suite ran against; it has no debug
-sections, names the symbols file with its CRC, and carries N in its PE header and export
-directory; refhost.exe has no debug sections and N in its PE header, and README.txt says how
-to run it. No file holds a build folder. Every export's address, looked up in the symbols
-file, names the export's own function in a source file of the project.
+The release zip holds exactly Kovask.dll, refhost.exe, README.txt, LICENSE, CHANGELOG.md and
+SHA256SUMS.txt (the hash of each of the others), the symbols zip exactly Kovask.dll.debug and
+refhost.exe.debug, both in the folder of the release's name, sorted, mode 644, dated N. The
+zipped DLL is the one the suite ran against. Each program has no debug sections, names its
+symbols file with its CRC, and carries N in its PE header (the DLL in its export directory
+too). README.txt gives every command a user types, in lines of at most 78 columns. No file
+holds a build folder. Every export's address, looked up in the symbols file, names the
+export's own function in a source file of the project.
 """
 import argparse
+import hashlib
 import os
 import re
 import struct
@@ -23,9 +25,18 @@ import time
 import zipfile
 import zlib
 
-RELEASE_FILES = ["CHANGELOG.md", "Kovask.dll", "LICENSE", "README.txt", "refhost.exe"]
-VALIDATE_LINE = b"to check the plug-in on your machine, run `refhost validate --valuetext <the simulator's pelmorad.dll>`"
-SYMBOLS_FILES = ["Kovask.dll.debug"]
+RELEASE_FILES = ["CHANGELOG.md", "Kovask.dll", "LICENSE", "README.txt", "SHA256SUMS.txt", "refhost.exe"]
+SYMBOLS_FILES = ["Kovask.dll.debug", "refhost.exe.debug"]
+# What a user types, as README.txt shows it: each pattern must match one of its lines.
+README_COMMANDS = [
+    r"certutil -hashfile Kovask-[0-9.]+-win32\.zip SHA256",
+    r"certutil -hashfile refhost\.exe SHA256",
+    r'refhost datasheet --lang \S+ --out sheet --valuetext "[^"]*\\pelmorad\.dll"',
+    r"sheet\\index\.html",
+    r'refhost validate --valuetext "[^"]*\\pelmorad\.dll"',
+    r"refhost validate .*--log validate\.txt",
+]
+README_WIDTH = 78
 
 
 class Findings:
@@ -62,9 +73,10 @@ def pe_time_stamp(image):
 def debuglink(objdump, dll):
     """The symbols file name and CRC that the DLL's .gnu_debuglink section holds."""
     dump = run(objdump, "-s", "-j", ".gnu_debuglink", dll)
-    # objdump -s: " ADDRESS" and four groups of eight hex digits in columns 10-44, then text
-    data = b"".join(bytes.fromhex(line[10:45].replace(" ", "")) for line in dump.splitlines()
-                    if re.match(r"^ [0-9a-f]{8} ", line))
+    # objdump -s: " ADDRESS " (as many digits as the image needs), then four groups of eight
+    # hex digits in 35 columns, then text
+    rows = [(m.end(), line) for line in dump.splitlines() for m in [re.match(r"^ [0-9a-f]+ ", line)] if m]
+    data = b"".join(bytes.fromhex(line[start:start + 35].replace(" ", "")) for start, line in rows)
     name = data.split(b"\0", 1)[0].decode()
     return name, struct.unpack_from("<I", data, len(data) - 4)[0]
 
@@ -81,6 +93,15 @@ def exports(objdump, dll):
     return base, stamp, names
 
 
+def check_debuglink(objdump, program, symbols, findings):
+    """The program names its symbols file, PROGRAM.debug, with that file's CRC."""
+    expected = os.path.basename(program) + ".debug"
+    name, crc = debuglink(objdump, program)
+    findings.expect(name == expected, f"{os.path.basename(program)}: .gnu_debuglink names {name}")
+    findings.expect(expected in symbols and crc == zlib.crc32(symbols[expected]),
+                    f"{os.path.basename(program)}: .gnu_debuglink CRC is not that of {expected}")
+
+
 def check_plugin(files, symbols, args, folder, findings):
     dll = os.path.join(folder, "Kovask.dll")
     debug = os.path.join(folder, "Kovask.dll.debug")
@@ -90,9 +111,7 @@ def check_plugin(files, symbols, args, folder, findings):
                     f"the suite ran against another DLL than the zipped one ({args.suite_plugin})")
     sections = re.findall(r"^\s+\d+\s+(\S+)\s+[0-9a-f]{8}\s", run(args.objdump, "-h", dll), re.M)
     findings.expect(not [s for s in sections if s.startswith(".debug")], f"debug sections left: {sections}")
-    name, crc = debuglink(args.objdump, dll)
-    findings.expect(name == "Kovask.dll.debug", f".gnu_debuglink names {name}")
-    findings.expect(crc == zlib.crc32(symbols["Kovask.dll.debug"]), ".gnu_debuglink CRC is not the symbols file's")
+    check_debuglink(args.objdump, dll, symbols, findings)
     base, stamp, names = exports(args.objdump, dll)
     for what, value in (("Kovask.dll PE header", pe_time_stamp(files["Kovask.dll"])), ("export directory", stamp),
                         ("Kovask.dll.debug PE header", pe_time_stamp(symbols["Kovask.dll.debug"]))):
@@ -104,14 +123,33 @@ def check_plugin(files, symbols, args, folder, findings):
                         f"{export} at {hex(base + rva)} resolves to {function} in {place}")
 
 
-def check_refhost(files, args, folder, findings):
+def check_refhost(files, symbols, args, folder, findings):
     exe = os.path.join(folder, "refhost.exe")
     open(exe, "wb").write(files["refhost.exe"])
     sections = re.findall(r"^\s+\d+\s+(\S+)\s+[0-9a-f]{8}\s", run(args.objdump, "-h", exe), re.M)
     findings.expect(not [s for s in sections if s.startswith(".debug")], f"refhost.exe: debug sections {sections}")
-    stamp = pe_time_stamp(files["refhost.exe"])
-    findings.expect(stamp == args.epoch, f"refhost.exe PE header stamped {stamp}, not {args.epoch}")
-    findings.expect(VALIDATE_LINE in files["README.txt"], "README.txt does not say how to run refhost validate")
+    findings.expect(".rsrc" in sections, "refhost.exe: no resources (version, manifest)")
+    check_debuglink(args.objdump, exe, symbols, findings)
+    for what, value in (("refhost.exe PE header", pe_time_stamp(files["refhost.exe"])),
+                        ("refhost.exe.debug PE header", pe_time_stamp(symbols["refhost.exe.debug"]))):
+        findings.expect(value == args.epoch, f"{what} stamped {value}, not {args.epoch}")
+
+
+def check_readme(files, findings):
+    """Every command a user is to type stands on a line of its own; no line is wider than
+    a console window; the hashes listed are those of the files beside them."""
+    lines = files["README.txt"].decode("utf-8").split("\r\n")
+    for pattern in README_COMMANDS:
+        findings.expect(any(re.search(pattern, line) for line in lines), f"README.txt: no line matches {pattern}")
+    for number, line in enumerate(lines, 1):
+        findings.expect(len(line) <= README_WIDTH, f"README.txt:{number}: {len(line)} columns")
+    sums = dict(reversed(line.split("  ", 1)) for line in files["SHA256SUMS.txt"].decode().split("\r\n") if line)
+    listed = sorted(sums)
+    findings.expect(listed == sorted(f for f in RELEASE_FILES if f != "SHA256SUMS.txt"),
+                    f"SHA256SUMS.txt lists {listed}")
+    for name, digest in sums.items():
+        findings.expect(name in files and hashlib.sha256(files[name]).hexdigest() == digest,
+                        f"SHA256SUMS.txt: {name} has another hash")
 
 
 def main():
@@ -136,9 +174,11 @@ def main():
     if "Kovask.dll" in files and "Kovask.dll.debug" in symbols:
         with tempfile.TemporaryDirectory() as folder:
             check_plugin(files, symbols, args, folder, findings)
-    if "refhost.exe" in files and "README.txt" in files:
+    if "refhost.exe" in files and "refhost.exe.debug" in symbols:
         with tempfile.TemporaryDirectory() as folder:
-            check_refhost(files, args, folder, findings)
+            check_refhost(files, symbols, args, folder, findings)
+    if "README.txt" in files and "SHA256SUMS.txt" in files:
+        check_readme(files, findings)
     for problem in findings.problems:
         print("release zips:", problem, file=sys.stderr)
     print(f"release zips: {len(files) + len(symbols)} files checked, {len(findings.problems)} problems")

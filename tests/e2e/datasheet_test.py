@@ -1,6 +1,7 @@
 """The datasheet as a browser shows it: headless Chromium opens the page the reference host
-wrote and reports what it rendered."""
+wrote and reports what it rendered, down to whether each character found a font."""
 
+import html.parser
 import json
 import os
 import re
@@ -14,32 +15,66 @@ window.addEventListener('load', function () {
   var text = function (cells) { return Array.prototype.map.call(cells, function (c) { return c.textContent; }); };
   var images = Array.prototype.map.call(document.images, function (img) {
     return {src: img.getAttribute('src'), naturalWidth: img.naturalWidth,
-            section: img.closest('section') ? img.closest('section').id : ''};
+            section: img.closest('section.component') ? img.closest('section.component').id : ''};
   });
   var sections = {};
   document.querySelectorAll('section.component').forEach(function (s) {
-    var tables = s.querySelectorAll('table');
+    var tables = s.querySelectorAll(':scope > table');
     sections[s.id] = {roles: text(s.querySelectorAll('td .role')),
                       settings: text(tables[tables.length - 1].querySelectorAll('tbody tr td:first-child'))};
+  });
+  // A character no font has is drawn as the missing-glyph box: the one a code point that
+  // no font can have (U+10FFFD) gets.
+  var canvas = document.createElement('canvas');
+  canvas.width = canvas.height = 48;
+  var pen = canvas.getContext('2d', {willReadFrequently: true});
+  pen.font = '32px ' + getComputedStyle(document.body).fontFamily;
+  var drawn = function (ch) {
+    pen.clearRect(0, 0, 48, 48);
+    pen.fillText(ch, 4, 36);
+    return pen.getImageData(0, 0, 48, 48).data.join(',');
+  };
+  var box = drawn(String.fromCodePoint(0x10FFFD));
+  var seen = {}, missing = [];
+  Array.from(document.body.innerText).forEach(function (ch) {
+    if (seen[ch] || ch.codePointAt(0) < 0x80 || /\\s/.test(ch)) return;
+    seen[ch] = true;
+    if (drawn(ch) === box) missing.push(ch);
   });
   var probe = document.createElement('pre');
   probe.id = 'probe';
   probe.textContent = JSON.stringify({lang: document.documentElement.lang, dir: document.documentElement.dir,
-                                      images: images, sections: sections});
+                                      images: images, sections: sections, characters: Object.keys(seen).length,
+                                      missing: missing});
   document.body.appendChild(probe);
 });
 </script>
 """
 
+# Fontconfig with DejaVu alone: what a machine without the fonts of ./run setup shows.
+DEJAVU_ONLY = """<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>%s</cachedir></fontconfig>
+"""
 
-def rendered(folder):
+
+def datasheet(language):
+    """The page in `language`, written into a folder of the build beside Args.out."""
+    folder = os.path.abspath(Args.out) + "-" + language
+    result = refhost("datasheet", "--out", folder, "--lang", language)
+    if result.returncode != 0:
+        raise AssertionError(result.stderr.decode())
+    return folder
+
+
+def rendered(folder, env=None):
     """What Chromium made of index.html in `folder`, as the probe above reports it."""
     with open(os.path.join(folder, "index.html"), encoding="utf-8") as f:
-        html = f.read()
+        page = f.read()
     probe_page = os.path.join(folder, "probe.html")
     with open(probe_page, "w", encoding="utf-8") as f:
-        f.write(html.replace("</body>", PROBE + "</body>"))
-    dom = chromium("--virtual-time-budget=10000", "--dump-dom", "file://" + probe_page)
+        f.write(page.replace("</body>", PROBE + "</body>"))
+    dom = chromium("--virtual-time-budget=10000", "--dump-dom", "file://" + probe_page, env=env)
     os.remove(probe_page)
     if dom.returncode != 0:
         raise AssertionError(dom.stderr.decode())
@@ -49,13 +84,50 @@ def rendered(folder):
     return json.loads(found.group(1).replace("&quot;", '"').replace("&amp;", "&").replace("&lt;", "<"))
 
 
+def screenshot(folder):
+    shot = os.path.join(folder, "datasheet.png")
+    taken = chromium("--window-size=1280,4000", "--screenshot=" + shot, "file://" + os.path.join(folder, "index.html"))
+    if taken.returncode != 0:
+        raise AssertionError(taken.stderr.decode())
+    return shot
+
+
+class PageWords(html.parser.HTMLParser):
+    """The page's own words: the text of its headings, table headings and captions, outside the
+    plug-in's texts (bdi) and code."""
+
+    OWN = {"h3", "th", "figcaption", "summary"}
+
+    def __init__(self, text):
+        super().__init__()
+        self.open, self.inside, self.words = [], 0, set()
+        self.feed(text)
+
+    def handle_starttag(self, tag, attrs):
+        self.open.append(tag)
+        self.inside += tag in ("bdi", "code")
+
+    def handle_endtag(self, tag):
+        if self.open and self.open[-1] == tag:
+            self.open.pop()
+            self.inside -= tag in ("bdi", "code")
+
+    def handle_data(self, data):
+        if self.open and self.open[-1] in self.OWN and not self.inside and data.strip():
+            self.words.add(data.strip())
+
+
+def page_words(folder):
+    with open(os.path.join(folder, "index.html"), encoding="utf-8") as f:
+        return PageWords(f.read()).words
+
+
 class Datasheet(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.folder = os.path.abspath(Args.out)  # left in the build folder to look at
-        result = refhost("datasheet", "--out", cls.folder, "--lang", "13")
-        if result.returncode != 0:
-            raise AssertionError(result.stderr.decode())
+        cls.english_folder = datasheet("9")
+        cls.english = rendered(cls.english_folder)
+        cls.folder = datasheet("13")
         cls.page = rendered(cls.folder)
         cls.kinds = len(refhost_json("catalogue")["entries"]) - 1
         cls.position = refhost_json("schema", "0", "--lang", "13")["entries"][0]["label"]
@@ -71,20 +143,25 @@ class Datasheet(unittest.TestCase):
 
     def test_the_page_is_in_its_language_and_direction(self):
         self.assertEqual((self.page["lang"], self.page["dir"]), ("he", "rtl"))
-        french = tempfile.mkdtemp(prefix="kovask-datasheet-fr-")
-        self.assertEqual(refhost("datasheet", "--out", french, "--lang", "12").returncode, 0)
-        with open(os.path.join(french, "index.html"), encoding="utf-8") as f:
-            self.assertIn('<html lang="fr">', f.read())
+        with open(os.path.join(self.folder, "index.html"), encoding="utf-8") as f:
+            self.assertNotIn('lang="en"', f.read())
+
+    def test_a_page_in_another_language_has_none_of_the_english_words(self):
+        english = page_words(self.english_folder)
+        self.assertIn("Parameters", english)
+        for language in ["12", "13", "17", "1"]:
+            shared = (page_words(datasheet(language)) & english) - {"x", "y", "point"}
+            self.assertEqual(shared, set(), language)
 
     def test_setting_names_are_in_the_pages_language(self):
         self.assertEqual(self.page["sections"]["kind-0"]["settings"], [self.position + " 0", self.position + " 1"])
 
     def test_every_connection_point_has_its_role(self):
-        sections = self.page["sections"]
+        sections = self.english["sections"]
         changeover = sections["kind-0"]["roles"]
         self.assertEqual(changeover[0], "pole 1: common point")
-        self.assertEqual(changeover[1], "pole 1: closes to point 0 at %s 0" % self.position)
-        self.assertEqual(changeover[5], "pole 2: closes to point 3 at %s 1" % self.position)
+        self.assertEqual(changeover[1], "pole 1: closes to point 0 at Position 0")
+        self.assertEqual(changeover[5], "pole 2: closes to point 3 at Position 1")
         dil = sections["kind-3"]["roles"]
         self.assertRegex(dil[0], r"^contact 1 \(.+\): with point 8, closed when that parameter is false$")
         self.assertRegex(dil[15], r"^contact 8 \(.+\): with point 7,")
@@ -92,9 +169,25 @@ class Datasheet(unittest.TestCase):
         self.assertEqual(rotary[13], "circuit B: common point")
         self.assertRegex(rotary[8], r"^circuit B: closes to point 13 at .+ 3$")
         self.assertEqual([len(sections["kind-%d" % k]["roles"]) for k in (0, 3, 5)], [6, 16, 14])
+        hebrew = self.page["sections"]["kind-0"]["roles"]
+        self.assertEqual(len(hebrew), 6)
+        self.assertNotIn("pole", hebrew[0])
+
+    def test_every_character_of_the_japanese_and_hindi_pages_has_a_font(self):
+        for language in ["17", "57", "4", "1"]:
+            folder = datasheet(language)
+            page = rendered(folder)
+            self.assertGreater(page["characters"], 30, language)
+            self.assertEqual(page["missing"], [], language)
+            self.assertGreater(os.path.getsize(screenshot(folder)), 10000)
+
+    def test_the_font_check_sees_a_missing_glyph(self):
+        with tempfile.TemporaryDirectory(prefix="kovask-fonts-") as cache:
+            config = os.path.join(cache, "fonts.conf")
+            with open(config, "w") as f:
+                f.write(DEJAVU_ONLY % cache)
+            page = rendered(datasheet("17"), env={**os.environ, "FONTCONFIG_FILE": config})
+        self.assertGreater(len(page["missing"]), 10)
 
     def test_a_screenshot_is_taken(self):
-        shot = os.path.join(self.folder, "datasheet.png")
-        taken = chromium("--window-size=1280,4000", "--screenshot=" + shot, "file://" + os.path.join(self.folder, "index.html"))
-        self.assertEqual(taken.returncode, 0, taken.stderr.decode())
-        self.assertGreater(os.path.getsize(shot), 10000)
+        self.assertGreater(os.path.getsize(screenshot(self.folder)), 10000)

@@ -46,7 +46,7 @@ def display_width(line):
     return width
 
 
-def chromium(*args):
+def chromium(*args, env=None):
     browser = shutil.which("chromium") or shutil.which("chromium-browser")
     if browser is None:
         raise AssertionError("chromium is not installed (./run setup installs it)")
@@ -56,4 +56,4 @@ def chromium(*args):
                  "--user-data-dir=" + profile]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
-        return subprocess.run([browser, *flags, *args], capture_output=True, timeout=120)
+        return subprocess.run([browser, *flags, *args], capture_output=True, timeout=120, env=env)

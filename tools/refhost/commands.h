@@ -16,6 +16,9 @@ struct Command {
     const char* example;
     std::size_t arguments;  // positional arguments required
     std::size_t optional;   // positional arguments that may follow
+    // Whether it reads values through the value-text library (which --valuetext names); the
+    // others load none.
+    bool readsValues;
     // The report, or for the commands that write files, their text after the files.
     Report (*run)(Session& session, const Options& options);
 };

@@ -2,6 +2,7 @@
 // value-text library as a host would, attaches, and drives the plug-in through its
 // exports, showing what a host sees at each step of a component's life.
 #include <exception>
+#include <string_view>
 
 #include "hostsim/language_names.h"
 #include "refhost/commands.h"
@@ -13,11 +14,6 @@ using namespace refhost;
 
 namespace {
 
-std::string commandHelp(const Command& c) {
-    return std::string("usage: refhost ") + c.name + (*c.usage != '\0' ? " " : "") + c.usage + "\n" +
-           paragraph(c.summary, 2) + "  example: " + c.example + "\n";
-}
-
 std::string languageList() {
     std::string list;
     for (std::size_t i = 0; i < host::kLanguages.size(); ++i) {
@@ -26,10 +22,24 @@ std::string languageList() {
     return list;
 }
 
+const char kValueTextHelp[] =
+    "--valuetext PATH  the value-text library through which the plug-in reads values: on a user's machine the "
+    "simulator's own pelmorad.dll (default: pelmorad.dll beside the plug-in)";
+
+std::string commandHelp(const Command& c) {
+    std::string out = std::string("usage: refhost ") + c.name + (*c.usage != '\0' ? " " : "") + c.usage + "\n" +
+                      paragraph(c.summary, 2);
+    if (std::string_view(c.usage).find("--lang") != std::string_view::npos) {
+        out += paragraph("--lang L  " + languageList(), 2, 12);
+    }
+    if (c.readsValues) out += paragraph(kValueTextHelp, 2, 12);
+    return out + "  example: " + c.example + "\n";
+}
+
 std::string generalHelp() {
     std::string out =
         "refhost: a host for the Kovask plug-in, driving it through its exports as a circuit simulator does.\n"
-        "usage: refhost COMMAND [ARGUMENTS] [--lang L] [--json] [--dll PATH]\n"
+        "usage: refhost COMMAND [ARGUMENTS] [--lang L] [--json] [--dll PATH] [--valuetext PATH]\n"
         "       refhost --help | --version | COMMAND --help\n\ncommands:\n";
     for (const Command& c : commands()) {
         out += "  " + std::string(c.name) + (*c.usage != '\0' ? " " : "") + c.usage + "\n" + paragraph(c.summary, 6);
@@ -40,6 +50,7 @@ std::string generalHelp() {
                      2, 14);
     out += paragraph("--json      the same facts as one JSON document (its keys: docs/refhost-json.md)", 2, 14);
     out += paragraph("--dll PATH  the plug-in to load (default: Kovask.dll beside refhost)", 2, 14);
+    out += paragraph(std::string(kValueTextHelp) + "; for the commands that name it", 2, 14);
     out += paragraph("KIND is the number of an item on the palette page, from 0; refhost catalogue lists them.", 0);
     out += paragraph(
         "refhost validate [--dll PATH] [--valuetext PATH] [--strictness 1-10] ... checks any component "
@@ -87,7 +98,7 @@ int run(const std::vector<std::string>& args) {
         options.positional.size() > command->arguments + command->optional) {
         throw UsageError(std::string("usage: refhost ") + command->name + " " + command->usage);
     }
-    Session session(options.dll, options.language);
+    Session session(options.dll, options.language, {.needed = command->readsValues, .path = options.valueText});
     if (!options.positional.empty() && command->arguments > 0) parseKind(options.positional[0], session.kindCount());
     const Report report = command->run(session, options);
     print(options.json ? jsonDocument(*command, report) : report.text);

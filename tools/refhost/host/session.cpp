@@ -29,7 +29,7 @@ std::vector<Point> recordPoints(const std::byte* record) {
 
 }  // namespace
 
-Session::Session(const std::string& dllPath, std::uint16_t language) {
+Session::Session(const std::string& dllPath, std::uint16_t language, const ValueText& valueText) {
     std::string folder;
     const std::size_t slash = dllPath.find_last_of("/\\");
     if (!dllPath.empty()) {
@@ -40,13 +40,22 @@ Session::Session(const std::string& dllPath, std::uint16_t language) {
     if (!plugin_->loaded()) throw SetupError(plugin_->error());
     if (pluginFile_.empty()) pluginFile_ = host::pluginFile();
     window_ = std::make_unique<host::HostWindow>();
-    const std::uint32_t valueLibrary = plugin_->loadValueLibrary("pelmorad");
-    if (valueLibrary == 0) throw SetupError(plugin_->error());
-    table_ = {{u"pelmorad.dll", valueLibrary}};
-    strToStrVum_ = plugin_->valueLibraryProcedure("pelmorad", "StrToStrVum");
-    strVumToFloat_ = plugin_->valueLibraryProcedure("pelmorad", "StrVumToFloat");
+    if (valueText.needed) loadValueText(valueText.path);
     const host::LibraryTable table(table_);
     plugin_->api().PElectro(0, window_->handle(), language, table.reference(), 0);
+}
+
+void Session::loadValueText(const std::string& path) {
+    const std::string file = path.empty() ? plugin_->folder() + host::valueLibraryFile("pelmorad") : path;
+    const std::uint32_t valueLibrary = plugin_->loadValueLibraryFile(file);
+    if (valueLibrary == 0) {
+        throw SetupError(plugin_->error() +
+                         "; this command reads values through the simulator's value-text "
+                         "library: give it with --valuetext PATH");
+    }
+    table_ = {{u"pelmorad.dll", valueLibrary}};
+    strToStrVum_ = plugin_->valueLibraryFileProcedure(file, "StrToStrVum");
+    strVumToFloat_ = plugin_->valueLibraryFileProcedure(file, "StrVumToFloat");
 }
 
 Session::~Session() {

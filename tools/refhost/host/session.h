@@ -133,10 +133,20 @@ struct ValueReading {
     double number = 0;
 };
 
+// Which value-text library a session loads: none for the commands that read no value, the
+// one at `path` (the simulator's own, given with --valuetext), or pelmorad.dll beside the
+// program when no path is given.
+struct ValueText {
+    bool needed = true;
+    std::string path;
+};
+
 class Session {
 public:
-    // Loads the plug-in from `dllPath` (beside the program when empty) and attaches it.
-    Session(const std::string& dllPath, std::uint16_t language);
+    // Loads the plug-in from `dllPath` (beside the program when empty) and the value-text
+    // library `valueText` asks for, and attaches with a library table that holds it (an
+    // empty one when none is needed).
+    Session(const std::string& dllPath, std::uint16_t language, const ValueText& valueText = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -172,6 +182,9 @@ public:
     std::vector<std::string> defaults(std::uint16_t kind);
 
 private:
+    // The value-text library at `path`, or pelmorad beside the plug-in, into the table.
+    void loadValueText(const std::string& path);
+
     std::unique_ptr<host::Plugin> plugin_;
     std::string pluginFile_;
     std::unique_ptr<host::HostWindow> window_;

@@ -82,13 +82,13 @@ Report describeCheck(Session& session, std::uint16_t kind, std::uint16_t languag
         const std::string out = i < after.size() ? after[i] : "(cut)";
         const bool checkedValue = i < rules.size();
         const std::string outcome = checkedValue ? verdict(session, rules[i], before[i], out) : "carried over";
-        table.row({std::to_string(i), quoted(before[i]), quoted(out), checkedValue ? rules[i].text : "none",
+        table.row({std::to_string(i), quoted(before[i]), quoted(out), checkedValue ? rules[i].text() : "none",
                    checkedValue ? quoted(rules[i].fallback) : "", outcome});
         list.push(Json::object()
                       .set("value", Json(static_cast<unsigned>(i)))
                       .set("typed", before[i])
                       .set("written", i < after.size() ? Json(out) : Json())
-                      .set("rule", checkedValue ? Json(rules[i].text) : Json())
+                      .set("rule", checkedValue ? Json(rules[i].text()) : Json())
                       .set("default", checkedValue ? Json(rules[i].fallback) : Json())
                       .set("outcome", outcome));
     }

@@ -70,9 +70,9 @@ void contactRoles(const TruthTable& table, std::vector<PointRole>& roles) {
 }
 
 // Poles are numbered from 1, circuits lettered from A as their common stubs are.
-std::string unitLabel(const TruthTable& table, int of) {
-    if (table.controlType == 3) return "circuit " + std::string(1, static_cast<char>('A' + of));
-    return unitName(table) + " " + std::to_string(of + 1);
+std::string unitLabel(const TruthTable& table, int of, std::uint16_t language) {
+    if (table.controlType == 3) return word(language, Word::UnitCircuit, {std::string(1, static_cast<char>('A' + of))});
+    return word(language, table.controlType == 1 ? Word::UnitPole : Word::UnitContact, {std::to_string(of + 1)});
 }
 
 }  // namespace
@@ -93,23 +93,23 @@ std::string unitName(const TruthTable& table) {
 }
 
 std::string roleText(const PointRole& role, const TruthTable& table,
-                     const std::function<std::string(std::string_view)>& label) {
-    const std::string unit = unitLabel(table, role.of);
+                     const std::function<std::string(std::string_view)>& label, std::uint16_t language) {
+    const std::string unit = unitLabel(table, role.of, language);
     switch (role.what) {
         case PointRole::What::Common:
-            return unit + ": common point";
+            return word(language, Word::RoleCommon, {unit});
         case PointRole::What::Closes: {
             std::string settings;
             for (const std::string& s : role.settings) settings += (settings.empty() ? "" : ", ") + label(s);
-            return unit + ": closes to point " + std::to_string(role.with) + " at " + settings;
+            return word(language, Word::RoleCloses, {unit, std::to_string(role.with), settings});
         }
         case PointRole::What::Contact:
-            return unit + " (" + label(table.labels[static_cast<std::size_t>(role.of)]) + "): with point " +
-                   std::to_string(role.with) + ", closed when that parameter is false";
+            return word(language, Word::RoleContact,
+                        {unit, label(table.labels[static_cast<std::size_t>(role.of)]), std::to_string(role.with)});
         case PointRole::What::None:
             break;
     }
-    return "no setting joins it";
+    return word(language, Word::RoleNone);
 }
 
 Json roleJson(const PointRole& role, const TruthTable& table) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "refhost/inspect/sheet_words.h"
 #include "refhost/inspect/truth.h"
 #include "refhost/output/json.h"
 
@@ -31,10 +32,10 @@ std::vector<PointRole> pointRoles(const TruthTable& table);
 // What a pole, circuit or contact is called on this switch: "pole", "circuit", "contact".
 std::string unitName(const TruthTable& table);
 
-// The role in words, e.g. "pole 1: common point", "pole 1: closes to point 0 at Position 0";
+// The role in words of `language`, e.g. "pole 1: common point", "pole 1: closes to point 0 at Position 0";
 // `label` shows a plug-in text (the setting and parameter names), so that a page can mark it.
 std::string roleText(const PointRole& role, const TruthTable& table,
-                     const std::function<std::string(std::string_view)>& label);
+                     const std::function<std::string(std::string_view)>& label, std::uint16_t language = 9);
 
 Json roleJson(const PointRole& role, const TruthTable& table);
 

@@ -1,36 +1,58 @@
 #include "refhost/inspect/rules.h"
 
+#include <optional>
+#include <utility>
+
 namespace refhost {
 namespace {
 
-std::string positionRule(const Control& control) {
-    if (control.raised) return "";
-    if (control.type == 1) return "exactly 0 or 1";
-    if (control.type == 3 && control.low && control.value) {
-        return "a whole number, " + std::to_string(static_cast<int>(*control.low)) + " to " +
-               std::to_string(static_cast<int>(*control.value));
-    }
-    return "";
+ValueRule ruleOf(Word which, std::vector<std::string> range = {}, std::string unit = {}) {
+    ValueRule rule;
+    rule.rule = which;
+    rule.range = std::move(range);
+    rule.unit = std::move(unit);
+    return rule;
 }
 
-std::string typeRule(const SchemaEntry& entry) {
-    if (entry.type == 'b') return "exactly true or false";
-    if (entry.type == 'i') return "a whole number";
-    return "a number, not negative" + (entry.unit.empty() ? std::string() : " (" + entry.unit + ")");
+// The position's rule, from its control: 0 or 1 for a changeover, low to N for a rotary.
+std::optional<ValueRule> positionRule(const Control& control) {
+    if (control.raised) return std::nullopt;
+    if (control.type == 1) return ruleOf(Word::RuleZeroOrOne);
+    if (control.type == 3 && control.low && control.value) {
+        return ruleOf(Word::RuleRange, {std::to_string(static_cast<int>(*control.low)),
+                                        std::to_string(static_cast<int>(*control.value))});
+    }
+    return std::nullopt;
+}
+
+ValueRule typeRule(const SchemaEntry& entry) {
+    if (entry.type == 'b') return ruleOf(Word::RuleTrueFalse);
+    if (entry.type == 'i') return ruleOf(Word::RuleWhole);
+    return ruleOf(Word::RuleNumber, {}, entry.unit);
 }
 
 }  // namespace
+
+std::string ValueRule::text(std::uint16_t language) const {
+    return word(language, rule, range) + (unit.empty() ? std::string() : " (" + unit + ")");
+}
 
 std::vector<ValueRule> validationRules(Session& session, std::uint16_t kind) {
     const Schema schema = session.schema(kind, 9);
     std::vector<ValueRule> rules;
     for (const SchemaEntry& entry : schema.entries) {
-        rules.push_back({.text = typeRule(entry), .fallback = entry.defaultValue, .type = entry.type});
+        ValueRule rule = typeRule(entry);
+        rule.fallback = entry.defaultValue;
+        rule.type = entry.type;
+        rules.push_back(rule);
     }
     // The first value is the position wherever the component has a position control.
     if (!rules.empty()) {
-        const std::string position = positionRule(session.control(kind, rules[0].fallback));
-        if (!position.empty()) rules[0].text = position;
+        if (auto position = positionRule(session.control(kind, rules[0].fallback))) {
+            position->fallback = rules[0].fallback;
+            position->type = rules[0].type;
+            rules[0] = *position;
+        }
     }
     return rules;
 }

@@ -8,13 +8,19 @@
 #include <vector>
 
 #include "refhost/host/session.h"
+#include "refhost/inspect/sheet_words.h"
 
 namespace refhost {
 
 struct ValueRule {
-    std::string text;      // "exactly 0 or 1"
-    std::string fallback;  // what replaces a value that fails: the schema's default
-    char type = '?';       // the schema's type letter: f, b or i
+    Word rule = Word::RuleNumber;    // "exactly 0 or 1", "a whole number, {0} to {1}", ...
+    std::vector<std::string> range;  // the places of a range: its lowest and highest value
+    std::string unit;                // a number's unit, as the schema gives it
+    std::string fallback;            // what replaces a value that fails: the schema's default
+    char type = '?';                 // the schema's type letter: f, b or i
+
+    // The rule in words of `language`: "a number, not negative (V)".
+    [[nodiscard]] std::string text(std::uint16_t language = 9) const;
 };
 
 // The rules of `kind`'s values in list order; values after them are carried over.

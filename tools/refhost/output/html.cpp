@@ -33,14 +33,13 @@ std::string PageLanguage::local(std::string_view text) const {
     return "<bdi lang=\"" + tag + "\">" + escaped(text) + "</bdi>";
 }
 
-std::string english(const std::string& tag, const std::string& html, const std::string& attributes) {
-    return "<" + tag + " lang=\"en\" dir=\"ltr\"" + (attributes.empty() ? "" : " " + attributes) + ">" + html + "</" +
-           tag + ">";
-}
+std::string leftToRight(std::string_view text) { return "<bdi dir=\"ltr\">" + escaped(text) + "</bdi>"; }
+
+std::string code(std::string_view text) { return "<code dir=\"ltr\">" + escaped(text) + "</code>"; }
 
 std::string tableHtml(const std::vector<std::string>& headings, const std::vector<std::vector<std::string>>& rows) {
-    std::string out = "<table><thead lang=\"en\"><tr>";
-    for (const std::string& h : headings) out += "<th>" + escaped(h) + "</th>";
+    std::string out = "<table><thead><tr>";
+    for (const std::string& h : headings) out += "<th>" + h + "</th>";
     out += "</tr></thead><tbody>\n";
     for (const auto& row : rows) {
         out += "<tr>";

@@ -1,7 +1,7 @@
-// Pieces of the datasheet's HTML: escaping, tables, and the marking of languages. The page
-// is in the language of the plug-in's texts (<html lang> and its direction); what the
-// reference host writes itself is English and says so, each plug-in text keeps the page's
-// language inside it.
+// Pieces of the datasheet's HTML: escaping, tables, and the marking of directions. The page
+// is in one language throughout (<html lang> and its direction); a text of the plug-in
+// stands isolated, so that its direction is its own, and a technical text (a schema, point
+// numbers, a formula) runs left to right inside a right-to-left page too.
 #pragma once
 
 #include <string>
@@ -22,10 +22,12 @@ struct PageLanguage {
     [[nodiscard]] std::string local(std::string_view text) const;
 };
 
-// The reference host's own words: `html` (already escaped) in an element marked English.
-std::string english(const std::string& tag, const std::string& html, const std::string& attributes = "");
+// A technical text, isolated and left to right: "0-1 3-4", "c × 6 + p − 1".
+std::string leftToRight(std::string_view text);
+// A text as code, left to right: the raw schema, a default value.
+std::string code(std::string_view text);
 
-// A table whose headings are the reference host's (English) and whose cells are HTML.
+// A table whose headings (in the page's language) and cells are HTML.
 std::string tableHtml(const std::vector<std::string>& headings, const std::vector<std::vector<std::string>>& rows);
 
 }  // namespace refhost

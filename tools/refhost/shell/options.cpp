@@ -56,6 +56,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             options.out = optionValue(args, i);
         } else if (arg == "--dll") {
             options.dll = optionValue(args, i);
+        } else if (arg == "--valuetext") {
+            options.valueText = optionValue(args, i);
         } else if (arg.size() > 1 && arg[0] == '-' && arg.rfind("--", 0) == 0) {
             throw UsageError("unknown option " + arg + " (see refhost --help)");
         } else if (options.command.empty()) {

@@ -22,7 +22,8 @@ struct Options {
     std::optional<std::uint16_t> counter;
     std::optional<std::uint16_t> slot;
     std::string out;
-    std::string dll;  // the plug-in file; empty: beside the program
+    std::string dll;        // the plug-in file; empty: beside the program
+    std::string valueText;  // the value-text library file; empty: pelmorad beside the plug-in
 };
 
 // Parses `args` (without the program name).

@@ -1,0 +1,28 @@
+// What each parameter of a switch does, read from what the plug-in does with it rather than
+// from a second description of the switches: the first value is the position where the
+// switch has a position control; a Boolean value that alone opens one contact is that
+// contact's; any other value is what it becomes in the elements, the value slot of every
+// element that it fills.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "refhost/host/session.h"
+#include "refhost/inspect/sheet_words.h"
+#include "refhost/inspect/truth.h"
+
+namespace refhost {
+
+struct Meaning {
+    Word meaning = Word::MeanOther;
+    std::vector<std::string> values;  // the word's places: the contact it sets
+};
+
+// One meaning per parameter of `kind`, in schema order; `truth` is the kind's truth table
+// in `language`, whose words the contacts are named in.
+std::vector<Meaning> parameterMeanings(Session& session, std::uint16_t kind, const TruthTable& truth,
+                                       std::uint16_t language);
+
+}  // namespace refhost
