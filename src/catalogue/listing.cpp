@@ -1,14 +1,13 @@
 #include "catalogue/listing.h"
 
-#include <bit>
 #include <cstddef>
-#include <cstring>
 #include <initializer_list>
 #include <memory>
 
 #include "base/errors.h"
 #include "base/host_memory.h"
 #include "base/host_text.h"
+#include "base/unit_scan.h"
 #include "base/x87.h"
 #include "catalogue/catalogue.h"
 #include "plugin/identity.h"
@@ -63,31 +62,8 @@ private:
 
 ListingLine listingLine(std::u16string_view catalogue, std::int32_t line) {
     ListingScan scan(catalogue, line);
-    // Every PrintCompo call scans the whole catalogue, and unit by unit the scan would cost
-    // a quarter of the catalogue's own look-ups: eight units are compared at once, in a
-    // vector of the compiler's (one SSE2 compare natively; spelt out unit by unit where the
-    // processor has no such registers).
-    using EightUnits = std::uint16_t __attribute__((vector_size(16)));
-    using TwoWords = std::uint64_t __attribute__((vector_size(16)));
-    static_assert(std::endian::native == std::endian::little, "unit k is lane k");
-    constexpr std::uint64_t kTops = 0x8000800080008000U;
-    std::size_t at = 0;
-    for (; catalogue.size() - at >= 8; at += 8) {
-        EightUnits units;
-        std::memcpy(&units, catalogue.data() + at, sizeof units);
-        const auto semicolons = units == static_cast<std::uint16_t>(u';');  // ones where the unit is ";"
-        TwoWords found;
-        std::memcpy(&found, &semicolons, sizeof found);
-        if ((found[0] | found[1]) == 0) continue;
-        for (std::size_t half = 0; half < 2; ++half) {
-            for (std::uint64_t lanes = found[half] & kTops; lanes != 0; lanes &= lanes - 1) {
-                scan.entryEndsAt(at + half * 4 + static_cast<std::size_t>(std::countr_zero(lanes)) / 16);
-            }
-        }
-    }
-    for (; at < catalogue.size(); ++at) {
-        if (catalogue[at] == u';') scan.entryEndsAt(at);
-    }
+    scanUnits<ScanEnd::AtLength>(catalogue.data(), catalogue.size(), u';',
+                                 [&scan](std::size_t end) { scan.entryEndsAt(end); });
     return scan.listing();
 }
 
