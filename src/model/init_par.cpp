@@ -85,7 +85,7 @@ std::uint8_t expandComponent(const ExpansionRequest& request, ArrayReference& gi
     ExpansionContext context(elements, loadField<std::uint16_t>(request.slot, 0), request.counter,
                              request.componentIndex, *ptpa);
     context.startFirstElement();
-    if (const auto row = dispatchKind(ptpa->bits(0))) expand(context, *row);
+    if (const ComponentKindRow* const row = dispatchKind(ptpa->bits(0))) expand(context, *row);
     storeField<std::uint16_t>(request.slot, 0, context.slot());
     return 1;
 }
