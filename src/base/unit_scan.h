@@ -15,19 +15,23 @@ enum class ScanEnd : std::uint8_t { AtLength, AtNul };
 
 // Calls `onSeparator(at)` for every unit equal to `separator` among the first `length`
 // units of `text`, in order, and returns the number of units scanned: `length`, or with
-// ScanEnd::AtNul the position of the first NUL before it. Units are read eight at a time
-// while eight remain within `length`, so the whole of `length` must be readable.
+// ScanEnd::AtNul the position of the first NUL before it. Units may be read eight at a
+// time while eight remain within `length`, so the whole of `length` must be readable.
 template <ScanEnd end, class OnSeparator>
 std::size_t scanUnits(const char16_t* text, std::size_t length, char16_t separator, OnSeparator&& onSeparator) {
-    // Unit by unit the scan cost as much as the look-ups of the texts it runs over: eight
-    // units are compared at once, in a vector of the compiler's (one SSE2 compare natively;
-    // spelt out unit by unit where the processor has no such registers).
+    constexpr bool atNul = end == ScanEnd::AtNul;
+    // Unit by unit the scan cost as much as the look-ups of the texts it runs over: where
+    // the processor compares eight units at once (SSE2, the native build), they are
+    // compared in a vector of the compiler's. The win32 build targets processors without
+    // such registers, where the compiler would spell the vector out unit by unit at a
+    // higher cost than the plain loop below. The instruction budgets hold the vector path
+    // (./run bench --check) and the win32 build's counts the loop (--win32-counts).
+    std::size_t at = 0;
+#ifdef __SSE2__
     using EightUnits = std::uint16_t __attribute__((vector_size(16)));
     using TwoWords = std::uint64_t __attribute__((vector_size(16)));
     static_assert(std::endian::native == std::endian::little, "unit k is lane k");
     constexpr std::uint64_t kTops = 0x8000800080008000U;  // the top bit of each lane
-    constexpr bool atNul = end == ScanEnd::AtNul;
-    std::size_t at = 0;
     for (; length - at >= 8; at += 8) {
         EightUnits units;
         std::memcpy(&units, text + at, sizeof units);
@@ -44,6 +48,7 @@ std::size_t scanUnits(const char16_t* text, std::size_t length, char16_t separat
             }
         }
     }
+#endif
     for (; at < length; ++at) {
         if (atNul && text[at] == u'\0') return at;
         if (text[at] == separator) onSeparator(at);
