@@ -9,6 +9,7 @@
 #include <string>
 
 #include "counting.h"
+#include "load_time.h"
 #include "rounds.h"
 #include "workload.h"
 
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     bool count = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--count") == 0) count = true;
+        // --load-time: the plug-in's load and attach against an empty DLL's, nothing else.
+        if (std::strcmp(argv[i], "--load-time") == 0) return bench::measureLoadTime(&now);
         if (std::strncmp(argv[i], "--out=", 6) == 0) out = argv[i] + 6;
         if (std::strncmp(argv[i], "--only=", 7) == 0) only = argv[i] + 7;
         if (std::strncmp(argv[i], "--passes=", 9) == 0) passes = std::atoi(argv[i] + 9);
