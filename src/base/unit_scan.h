@@ -35,7 +35,7 @@ std::size_t scanUnits(const char16_t* text, std::size_t length, char16_t separat
     for (; length - at >= 8; at += 8) {
         EightUnits units;
         std::memcpy(&units, text + at, sizeof units);
-        auto marks = units == separator;  // all ones where the unit is a separator
+        auto marks = units == static_cast<std::uint16_t>(separator);  // all ones where the unit is a separator
         if constexpr (atNul) marks |= units == static_cast<std::uint16_t>(0);
         TwoWords found;
         std::memcpy(&found, &marks, sizeof found);
