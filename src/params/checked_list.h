@@ -15,6 +15,9 @@ class CheckedList {
 public:
     // A list of at most `limit` units: the host's buffer takes capacity - 1 of them, and
     // whatever lies beyond would be cut when the list is written back.
+    // The room is left as it is: only the first length() units are ever read, each one
+    // written before, and clearing it would cost more than the list it holds.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
     explicit CheckedList(std::size_t limit) : limit_(limit) {}
     CheckedList(const CheckedList&) = delete;
     CheckedList& operator=(const CheckedList&) = delete;
