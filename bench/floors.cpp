@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "host_memory.h"
+#include "hostsim/host_memory.h"
 #include "lookups.h"
 #include "platform/abi.h"
 
@@ -174,14 +174,20 @@ void listingLine(std::int32_t line, std::uint16_t language, std::span<const Piec
                  std::u16string_view identityLine, const ListingTarget& target) {
     floorLanguage.store(language, std::memory_order_relaxed);
     constexpr std::size_t kBlockUnits = 300000;
-    const auto block = std::make_unique_for_overwrite<char16_t[]>(kBlockUnits);
-    const std::size_t length = writeTexts(block.get(), kBlockUnits, floorLanguage.load(), catalogue);
+    // The catalogue copied out of the block, which is given back before the listing is built.
+    std::array<char16_t, 512> text;
+    std::size_t length = 0;
+    {
+        const auto block = std::make_unique_for_overwrite<char16_t[]>(kBlockUnits);
+        length = std::min(writeTexts(block.get(), kBlockUnits, floorLanguage.load(), catalogue), text.size());
+        std::memcpy(text.data(), block.get(), length * sizeof(char16_t));
+    }
     std::int32_t count = 0;
     std::size_t start = 0;
     std::u16string_view entry;
     for (std::size_t at = 0; at < length; ++at) {
-        if (block[at] != u';') continue;
-        if (count == line && at - start >= 2) entry = {block.get() + start + 1, at - start - 1};
+        if (text[at] != u';') continue;
+        if (count == line && at - start >= 2) entry = {text.data() + start + 1, at - start - 1};
         ++count;
         start = at + 1;
     }

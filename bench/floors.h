@@ -51,8 +51,9 @@ struct ListingTarget {
 };
 
 // PrintCompo: the language stored, the 600000-byte block taken, the catalogue written into
-// it as GetCompo's floor writes it, the listing's entries found in one scan, line `line`
-// (or the identity line, or the end flag) written, the block given back.
+// it as GetCompo's floor writes it, copied out of it and the block given back, the
+// listing's entries found in one scan, line `line` (or the identity line, or the end flag)
+// written.
 void listingLine(std::int32_t line, std::uint16_t language, std::span<const Piece> catalogue,
                  std::u16string_view identityLine, const ListingTarget& target);
 

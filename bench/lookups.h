@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "loader.h"
+#include "hostsim/loader.h"
 
 namespace bench {
 

@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "floors.h"
-#include "host_memory.h"
-#include "host_window.h"
-#include "loader.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_window.h"
+#include "hostsim/loader.h"
 #include "lookups.h"
 #include "platform/abi.h"
 

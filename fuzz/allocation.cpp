@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "harness.h"
-#include "plugin_heap.h"
+#include "hostsim/plugin_heap.h"
 
 using namespace fuzz;
 

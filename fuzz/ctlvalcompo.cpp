@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "harness.h"
-#include "reports.h"
+#include "hostsim/reports.h"
 
 using namespace fuzz;
 

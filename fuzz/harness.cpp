@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "languages.h"
-#include "lock_probe.h"
-#include "position_control.h"
-#include "reports.h"
+#include "hostsim/languages.h"
+#include "hostsim/lock_probe.h"
+#include "hostsim/position_control.h"
+#include "hostsim/reports.h"
 
 namespace fuzz {
 namespace {

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "faults.h"
-#include "host_memory.h"
-#include "host_window.h"
-#include "loader.h"
+#include "hostsim/faults.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_window.h"
+#include "hostsim/loader.h"
+#include "hostsim/value_library.h"
 #include "record.h"
-#include "value_library.h"
 
 namespace fuzz {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "harness.h"
-#include "reports.h"
+#include "hostsim/reports.h"
 
 using namespace fuzz;
 

@@ -8,7 +8,7 @@
 #include <array>
 
 #include "harness.h"
-#include "reports.h"
+#include "hostsim/reports.h"
 
 using namespace fuzz;
 

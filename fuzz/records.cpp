@@ -10,10 +10,10 @@
 // not that nothing else was left behind.
 #include <cstring>
 
-#include "bitmaps.h"
-#include "expected_geometry.h"
 #include "harness.h"
-#include "host_resources.h"
+#include "hostsim/bitmaps.h"
+#include "hostsim/expected_geometry.h"
+#include "hostsim/host_resources.h"
 
 using namespace fuzz;
 

@@ -1,6 +1,7 @@
-#include "allocations.h"
+#include "hostsim/allocations.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -14,10 +15,15 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const 
 #endif
 
 #ifdef _WIN32
+#include <malloc.h>
 #include <windows.h>
 
-#include "loader.h"
-#include "plugin_heap.h"
+#include <mutex>
+#include <unordered_map>
+
+#include "hostsim/imports.h"
+#include "hostsim/loader.h"
+#include "hostsim/plugin_heap.h"
 #endif
 
 namespace host {
@@ -67,12 +73,27 @@ using CallocFn = void*(__cdecl*)(std::size_t, std::size_t);
 using ReallocFn = void*(__cdecl*)(void*, std::size_t);
 using FreeFn = void(__cdecl*)(void*);
 using AlignedMallocFn = void*(__cdecl*)(std::size_t, std::size_t);
+using AlignedFreeFn = void(__cdecl*)(void*);
 using StrdupFn = char*(__cdecl*)(const char*);
+// The bytes of the blocks the DLL holds, from any thread: what its stand-ins handed out
+// and free has not yet taken back. Blocks from before the stand-ins are not known.
+std::atomic<std::int64_t> heldBytes{0};
+void noteHeld(void* block) {
+    if (block != nullptr) heldBytes += static_cast<std::int64_t>(_msize(block));
+}
+void noteGivenBack(void* block) {
+    if (block != nullptr) heldBytes -= static_cast<std::int64_t>(_msize(block));
+}
+// An aligned block does not tell its size: the stand-in keeps it until _aligned_free.
+std::mutex alignedLock;
+std::unordered_map<void*, std::size_t> alignedSizes;
+
 MallocFn realMalloc = nullptr;
 CallocFn realCalloc = nullptr;
 ReallocFn realRealloc = nullptr;
 FreeFn realFree = nullptr;
 AlignedMallocFn realAlignedMalloc = nullptr;
+AlignedFreeFn realAlignedFree = nullptr;
 StrdupFn realStrdup = nullptr;
 
 // Every allocation through the imports is one of the plug-in heap's, which may make it
@@ -81,31 +102,57 @@ void* __cdecl countedMalloc(std::size_t size) {
     if (plugin_heap::takeAllocation()) return nullptr;
     void* block = realMalloc(size);
     if (block != nullptr) onMalloc(block, size);
+    noteHeld(block);
     return block;
 }
 void* __cdecl countedCalloc(std::size_t count, std::size_t size) {
     if (plugin_heap::takeAllocation()) return nullptr;
     noteAllocation(count * size);
-    return realCalloc(count, size);
+    void* block = realCalloc(count, size);
+    noteHeld(block);
+    return block;
 }
 void* __cdecl countedRealloc(void* block, std::size_t size) {
     if (plugin_heap::takeAllocation()) return nullptr;
     noteAllocation(size);
-    return realRealloc(block, size);
+    const std::int64_t before = block == nullptr ? 0 : static_cast<std::int64_t>(_msize(block));
+    void* moved = realRealloc(block, size);
+    if (moved != nullptr || size == 0) heldBytes -= before;
+    noteHeld(moved);
+    return moved;
 }
 void __cdecl countedFree(void* block) {
     onFree(block);
+    noteGivenBack(block);
     realFree(block);
 }
 void* __cdecl countedAlignedMalloc(std::size_t size, std::size_t alignment) {
     if (plugin_heap::takeAllocation()) return nullptr;
     noteAllocation(size);
-    return realAlignedMalloc(size, alignment);
+    void* block = realAlignedMalloc(size, alignment);
+    if (block != nullptr) {
+        const std::lock_guard<std::mutex> guard(alignedLock);
+        alignedSizes[block] = size;
+        heldBytes += static_cast<std::int64_t>(size);
+    }
+    return block;
+}
+void __cdecl countedAlignedFree(void* block) {
+    {
+        const std::lock_guard<std::mutex> guard(alignedLock);
+        if (const auto found = alignedSizes.find(block); found != alignedSizes.end()) {
+            heldBytes -= static_cast<std::int64_t>(found->second);
+            alignedSizes.erase(found);
+        }
+    }
+    realAlignedFree(block);
 }
 char* __cdecl countedStrdup(const char* text) {
     if (plugin_heap::takeAllocation()) return nullptr;
     noteAllocation(std::strlen(text) + 1);
-    return realStrdup(text);
+    char* copy = realStrdup(text);
+    noteHeld(copy);
+    return copy;
 }
 
 struct ImportHook {
@@ -119,35 +166,18 @@ const ImportHook kHooks[] = {
     {"realloc", reinterpret_cast<void**>(&realRealloc), reinterpret_cast<void*>(&countedRealloc)},
     {"free", reinterpret_cast<void**>(&realFree), reinterpret_cast<void*>(&countedFree)},
     {"_aligned_malloc", reinterpret_cast<void**>(&realAlignedMalloc), reinterpret_cast<void*>(&countedAlignedMalloc)},
+    {"_aligned_free", reinterpret_cast<void**>(&realAlignedFree), reinterpret_cast<void*>(&countedAlignedFree)},
     {"_strdup", reinterpret_cast<void**>(&realStrdup), reinterpret_cast<void*>(&countedStrdup)},
 };
 
 // Points the module's msvcrt.dll entries at the stand-ins; true when malloc is among them.
 bool hookImports(HMODULE module) {
-    auto* base = reinterpret_cast<BYTE*>(module);
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     bool found = false;
-    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name != 0; ++d) {
-        if (_stricmp(reinterpret_cast<const char*>(base + d->Name), "msvcrt.dll") != 0) continue;
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
-        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-            const char* name = reinterpret_cast<const char*>(
-                reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)->Name);
-            for (const ImportHook& hook : kHooks) {
-                if (std::strcmp(name, hook.name) != 0) continue;
-                void* current = reinterpret_cast<void*>(slots->u1.Function);
-                if (current != hook.standIn) *hook.real = current;
-                DWORD previous = 0;
-                VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), PAGE_READWRITE, &previous);
-                slots->u1.Function = reinterpret_cast<DWORD_PTR>(hook.standIn);
-                VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), previous, &previous);
-                found = found || hook.real == reinterpret_cast<void**>(&realMalloc);
-            }
-        }
+    for (const ImportHook& hook : kHooks) {
+        void* previous = replaceImport(module, "msvcrt.dll", hook.name, hook.standIn);
+        if (previous == nullptr) continue;
+        if (previous != hook.standIn) *hook.real = previous;
+        found = found || hook.real == reinterpret_cast<void**>(&realMalloc);
     }
     return found;
 }
@@ -192,5 +222,12 @@ BlockWatch::~BlockWatch() { watchedSize = 0; }
 
 std::size_t BlockWatch::released() const { return watchedReleases; }
 std::size_t BlockWatch::writtenBytes() const { return watchedWritten; }
+
+#ifdef _WIN32
+std::int64_t heapBytesOfThePlugin() {
+    installed();
+    return heldBytes.load();
+}
+#endif
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace host {
 
@@ -39,5 +40,11 @@ public:
     // For the last of them: the bytes from its start to the last one that was written.
     [[nodiscard]] std::size_t writtenBytes() const;
 };
+
+#ifdef _WIN32
+// The bytes of the heap blocks the DLL holds now, whichever thread took or gave them back,
+// counted from the first use of this file's stand-ins on.
+std::int64_t heapBytesOfThePlugin();
+#endif
 
 }  // namespace host

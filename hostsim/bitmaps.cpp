@@ -1,4 +1,4 @@
-#include "bitmaps.h"
+#include "hostsim/bitmaps.h"
 
 #include <algorithm>
 #include <fstream>

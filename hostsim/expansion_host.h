@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "host_memory.h"
-#include "loader.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/loader.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
-#include "expected_geometry.h"
+#include "hostsim/expected_geometry.h"
 
-#include "host_memory.h"
+#include "hostsim/host_memory.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "faults.h"
+#include "hostsim/faults.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -21,6 +21,9 @@ struct Catcher {
     void* handler;
     void* jump[5];
     DWORD code;
+    const RaiseWatch* watch;
+    DWORD resumable;  // a continuable exception of this code is resumed (0: none is)
+    std::uint32_t resumed;
 };
 
 void* currentRegistration() {
@@ -33,6 +36,12 @@ void setCurrentRegistration(void* head) { asm volatile("movl %0, %%fs:0" : : "r"
 extern "C" EXCEPTION_DISPOSITION __cdecl catcherHandler(EXCEPTION_RECORD* record, void* establisher, CONTEXT*, void*) {
     if ((record->ExceptionFlags & (0x2 | 0x4)) != 0) return ExceptionContinueSearch;  // unwinding
     auto* catcher = static_cast<Catcher*>(establisher);
+    if (catcher->watch != nullptr && *catcher->watch) (*catcher->watch)(record->ExceptionCode);
+    if (catcher->resumable != 0 && record->ExceptionCode == catcher->resumable &&
+        (record->ExceptionFlags & EXCEPTION_NONCONTINUABLE) == 0) {
+        ++catcher->resumed;
+        return ExceptionContinueExecution;
+    }
     catcher->code = record->ExceptionCode;
     // Run the unwind pass of every frame between the raise and us, then come back.
     RtlUnwind(establisher, nullptr, record, nullptr);
@@ -60,10 +69,23 @@ void raiseForeign(std::uint32_t code) {
     __builtin_unreachable();
 }
 
-std::optional<std::uint32_t> catchRaised(const std::function<void()>& body) {
+void raiseResumable(std::uint32_t code) { RaiseException(code, 0, 0, nullptr); }
+
+std::optional<std::uint32_t> catchRaised(const std::function<void()>& body, const RaiseWatch& watch) {
     Catcher catcher{};
+    catcher.watch = &watch;
     if (runCaught(catcher, body)) return catcher.code;
     return std::nullopt;
+}
+
+ResumedRun resumeRaised(std::uint32_t code, const std::function<void()>& body, const RaiseWatch& watch) {
+    Catcher catcher{};
+    catcher.watch = &watch;
+    catcher.resumable = code;
+    ResumedRun run;
+    if (runCaught(catcher, body)) run.caught = catcher.code;
+    run.resumed = catcher.resumed;
+    return run;
 }
 
 #else
@@ -76,17 +98,19 @@ struct ForeignFault {
 
 void raiseForeign(std::uint32_t code) { throw ForeignFault{code}; }
 
-std::optional<std::uint32_t> catchRaised(const std::function<void()>& body) {
+std::optional<std::uint32_t> catchRaised(const std::function<void()>& body, const RaiseWatch& watch) {
+    std::optional<std::uint32_t> code;
     try {
         body();
     } catch (const kovask::platform::RaisedError& error) {
-        return error.code;
+        code = error.code;
     } catch (const ForeignFault& fault) {
-        return fault.code;
+        code = fault.code;
     } catch (const pelmorad::ValueTextFault& fault) {
-        return fault.code();
+        code = fault.code();
     }
-    return std::nullopt;
+    if (code && watch) watch(*code);
+    return code;
 }
 
 #endif

@@ -21,8 +21,26 @@ inline constexpr std::uint32_t kNoMemoryError = 0xC0000017;
 // exception of the host's own that catchRaised knows.
 [[noreturn]] void raiseForeign(std::uint32_t code);
 
+// What the host is told of an exception as soon as it sees it: its code. Under Windows in
+// the search for a handler, before anything between the raise and the host is unwound;
+// natively once the C++ exception has come out.
+using RaiseWatch = std::function<void(std::uint32_t code)>;
+
 // Runs `body`; the code of what it raised, or nothing when it returned normally. Natively
 // that includes the host's own faults (raiseForeign) and the value-text library's.
-std::optional<std::uint32_t> catchRaised(const std::function<void()>& body);
+std::optional<std::uint32_t> catchRaised(const std::function<void()>& body, const RaiseWatch& watch = {});
+
+#ifdef _WIN32
+// Raises `code` as a continuable structured exception; comes back when a handler resumes it.
+void raiseResumable(std::uint32_t code);
+
+// Runs `body` under a host handler that resumes every continuable exception `code` where
+// it was raised, after telling `watch`; anything else is caught as catchRaised does.
+struct ResumedRun {
+    std::uint32_t resumed = 0;
+    std::optional<std::uint32_t> caught;
+};
+ResumedRun resumeRaised(std::uint32_t code, const std::function<void()>& body, const RaiseWatch& watch = {});
+#endif
 
 }  // namespace host

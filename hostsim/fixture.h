@@ -10,11 +10,11 @@
 #include <string>
 #include <thread>
 
-#include "faults.h"
-#include "host_memory.h"
-#include "host_window.h"
-#include "loader.h"
-#include "position_control.h"
+#include "hostsim/faults.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_window.h"
+#include "hostsim/loader.h"
+#include "hostsim/position_control.h"
 
 namespace host {
 

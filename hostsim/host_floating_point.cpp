@@ -1,4 +1,4 @@
-#include "host_floating_point.h"
+#include "hostsim/host_floating_point.h"
 
 #include <cstdlib>
 #include <cstring>

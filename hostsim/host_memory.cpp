@@ -1,4 +1,4 @@
-#include "host_memory.h"
+#include "hostsim/host_memory.h"
 
 #include <algorithm>
 #include <atomic>
@@ -84,6 +84,8 @@ GuardedBlock::GuardedBlock(std::size_t size) : size_(size) {
 }
 
 GuardedBlock::~GuardedBlock() { unmapPages(mapping_, mappingSize_); }
+
+void GuardedBlock::makeReadOnly() const { protectPages(mapping_, mappingSize_ - pageSize(), Access::ReadOnly); }
 
 ReadOnlyVector::ReadOnlyVector(const std::vector<std::uint64_t>& bits) : ReadOnlyVector(bits, 1, false) {}
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exports.h"
+#include "hostsim/exports.h"
 
 namespace host {
 
@@ -29,6 +29,8 @@ public:
     // The bytes as they are now, to compare with later.
     [[nodiscard]] std::vector<std::byte> snapshot() const { return {data_, data_ + size_}; }
     void fill(std::byte value) const { std::memset(data_, static_cast<int>(value), size_); }
+    // From here on the block can be read but a write into it faults.
+    void makeReadOnly() const;
 
 private:
     std::byte* mapping_ = nullptr;

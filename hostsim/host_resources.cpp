@@ -1,11 +1,11 @@
-#include "host_resources.h"
+#include "hostsim/host_resources.h"
 
 #ifdef _WIN32
 #include <windows.h>
 // after windows.h, which it needs
 #include <psapi.h>
 #else
-#include "loader.h"
+#include "hostsim/loader.h"
 #endif
 
 namespace host {

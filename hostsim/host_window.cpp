@@ -1,4 +1,4 @@
-#include "host_window.h"
+#include "hostsim/host_window.h"
 
 #include <algorithm>
 

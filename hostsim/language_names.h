@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "languages.h"
+#include "hostsim/languages.h"
 
 namespace host {
 

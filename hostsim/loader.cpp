@@ -1,4 +1,4 @@
-#include "loader.h"
+#include "hostsim/loader.h"
 
 #include <algorithm>
 #include <atomic>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "exports.h"
+#include "hostsim/exports.h"
 #ifndef _WIN32
 #include "platform/native_host.h"
 #endif

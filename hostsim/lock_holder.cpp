@@ -1,6 +1,6 @@
-#include "lock_holder.h"
+#include "hostsim/lock_holder.h"
 
-#include "loader.h"
+#include "hostsim/loader.h"
 
 namespace host {
 

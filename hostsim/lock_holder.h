@@ -7,8 +7,8 @@
 #include <memory>
 #include <thread>
 
-#include "host_memory.h"
-#include "host_window.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_window.h"
 
 namespace host {
 

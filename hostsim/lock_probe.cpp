@@ -1,11 +1,11 @@
-#include "lock_probe.h"
+#include "hostsim/lock_probe.h"
 
 #include <atomic>
 #include <future>
 #include <thread>
 
-#include "host_memory.h"
-#include "loader.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/loader.h"
 
 namespace host {
 

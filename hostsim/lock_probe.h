@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "exports.h"
+#include "hostsim/exports.h"
 
 namespace host {
 

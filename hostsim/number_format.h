@@ -1,5 +1,5 @@
-// The user's number format as the host's side sees it, and natively a way to set it for
-// the plug-in.
+// The user's number format as the host's side sees it, and a way to set it for the
+// plug-in alone.
 #pragma once
 
 namespace host {
@@ -8,10 +8,10 @@ namespace host {
 // what the plug-in's locale look-up gives; "." when the look-up fails or gives nothing.
 char16_t decimalSeparator();
 
-#ifndef _WIN32
-// Natively, while it lives, the plug-in's locale look-up writes `separator` and a NUL (only
-// the NUL for u'\0') and returns `result`, as GetLocaleInfoW returns the units it wrote or
-// 0 when it fails. Then the look-up is the plug-in's own again.
+// While it lives, the plug-in's look-up of the decimal separator writes `separator` and a
+// NUL (only the NUL for u'\0') and returns `result`, as GetLocaleInfoW returns the units it
+// wrote or 0 when it fails. Natively through the plug-in's system table, under Windows
+// through the DLL's import of GetLocaleInfoW. Then the look-up is the plug-in's own again.
 class SteeredLocale {
 public:
     SteeredLocale(char16_t separator, int result);
@@ -19,9 +19,15 @@ public:
     SteeredLocale(const SteeredLocale&) = delete;
     SteeredLocale& operator=(const SteeredLocale&) = delete;
 
+    // Whether the look-up is steered: under Windows only when the DLL imports it.
+    [[nodiscard]] bool steered() const { return own_ != nullptr; }
+
 private:
+#ifdef _WIN32
+    void* own_;  // the DLL's import entry as it was
+#else
     int (*own_)(char16_t* out, int capacity);
-};
 #endif
+};
 
 }  // namespace host

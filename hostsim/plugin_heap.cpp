@@ -1,12 +1,25 @@
-#include "plugin_heap.h"
+#include "hostsim/plugin_heap.h"
 
 #ifdef _WIN32
-#include "allocations.h"
+#include "hostsim/allocations.h"
 #else
 #include <cstddef>
 #include <new>
 
-#include "loader.h"
+#include "hostsim/loader.h"
+// gcc says which sanitizer it builds with in a macro, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KOVASK_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KOVASK_SANITIZER_HEAP 1
+#endif
+#endif
+#ifdef KOVASK_SANITIZER_HEAP
+// The sanitizers' allocator, whatever asked it for memory (declared here as the runtime
+// has it: gcc comes without its header).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #endif
 
 namespace host::plugin_heap {
@@ -50,6 +63,16 @@ std::uint32_t allocationsMade() {
 void failAllocation(std::uint32_t nth) {
     counting();
     failing = nth == 0 ? 0 : made + nth;
+}
+
+std::optional<std::int64_t> bytesInUse() {
+#ifdef _WIN32
+    return heapBytesOfThePlugin();
+#elif defined(KOVASK_SANITIZER_HEAP)
+    return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+    return std::nullopt;
+#endif
 }
 
 #ifdef _WIN32

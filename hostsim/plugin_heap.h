@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace host::plugin_heap {
 
@@ -21,6 +22,12 @@ void failAllocation(std::uint32_t nth);
 // For the heap's stand-ins: counts one allocation of the calling thread; true when it is
 // the one made to fail.
 bool takeAllocation();
+
+// The bytes of heap in use now, to compare before and after many calls: under Windows
+// those of the blocks the DLL holds (what its msvcrt imports handed out and did not take
+// back); natively those the sanitizer's allocator holds for the whole process. Nothing
+// in a native build without a sanitizer, which cannot tell.
+std::optional<std::int64_t> bytesInUse();
 
 // Whether the count includes allocations that survive their failure: under Windows those
 // of the C++ runtime linked into the DLL on the way of an error it raises (the exception

@@ -1,6 +1,6 @@
-#include "position_control.h"
+#include "hostsim/position_control.h"
 
-#include "host_memory.h"
+#include "hostsim/host_memory.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "exports.h"
+#include "hostsim/exports.h"
 
 namespace host {
 

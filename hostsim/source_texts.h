@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "host_memory.h"
-#include "languages.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/languages.h"
 
 namespace host {
 

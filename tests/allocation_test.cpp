@@ -5,8 +5,8 @@
 // and take nothing from the heap at all.
 #include <gtest/gtest.h>
 
-#include "allocations.h"
-#include "fixture.h"
+#include "hostsim/allocations.h"
+#include "hostsim/fixture.h"
 
 using namespace host;
 

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <string>
 
-#include "bitmaps.h"
-#include "expected_geometry.h"
-#include "fixture.h"
+#include "hostsim/bitmaps.h"
+#include "hostsim/expected_geometry.h"
+#include "hostsim/fixture.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -2,8 +2,8 @@
 // procedure on the reporting thread.
 #include <gtest/gtest.h>
 
-#include "fixture.h"
-#include "reports.h"
+#include "hostsim/fixture.h"
+#include "hostsim/reports.h"
 
 using namespace host;
 

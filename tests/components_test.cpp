@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "expected_geometry.h"
-#include "fixture.h"
-#include "lock_holder.h"
+#include "hostsim/expected_geometry.h"
+#include "hostsim/fixture.h"
+#include "hostsim/lock_holder.h"
 
 using namespace host;
 

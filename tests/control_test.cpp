@@ -5,7 +5,7 @@
 #include <optional>
 #include <set>
 
-#include "fixture.h"
+#include "hostsim/fixture.h"
 
 using namespace host;
 

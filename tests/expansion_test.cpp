@@ -10,9 +10,9 @@
 #include <optional>
 #include <thread>
 
-#include "fixture.h"
-#include "lock_holder.h"
-#include "reports.h"
+#include "hostsim/fixture.h"
+#include "hostsim/lock_holder.h"
+#include "hostsim/reports.h"
 
 using namespace host;
 

@@ -1,7 +1,7 @@
 // The DLL's export directory and imports, as a host's loader sees them.
 #include <gtest/gtest.h>
 
-#include "loader.h"
+#include "hostsim/loader.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -7,9 +7,9 @@
 
 #include <thread>
 
-#include "expansion_host.h"
-#include "fixture.h"
-#include "host_floating_point.h"
+#include "hostsim/expansion_host.h"
+#include "hostsim/fixture.h"
+#include "hostsim/host_floating_point.h"
 
 using namespace host;
 

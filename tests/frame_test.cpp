@@ -5,9 +5,9 @@
 #include <chrono>
 #include <future>
 
-#include "fixture.h"
-#include "lock_holder.h"
-#include "reports.h"
+#include "hostsim/fixture.h"
+#include "hostsim/lock_holder.h"
+#include "hostsim/reports.h"
 
 using namespace host;
 

@@ -3,7 +3,7 @@
 // test instead of passing unseen.
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "hostsim/fixture.h"
 
 using namespace host;
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "host_floating_point.h"
-#include "loader.h"
+#include "hostsim/host_floating_point.h"
+#include "hostsim/loader.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "fixture.h"
-#include "plugin_heap.h"
+#include "hostsim/fixture.h"
+#include "hostsim/plugin_heap.h"
 
 using namespace host;
 

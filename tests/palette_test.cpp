@@ -6,9 +6,9 @@
 #include <future>
 #include <string>
 
-#include "bitmaps.h"
-#include "fixture.h"
-#include "lock_holder.h"
+#include "hostsim/bitmaps.h"
+#include "hostsim/fixture.h"
+#include "hostsim/lock_holder.h"
 
 using namespace host;
 

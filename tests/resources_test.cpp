@@ -3,8 +3,8 @@
 // per round would exhaust the table long before the loop ends.
 #include <gtest/gtest.h>
 
-#include "fixture.h"
-#include "host_resources.h"
+#include "hostsim/fixture.h"
+#include "hostsim/host_resources.h"
 
 using namespace host;
 

@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "fixture.h"
-#include "languages.h"
-#include "reports.h"
+#include "hostsim/fixture.h"
+#include "hostsim/languages.h"
+#include "hostsim/reports.h"
 
 using namespace host;
 

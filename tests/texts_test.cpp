@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "fixture.h"
-#include "languages.h"
-#include "source_texts.h"
+#include "hostsim/fixture.h"
+#include "hostsim/languages.h"
+#include "hostsim/source_texts.h"
 
 using namespace host;
 

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "expansion_host.h"
-#include "fixture.h"
-#include "host_floating_point.h"
+#include "hostsim/expansion_host.h"
+#include "hostsim/fixture.h"
+#include "hostsim/host_floating_point.h"
 #include "pelmorad_unusual.h"
 
 using namespace host;

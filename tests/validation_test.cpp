@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
-#include "number_format.h"
-#include "reports.h"
+#include "hostsim/fixture.h"
+#include "hostsim/number_format.h"
+#include "hostsim/reports.h"
 
 using namespace host;
 
@@ -127,7 +127,6 @@ TEST_F(ValueCheck, UntilTakesTheUsersSeparator) {
 #endif
 }
 
-#ifndef _WIN32
 TEST_F(ValueCheck, ALocaleLookUpThatFailsOrGivesNothingMeansAPoint) {
     // A failed look-up leaves a "," in the buffer, which must not be taken.
     const struct {
@@ -136,10 +135,10 @@ TEST_F(ValueCheck, ALocaleLookUpThatFailsOrGivesNothingMeansAPoint) {
     } answers[] = {{.written = u',', .result = 0}, {.written = u'\0', .result = 1}};
     for (const auto& answer : answers) {
         const SteeredLocale locale(answer.written, answer.result);
+        ASSERT_TRUE(locale.steered());
         expectUntil(u'.');
     }
 }
-#endif
 
 TEST_F(ValueCheck, UntilEndsAtAUnitOutsideAsciiRightAfterItsDigits) {
     // U+0130 narrowed to eight bits would read as the digit "0".

@@ -2,9 +2,9 @@
 // unloaded and loaded again starting from its globals at 0.
 #include <gtest/gtest.h>
 
-#include "expansion_host.h"
-#include "fixture.h"
-#include "reports.h"
+#include "hostsim/expansion_host.h"
+#include "hostsim/fixture.h"
+#include "hostsim/reports.h"
 
 using namespace host;
 

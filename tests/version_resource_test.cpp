@@ -2,8 +2,8 @@
 // version, the library's description as the host knows it, the licence's copyright line.
 #include <gtest/gtest.h>
 
-#include "host_memory.h"
-#include "loader.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/loader.h"
 
 #ifdef _WIN32
 #include <windows.h>

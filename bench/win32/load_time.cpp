@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "host_memory.h"
-#include "host_window.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_window.h"
 
 namespace bench {
 namespace {

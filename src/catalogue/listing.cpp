@@ -1,8 +1,10 @@
 #include "catalogue/listing.h"
 
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
-#include <memory>
+#include <optional>
 
 #include "base/errors.h"
 #include "base/host_memory.h"
@@ -10,6 +12,7 @@
 #include "base/unit_scan.h"
 #include "base/x87.h"
 #include "catalogue/catalogue.h"
+#include "plugin/call_buffer.h"
 #include "plugin/identity.h"
 #include "text/local_text.h"
 
@@ -18,6 +21,9 @@ namespace {
 
 // The block the catalogue is written into, and the capacity GetCompo is given for it.
 constexpr std::int32_t kCatalogueBlockUnits = 300000;
+// Room on the stack for the catalogue copied out of the block: the catalogue of every
+// language of the plug-in fits, so that the copy costs no second block.
+constexpr std::size_t kCatalogueRoomUnits = 512;
 
 void writeLine(const ListingLineTarget& target, std::initializer_list<std::u16string_view> pieces,
                const std::array<std::uint8_t, 10>& first) {
@@ -83,12 +89,23 @@ std::u16string_view identityLine(IdentityLineRoom& room) {
     return {room.data(), length};
 }
 
-// The block is taken and the whole listing found again at every call; the line refers
-// into the block, which is given back when the call ends, on every path.
+// The block is taken and the whole listing found again at every call. The catalogue is
+// copied out of the block, and the block given back, before anything reaches the host's
+// memory; the copy lives on the stack, or in memory of the call should it not fit there.
 void writeListingLine(platform::UnwindFrame& frame, std::int32_t line, const ListingLineTarget& target) {
-    const auto block = std::make_unique_for_overwrite<char16_t[]>(kCatalogueBlockUnits);
-    const std::int32_t length = catalogueStep(frame, block.get(), kCatalogueBlockUnits, rememberedLanguage());
-    const ListingLine listing = listingLine({block.get(), static_cast<std::size_t>(length)}, line);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): the copy fills what is read
+    std::array<char16_t, kCatalogueRoomUnits> room;
+    std::optional<CallBuffer<char16_t>> longCatalogue;
+    std::u16string_view catalogue;
+    {
+        const CallBuffer<char16_t> block(frame, kCatalogueBlockUnits);
+        const std::int32_t length = catalogueStep(frame, block.data(), kCatalogueBlockUnits, rememberedLanguage());
+        const auto units = static_cast<std::size_t>(length);
+        char16_t* copy = units <= room.size() ? room.data() : longCatalogue.emplace(frame, units).data();
+        std::memcpy(copy, block.data(), units * sizeof(char16_t));
+        catalogue = {copy, units};
+    }
+    const ListingLine listing = listingLine(catalogue, line);
     const std::int32_t count = listing.count;
     if (line <= count - 1) {
         if (line < 0) throw ListIndexError();

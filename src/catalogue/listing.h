@@ -45,7 +45,8 @@ struct ListingLineTarget {
 };
 
 // Line `line` of the listing of the catalogue in CurrentLanguage. The catalogue is
-// written into a block of the call's own under PluginLock (held only for that step);
+// written into a block of the call's own under PluginLock (held only for that step) and
+// copied out of it, the block given back before anything is written to the host;
 // a line past the identity line sets the end flag alone, a negative line below the
 // item count is the list's index error.
 void writeListingLine(platform::UnwindFrame& frame, std::int32_t line, const ListingLineTarget& target);

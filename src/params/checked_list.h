@@ -1,13 +1,16 @@
 // The value list as the checks rewrite it, kept until it is written back whole: in room on
-// the stack while it is short (the lists of the eight kinds are), in a block of its own
-// beyond that.
+// the stack while it is short (the lists of the eight kinds are), beyond that in a block of
+// the call's memory (plugin/call_buffer.h), held through its unwind frame.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <memory>
+#include <optional>
 #include <string_view>
+
+#include "platform/platform.h"
+#include "plugin/call_buffer.h"
 
 namespace kovask {
 
@@ -18,7 +21,7 @@ public:
     // The room is left as it is: only the first length() units are ever read, each one
     // written before, and clearing it would cost more than the list it holds.
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
-    explicit CheckedList(std::size_t limit) : limit_(limit) {}
+    CheckedList(platform::UnwindFrame& frame, std::size_t limit) : frame_(frame), limit_(limit) {}
     CheckedList(const CheckedList&) = delete;
     CheckedList& operator=(const CheckedList&) = delete;
 
@@ -51,23 +54,28 @@ public:
 private:
     // Room for `more` units after the list: the block at least doubles, so a long list is
     // copied a few times, not once per value.
+    // The new block is taken before the old one is given back, and the two take turns.
     void grow(std::size_t more) {
         const std::size_t capacity = std::min(limit_, std::max(length_ + more, 2 * capacity_));
-        auto block = std::make_unique_for_overwrite<char16_t[]>(capacity);
-        std::memcpy(block.get(), units_, length_ * sizeof(char16_t));
-        block_ = std::move(block);
-        units_ = block_.get();
+        auto& next = blocks_[1 - current_];
+        next.emplace(frame_, capacity);
+        std::memcpy(next->data(), units_, length_ * sizeof(char16_t));
+        blocks_[current_].reset();
+        current_ = 1 - current_;
+        units_ = next->data();
         capacity_ = capacity;
     }
 
     static constexpr std::size_t kRoomUnits = 256;
     static constexpr std::size_t kShortUnits = 8;
 
+    platform::UnwindFrame& frame_;
     std::size_t limit_;
     std::size_t length_ = 0;
     std::size_t capacity_ = kRoomUnits;
     char16_t* units_ = room_;
-    std::unique_ptr<char16_t[]> block_;
+    std::optional<CallBuffer<char16_t>> blocks_[2];
+    std::size_t current_ = 0;
     char16_t room_[kRoomUnits];
 };
 

@@ -20,7 +20,7 @@ KOVASK_EXPORT void KOVASK_CALL GetValCompo(Slot buffer, Slot capacity, Slot kind
 KOVASK_EXPORT void KOVASK_CALL CtlValCompo(Slot buffer, Slot capacity, Slot kind, Slot language, Slot, Slot, Slot) {
     callBoundaryVoid([&](platform::UnwindFrame& frame) {
         const PluginLockGuard lock(frame);
-        checkParameterValues(static_cast<char16_t*>(pointerSlot(buffer)), signed32(capacity), low32(kind),
+        checkParameterValues(frame, static_cast<char16_t*>(pointerSlot(buffer)), signed32(capacity), low32(kind),
                              low16(language));
     });
 }

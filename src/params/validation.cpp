@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -15,6 +15,7 @@
 #include "kinds/kinds.h"
 #include "params/checked_list.h"
 #include "platform/platform.h"
+#include "plugin/call_buffer.h"
 #include "plugin/channel.h"
 #include "text/local_text.h"
 #include "valuelib/value_library.h"
@@ -91,17 +92,16 @@ bool passes(const ParameterRow& parameter, std::u16string_view value, const Comp
 // ScratchBuffer is taken with the first value: a list without any takes nothing.
 class ValueChecks {
 public:
-    ValueChecks(const ComponentKindRow* row, StrVumToFloatFn toFloat, StrToStrVumFn normalise, std::size_t limit)
-        : row_(row),
+    ValueChecks(platform::UnwindFrame& frame, const ComponentKindRow* row, StrVumToFloatFn toFloat,
+                StrToStrVumFn normalise, std::size_t limit)
+        : frame_(frame),
+          row_(row),
           parameters_(row != nullptr ? row->parameters : std::span<const ParameterRow>()),
           library_{.toFloat = toFloat, .normalise = normalise, .scratchBuffer = nullptr},
-          checked_(limit) {}
+          checked_(frame, limit) {}
 
     void check(std::u16string_view value) {
-        if (count_ == 0) {
-            scratchBuffer_ = std::make_unique_for_overwrite<char16_t[]>(kScratchBufferUnits);
-            library_.scratchBuffer = scratchBuffer_.get();
-        }
+        if (count_ == 0) library_.scratchBuffer = scratchBuffer_.emplace(frame_, kScratchBufferUnits).data();
         if (count_ >= parameters_.size()) {
             checked_.append(value);
         } else if (const ParameterRow& parameter = parameters_[count_]; parameter.rule == ValueRule::ElectricalValue) {
@@ -124,17 +124,19 @@ public:
     [[nodiscard]] bool empty() const { return count_ == 0; }
 
 private:
+    platform::UnwindFrame& frame_;
     const ComponentKindRow* row_;
     std::span<const ParameterRow> parameters_;
     ValueText library_;
-    std::unique_ptr<char16_t[]> scratchBuffer_;
+    std::optional<CallBuffer<char16_t>> scratchBuffer_;
     CheckedList checked_;
     std::size_t count_ = 0;
 };
 
 }  // namespace
 
-void checkParameterValues(char16_t* buffer, std::int32_t capacity, std::uint32_t kind, std::uint16_t language) {
+void checkParameterValues(platform::UnwindFrame& frame, char16_t* buffer, std::int32_t capacity, std::uint32_t kind,
+                          std::uint16_t language) {
     const StrVumToFloatFn toFloat = findStrVumToFloat();
     if (toFloat == nullptr) {
         reportToHost(kReportNoStrVumToFloatCheck);
@@ -152,7 +154,7 @@ void checkParameterValues(char16_t* buffer, std::int32_t capacity, std::uint32_t
     // call's own; only a complete list reaches the host's buffer. Whatever follows the
     // last ";" is not a value.
     const std::size_t readable = capacity < 1 ? 0 : static_cast<std::size_t>(capacity);
-    ValueChecks checks(componentKind(kind), toFloat, normalise, readable == 0 ? 0 : readable - 1);
+    ValueChecks checks(frame, componentKind(kind), toFloat, normalise, readable == 0 ? 0 : readable - 1);
     std::size_t start = 0;
     scanUnits<ScanEnd::AtNul>(buffer, readable, u';', [&](std::size_t end) {
         checks.check({buffer + start, end - start});

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <string_view>
 
 namespace kovask::platform {
@@ -68,7 +69,9 @@ void interlockedDecrement(std::int32_t* word);
 // Registered on the stack for the length of one export call. When an exception that is
 // not the plug-in's own unwinds through the call (a structured exception raised by the
 // host's window procedure, by the value-text library, or a processor fault), C++
-// destructors do not run on Windows; the frame then gives back what the call holds.
+// destructors do not run on Windows; the frame then gives back what the call holds: the
+// lock as often as the call entered it, the reference on a host array, and every heap
+// block the call holds through it.
 class UnwindFrame {
 public:
     UnwindFrame();
@@ -81,13 +84,45 @@ public:
     // The reference-count word of a host array that this call holds a reference on.
     std::int32_t* heldReference = nullptr;
 
+    // A heap block the call holds, linked into the frame's list while it is held. The link
+    // stands wherever its holder keeps it: CallBuffer (plugin/call_buffer.h) keeps it on the
+    // call's stack, which an abandoned call leaves in place until the unwind has passed.
+    struct HeldBlock {
+        void* memory = nullptr;  // from ::operator new
+        HeldBlock* next = nullptr;
+        HeldBlock* previous = nullptr;
+    };
+    // From here on the frame gives `block.memory` back should the call be abandoned.
+    void hold(HeldBlock& block) noexcept {
+        block.previous = nullptr;
+        block.next = held_;
+        if (held_ != nullptr) held_->previous = &block;
+        held_ = &block;
+    }
+    // The holder gives it back itself: the frame forgets it.
+    void letGo(HeldBlock& block) noexcept {
+        (block.previous != nullptr ? block.previous->next : held_) = block.next;
+        if (block.next != nullptr) block.next->previous = block.previous;
+    }
+
     // Gives back what the call still holds: used by the unwind pass only.
     void releaseAbandoned() noexcept;
 
 private:
+    // Gives back every block the call still holds (a link may lie inside its own block).
+    void giveBackHeldBlocks() noexcept {
+        for (HeldBlock* block = held_; block != nullptr;) {
+            HeldBlock* const next = block->next;
+            ::operator delete(block->memory);
+            block = next;
+        }
+        held_ = nullptr;
+    }
+
     // {next, handler, this}: the first two words are the Windows registration record,
     // linked through fs:[0]; the third finds the frame again from the record.
     [[maybe_unused]] void* registration_[3] = {nullptr, nullptr, nullptr};
+    HeldBlock* held_ = nullptr;  // the blocks the call holds, the last taken first
 };
 
 }  // namespace kovask::platform

@@ -225,7 +225,8 @@ void interlockedIncrement(std::int32_t* word) { std::atomic_ref<std::int32_t>(*w
 // NOLINTNEXTLINE(readability-non-const-parameter): the word is changed, through atomic_ref
 void interlockedDecrement(std::int32_t* word) { std::atomic_ref<std::int32_t>(*word).fetch_sub(1); }
 
-// Natively every exception unwinds with C++ destructors, so nothing is ever abandoned.
+// Natively every exception unwinds with C++ destructors, which give back the lock, the
+// reference and the call's blocks: nothing is ever abandoned.
 UnwindFrame::UnwindFrame() = default;
 UnwindFrame::~UnwindFrame() = default;
 void UnwindFrame::releaseAbandoned() noexcept {}

@@ -91,6 +91,7 @@ UnwindFrame::UnwindFrame() {
 UnwindFrame::~UnwindFrame() { setCurrentRegistration(registration_[0]); }
 
 void UnwindFrame::releaseAbandoned() noexcept {
+    giveBackHeldBlocks();
     for (; lockDepth > 0; --lockDepth) lockLeave();
     if (heldReference != nullptr) {
         interlockedDecrement(heldReference);

@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "refhost/commands.h"
 
 namespace refhost {
 namespace {

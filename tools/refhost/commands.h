@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "options.h"
-#include "reports.h"
+#include "refhost/inspect/reports.h"
+#include "refhost/shell/options.h"
 
 namespace refhost {
 
@@ -21,9 +21,5 @@ struct Command {
 };
 
 std::span<const Command> commands();
-
-Report demoReport(Session& session, const Options& options);
-Report symbolsReport(Session& session, const Options& options);
-Report datasheetReport(Session& session, const Options& options);
 
 }  // namespace refhost

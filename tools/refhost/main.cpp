@@ -3,11 +3,11 @@
 // exports, showing what a host sees at each step of a component's life.
 #include <exception>
 
-#include "commands.h"
-#include "console.h"
-#include "language_names.h"
-#include "text_table.h"
-#include "validate/validate.h"
+#include "hostsim/language_names.h"
+#include "refhost/commands.h"
+#include "refhost/output/text_table.h"
+#include "refhost/shell/console.h"
+#include "refhost/validate/validate.h"
 
 using namespace refhost;
 

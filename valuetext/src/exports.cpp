@@ -1,8 +1,8 @@
 // The library's exports. Each variant is this file built with other switches:
-// PELMORAD_WITH_VUMTOFLOAT and PELMORAD_WITH_STRTOSTRVUM leave a function out, and
-// PELMORAD_RAISING makes StrVumToFloat fault on every text, and PELMORAD_UNUSUAL adds
-// the texts of pelmorad_unusual.h. Nothing here throws except that fault, and nothing
-// allocates.
+// PELMORAD_WITH_VUMTOFLOAT and PELMORAD_WITH_STRTOSTRVUM leave a function out,
+// PELMORAD_RAISING makes one function fault on every call (fault.h names which), and
+// PELMORAD_UNUSUAL adds the texts of pelmorad_unusual.h. Nothing here throws except that
+// fault, and nothing allocates.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -48,7 +48,8 @@ extern "C" {
 #if PELMORAD_WITH_VUMTOFLOAT
 long double KOVASK_STDCALL StrVumToFloat(const char16_t* text) {
     vumToFloatCalls.fetch_add(1, std::memory_order_relaxed);
-    if constexpr (PELMORAD_RAISING) pelmorad::RaiseValueTextFault();
+    if constexpr (PELMORAD_RAISING == pelmorad::kRaisingStrVumToFloat) pelmorad::RaiseValueTextFault();
+    if constexpr (PELMORAD_RAISING == pelmorad::kResumingStrVumToFloat) pelmorad::RaiseResumableValueTextFault();
     if (text == nullptr) return std::numeric_limits<long double>::quiet_NaN();
     if constexpr (PELMORAD_UNUSUAL) {
         const std::u16string_view read(text);
@@ -63,6 +64,7 @@ long double KOVASK_STDCALL StrVumToFloat(const char16_t* text) {
 #if PELMORAD_WITH_STRTOSTRVUM
 std::uint8_t KOVASK_STDCALL StrToStrVum(char16_t* buffer, std::int32_t capacity) {
     strToStrVumCalls.fetch_add(1, std::memory_order_relaxed);
+    if constexpr (PELMORAD_RAISING == pelmorad::kRaisingStrToStrVum) pelmorad::RaiseValueTextFault();
     constexpr std::uint8_t kInvalid = 1;
     constexpr std::uint8_t kValid = 0;
     if (buffer == nullptr || capacity < 1) return kInvalid;

@@ -6,4 +6,8 @@ namespace pelmorad {
 
 void RaiseValueTextFault() { throw ValueTextFault(); }
 
+// A C++ exception cannot be resumed: natively the resumable fault is one that its caller
+// has already resumed.
+void RaiseResumableValueTextFault() {}
+
 }  // namespace pelmorad

@@ -8,11 +8,17 @@
 
 namespace pelmorad {
 
+namespace {
+constexpr DWORD kFaultCode = 0xE0504C4DUL;  // "PLM" in the customer range, as natively
+}  // namespace
+
 void RaiseValueTextFault() {
-    RaiseException(0xE0504C4DUL, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+    RaiseException(kFaultCode, EXCEPTION_NONCONTINUABLE, 0, nullptr);
     // A handler that tries to continue a noncontinuable exception gets another one
     // instead; execution never arrives here.
     std::abort();
 }
+
+void RaiseResumableValueTextFault() { RaiseException(kFaultCode, 0, 0, nullptr); }
 
 }  // namespace pelmorad

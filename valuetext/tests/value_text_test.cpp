@@ -451,6 +451,27 @@ TEST(ValueTextVariants, RaisingFaultsOnEveryTextAndCountsTheCall) {
     EXPECT_EQ(std::u16string(buffer.data()), u"1k");
 }
 
+TEST(ValueTextVariants, RaisingStrToStrVumFaultsOnEveryBufferAndCountsTheCall) {
+    Library library(PELMORAD_RAISING_STRTOSTRVUM_LIBRARY);
+    ASSERT_TRUE(library.Loaded()) << dlerror();
+    ASSERT_NE(library.vumToFloat, nullptr);
+    ASSERT_NE(library.toStrVum, nullptr);
+    library.reset();
+    for (const std::u16string& text : {std::u16string(u"1k"), std::u16string(u"no value")}) {
+        std::array<char16_t, 16> buffer{};
+        std::copy(text.begin(), text.end(), buffer.begin());
+        try {
+            library.toStrVum(buffer.data(), 16);
+            ADD_FAILURE() << "no fault for \"" << Ascii(text) << "\"";
+        } catch (const pelmorad::ValueTextFault& fault) {
+            EXPECT_EQ(fault.code(), 0xE0504C4Du);
+        }
+        EXPECT_EQ(std::u16string(buffer.data()), text) << "the buffer is left as it was";
+    }
+    EXPECT_EQ(library.count(1), 2u);
+    EXPECT_EQ(static_cast<double>(library.vumToFloat(u"2k")), 2000.0);
+}
+
 TEST(ValueTextVariants, UnusualGivesEachEncodingBitForBitAndTakesItsTextAsItsNormalForm) {
     Library library(PELMORAD_UNUSUAL_LIBRARY);
     ASSERT_TRUE(library.Loaded()) << dlerror();

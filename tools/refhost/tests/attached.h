@@ -2,7 +2,7 @@
 // attached in English.
 #pragma once
 
-#include "session.h"
+#include "refhost/host/session.h"
 
 namespace refhost {
 

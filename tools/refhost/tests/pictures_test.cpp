@@ -1,10 +1,10 @@
 // The symbol pictures: as stored they are opaque; keyed out, the top-left colour is
 // transparent and every other pixel is drawn as the bitmap has it.
-#include "pictures.h"
+#include "refhost/inspect/pictures.h"
 
 #include <gtest/gtest.h>
 
-#include "attached.h"
+#include "refhost/tests/attached.h"
 
 using namespace refhost;
 

@@ -3,11 +3,11 @@
 // the contacts 3p + 1 (closed at Position 0) and 3p + 2 (at Position 1); position p of a
 // rotary circuit c is point c * N + p - 1, its common point 12 + c; DIL contact k joins
 // points k and k + 8.
-#include "roles.h"
+#include "refhost/inspect/roles.h"
 
 #include <gtest/gtest.h>
 
-#include "attached.h"
+#include "refhost/tests/attached.h"
 
 using namespace refhost;
 

@@ -1,13 +1,13 @@
 // The truth tables the reference host reads from the plug-in's elements, against the
 // switches as they are built: the expectations here come from the physical switches, not
 // from the plug-in's tables.
-#include "truth.h"
+#include "refhost/inspect/truth.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "attached.h"
+#include "refhost/tests/attached.h"
 
 using namespace refhost;
 

@@ -1,4 +1,4 @@
-#include "call_sweep.h"
+#include "refhost/validate/call_sweep.h"
 
 namespace refhost::validate {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
-#include "host_memory.h"
-#include "library_host.h"
+#include "hostsim/host_memory.h"
+#include "refhost/validate/check.h"
+#include "refhost/validate/library_host.h"
 
 namespace refhost::validate {
 

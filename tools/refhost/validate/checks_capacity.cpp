@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <functional>
 
-#include "check.h"
-#include "contract_texts.h"
-#include "faults.h"
-#include "host_memory.h"
-#include "library_host.h"
+#include "hostsim/faults.h"
+#include "hostsim/host_memory.h"
+#include "refhost/validate/check.h"
+#include "refhost/validate/contract_texts.h"
+#include "refhost/validate/library_host.h"
 
 namespace refhost::validate {
 namespace {

@@ -3,11 +3,11 @@
 #include <climits>
 #include <functional>
 
-#include "check.h"
-#include "fault_names.h"
-#include "faults.h"
-#include "host_memory.h"
-#include "library_host.h"
+#include "hostsim/faults.h"
+#include "hostsim/host_memory.h"
+#include "refhost/validate/check.h"
+#include "refhost/validate/fault_names.h"
+#include "refhost/validate/library_host.h"
 
 namespace refhost::validate {
 namespace {

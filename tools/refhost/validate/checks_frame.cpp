@@ -5,12 +5,12 @@
 #include <optional>
 #include <utility>
 
-#include "call_sweep.h"
-#include "check.h"
-#include "exports.h"
-#include "floating_point.h"
-#include "host_floating_point.h"
-#include "library_host.h"
+#include "hostsim/exports.h"
+#include "hostsim/host_floating_point.h"
+#include "refhost/validate/call_sweep.h"
+#include "refhost/validate/check.h"
+#include "refhost/validate/floating_point.h"
+#include "refhost/validate/library_host.h"
 
 namespace refhost::validate {
 namespace {

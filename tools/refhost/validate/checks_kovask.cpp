@@ -2,12 +2,12 @@
 // catalogue, schemas, connection points, value rules, elements and controls.
 #include <cstring>
 
-#include "check.h"
-#include "contract_texts.h"
-#include "expected_geometry.h"
-#include "host_memory.h"
-#include "library_host.h"
-#include "truth.h"
+#include "hostsim/expected_geometry.h"
+#include "hostsim/host_memory.h"
+#include "refhost/inspect/truth.h"
+#include "refhost/validate/check.h"
+#include "refhost/validate/contract_texts.h"
+#include "refhost/validate/library_host.h"
 
 namespace refhost::validate {
 namespace {

@@ -1,13 +1,13 @@
 // The palette: the catalogue text, the icons, and the listing.
 #include <cstring>
 
-#include "bitmaps.h"
-#include "check.h"
-#include "contract_texts.h"
-#include "faults.h"
-#include "host_memory.h"
-#include "library_host.h"
-#include "session.h"
+#include "hostsim/bitmaps.h"
+#include "hostsim/faults.h"
+#include "hostsim/host_memory.h"
+#include "refhost/host/session.h"
+#include "refhost/validate/check.h"
+#include "refhost/validate/contract_texts.h"
+#include "refhost/validate/library_host.h"
 
 namespace refhost::validate {
 namespace {

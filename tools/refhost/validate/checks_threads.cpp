@@ -9,10 +9,10 @@
 #include <mutex>
 #include <thread>
 
-#include "check.h"
-#include "contract_texts.h"
-#include "host_memory.h"
-#include "library_host.h"
+#include "hostsim/host_memory.h"
+#include "refhost/validate/check.h"
+#include "refhost/validate/contract_texts.h"
+#include "refhost/validate/library_host.h"
 
 namespace refhost::validate {
 namespace {

@@ -1,16 +1,16 @@
-#include "child.h"
+#include "refhost/validate/child.h"
 
 #include <cstdio>
 #include <exception>
 #include <memory>
 
-#include "check.h"
-#include "fault_names.h"
-#include "faults.h"
-#include "floating_point.h"
-#include "library_host.h"
-#include "result_lines.h"
-#include "session.h"
+#include "hostsim/faults.h"
+#include "refhost/host/session.h"
+#include "refhost/validate/check.h"
+#include "refhost/validate/fault_names.h"
+#include "refhost/validate/floating_point.h"
+#include "refhost/validate/library_host.h"
+#include "refhost/validate/result_lines.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,6 +1,6 @@
-#include "contract_texts.h"
+#include "refhost/validate/contract_texts.h"
 
-#include "host_memory.h"
+#include "hostsim/host_memory.h"
 
 namespace refhost::validate {
 namespace {

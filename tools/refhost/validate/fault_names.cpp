@@ -1,8 +1,8 @@
-#include "fault_names.h"
+#include "refhost/validate/fault_names.h"
 
 #include <cstdio>
 
-#include "session.h"
+#include "refhost/host/session.h"
 
 namespace refhost::validate {
 namespace {

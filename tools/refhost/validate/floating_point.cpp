@@ -1,9 +1,9 @@
-#include "floating_point.h"
+#include "refhost/validate/floating_point.h"
 
 #include <mutex>
 #include <utility>
 
-#include "exports.h"
+#include "hostsim/exports.h"
 
 namespace refhost::validate {
 namespace {

@@ -1,9 +1,9 @@
-#include "library_host.h"
+#include "refhost/validate/library_host.h"
 
-#include "check.h"
-#include "faults.h"
-#include "host_memory.h"
-#include "lock_probe.h"
+#include "hostsim/faults.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/lock_probe.h"
+#include "refhost/validate/check.h"
 
 namespace refhost::validate {
 std::pair<std::string, std::string> folderAndFile(const std::string& path) {

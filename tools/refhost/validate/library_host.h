@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "contract_texts.h"
-#include "host_window.h"
-#include "loader.h"
-#include "lock_probe.h"
+#include "hostsim/host_window.h"
+#include "hostsim/loader.h"
+#include "hostsim/lock_probe.h"
+#include "refhost/validate/contract_texts.h"
 
 namespace refhost::validate {
 

@@ -1,7 +1,7 @@
 // What the log says of the machine a run was made on.
 #include <thread>
 
-#include "run_log.h"
+#include "refhost/validate/run_log.h"
 
 #ifdef _WIN32
 #include <windows.h>

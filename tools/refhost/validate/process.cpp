@@ -1,4 +1,4 @@
-#include "process.h"
+#include "refhost/validate/process.h"
 
 #include <chrono>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <thread>
 
-#include "host_memory.h"
+#include "hostsim/host_memory.h"
 
 #ifdef _WIN32
 #include <windows.h>

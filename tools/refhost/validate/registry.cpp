@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "check.h"
-#include "languages.h"
+#include "hostsim/languages.h"
+#include "refhost/validate/check.h"
 
 namespace refhost::validate {
 

@@ -1,4 +1,4 @@
-#include "result_lines.h"
+#include "refhost/validate/result_lines.h"
 
 #include <cstdio>
 #include <sstream>

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "check.h"
-#include "process.h"
+#include "refhost/validate/check.h"
+#include "refhost/validate/process.h"
 
 namespace refhost::validate {
 

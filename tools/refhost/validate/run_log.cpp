@@ -1,4 +1,4 @@
-#include "run_log.h"
+#include "refhost/validate/run_log.h"
 
 #include <cstdio>
 

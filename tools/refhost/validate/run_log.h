@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "json.h"
-#include "runner.h"
-#include "sha256.h"
+#include "refhost/output/json.h"
+#include "refhost/validate/runner.h"
+#include "refhost/validate/sha256.h"
 
 namespace refhost::validate {
 

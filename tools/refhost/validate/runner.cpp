@@ -1,4 +1,4 @@
-#include "runner.h"
+#include "refhost/validate/runner.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -6,9 +6,9 @@
 #include <sstream>
 #include <thread>
 
-#include "fault_names.h"
-#include "process.h"
-#include "result_lines.h"
+#include "refhost/validate/fault_names.h"
+#include "refhost/validate/process.h"
+#include "refhost/validate/result_lines.h"
 
 namespace refhost::validate {
 namespace {

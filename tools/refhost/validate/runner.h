@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
-#include "process.h"
+#include "refhost/validate/check.h"
+#include "refhost/validate/process.h"
 
 namespace refhost::validate {
 

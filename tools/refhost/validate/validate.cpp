@@ -1,4 +1,4 @@
-#include "validate.h"
+#include "refhost/validate/validate.h"
 
 #include <cerrno>
 #include <chrono>
@@ -6,17 +6,17 @@
 #include <regex>
 #include <system_error>
 
-#include "check.h"
-#include "child.h"
-#include "console.h"
-#include "errors.h"
-#include "loader.h"
-#include "options.h"
-#include "process.h"
-#include "run_log.h"
-#include "runner.h"
-#include "session.h"
-#include "text_table.h"
+#include "hostsim/loader.h"
+#include "refhost/host/session.h"
+#include "refhost/output/text_table.h"
+#include "refhost/shell/console.h"
+#include "refhost/shell/errors.h"
+#include "refhost/shell/options.h"
+#include "refhost/validate/check.h"
+#include "refhost/validate/child.h"
+#include "refhost/validate/process.h"
+#include "refhost/validate/run_log.h"
+#include "refhost/validate/runner.h"
 
 namespace refhost::validate {
 namespace {

@@ -1,0 +1,193 @@
+// One host session: the plug-in and the value-text library loaded, the host window made,
+// the plug-in attached with a library table that holds the value-text library; then each
+// step of a component's life as the host makes it, through the exports only, with what the
+// plug-in wrote read back from the host's own records.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hostsim/bitmaps.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_window.h"
+#include "hostsim/loader.h"
+#include "refhost/shell/errors.h"
+
+namespace refhost {
+
+// An error the plug-in raised to its caller, by code: "range error (0xC000008C)".
+std::string raisedName(std::uint32_t code);
+// Its kind in one word: "range", "overflow", "conversion", "listIndex", "outOfMemory".
+std::string raisedWord(std::uint32_t code);
+
+// The 10-byte x87 extended float at `bytes`, as a double.
+double extendedToDouble(const std::uint8_t* bytes);
+
+struct Identity {
+    std::vector<std::string> texts;  // the five identity strings in order
+    std::uint16_t typOp = 0;         // GetTypOp
+    std::int32_t rInCompo = 0;       // RInCompo
+};
+
+struct ListingLine {
+    std::int32_t index = 0;
+    std::string text;
+    std::optional<double> first;  // nothing when the number was not written
+    std::optional<double> second;
+    std::uint8_t endFlag = 0;
+    bool bufferWritten = false;
+    std::optional<std::uint32_t> raised;
+};
+
+struct Point {
+    int number = 0;
+    int x = 0;
+    int y = 0;
+};
+
+struct Placed {
+    std::uint16_t kind = 0;
+    std::uint8_t result = 0;
+    std::u16string name;  // all ten units of Name
+    std::uint16_t flagsBefore = 0;
+    std::uint16_t flagsAfter = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<Point> points;
+    std::optional<std::uint32_t> raised;
+};
+
+struct SchemaEntry {
+    std::string label;
+    char type = '?';  // f, b or i
+    std::string typeAndDefault;
+    std::string defaultValue;
+    std::string unit;
+};
+
+struct Schema {
+    std::string raw;
+    std::vector<SchemaEntry> entries;
+    std::optional<std::uint32_t> raised;
+};
+
+struct Checked {
+    std::string before;
+    std::string after;
+    std::optional<std::uint32_t> raised;
+    std::vector<std::string> reports;  // what the host window was shown
+};
+
+struct ElementPin {
+    std::uint32_t tag = 0;
+    std::uint16_t number = 0;
+    std::uint8_t flag = 0;
+    std::int16_t point = 0;
+};
+
+struct Element {
+    std::uint16_t slot = 0;
+    std::uint32_t tag = 0;
+    std::uint16_t type = 0;
+    std::uint32_t componentIndex = 0;
+    std::uint32_t reserved = 0;
+    std::uint16_t number = 0;
+    std::uint16_t pinCount = 0;
+    ElementPin pins[2];
+    double values[10] = {};
+};
+
+struct Expansion {
+    std::vector<std::string> paramTexts;
+    std::uint16_t counterBefore = 0;
+    std::uint16_t slotBefore = 0;
+    std::uint16_t counterAfter = 0;
+    std::uint16_t slotAfter = 0;
+    std::uint8_t result = 0;
+    std::vector<Element> elements;
+    std::optional<std::uint32_t> raised;
+    std::vector<std::string> reports;
+};
+
+// The fields of a ControlDescriptor; nothing where the plug-in left the host's bytes.
+struct Control {
+    std::int32_t type = 0;
+    std::optional<double> low;            // offset 0
+    std::optional<double> value;          // offset 8: the position, or N
+    std::optional<std::uint32_t> colour;  // offset 16
+    std::optional<double> step;           // offset 24
+    std::optional<std::uint16_t> style;   // offset 32
+    std::optional<std::uint8_t> byte34;
+    std::optional<std::string> label;  // offset 36
+    std::optional<std::uint8_t> byte98;
+    std::optional<std::uint32_t> raised;
+};
+
+// The symbol of a placed component as DonneCompo gives it, with its connection points.
+struct Symbol {
+    std::optional<host::Picture> pixels;
+    std::vector<Point> points;
+};
+
+// What the value-text library itself makes of a text.
+struct ValueReading {
+    bool valid = false;
+    std::string normalForm;
+    double number = 0;
+};
+
+class Session {
+public:
+    // Loads the plug-in from `dllPath` (beside the program when empty) and attaches it.
+    Session(const std::string& dllPath, std::uint16_t language);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    [[nodiscard]] const std::vector<host::LibraryTable::Entry>& libraryTable() const { return table_; }
+    [[nodiscard]] std::uintptr_t windowHandle() const { return window_->handle(); }
+    [[nodiscard]] std::string pluginPath() const { return plugin_->folder() + pluginFile_; }
+    [[nodiscard]] const host::Plugin& plugin() const { return *plugin_; }
+
+    // Reports the host window received since the last call.
+    std::vector<std::string> takeReports();
+
+    // The number of component kinds: the items of the palette page as the catalogue lists
+    // them. Throws SetupError when the plug-in gives no catalogue.
+    std::uint32_t kindCount();
+
+    Identity identity();
+    std::string catalogue(std::uint16_t language, std::optional<std::uint32_t>& raised);
+    std::vector<ListingLine> listing(std::uint16_t language);
+    std::optional<host::Picture> paletteIcon(std::int32_t entry);
+    Symbol symbol(std::uint16_t kind);
+    Placed place(std::uint16_t kind, std::uint16_t language);
+    Schema schema(std::uint16_t kind, std::uint16_t language);
+    Checked check(std::uint16_t kind, const std::string& values, std::uint16_t language);
+    Expansion expand(std::uint16_t kind, const std::vector<std::string>& paramTexts, std::uint16_t counter,
+                     std::uint16_t slot, std::uint16_t language);
+    // TypeCompoVisual on a record of `kind` whose first ParamTexts entry is `position`;
+    // the label is in the language the plug-in last stored.
+    Control control(std::uint16_t kind, const std::string& position);
+    ValueReading readValue(const std::string& text);
+
+    // The schema's defaults, the values a newly placed component holds.
+    std::vector<std::string> defaults(std::uint16_t kind);
+
+private:
+    std::unique_ptr<host::Plugin> plugin_;
+    std::string pluginFile_;
+    std::unique_ptr<host::HostWindow> window_;
+    std::vector<host::LibraryTable::Entry> table_;
+    std::size_t reportsSeen_ = 0;
+    void* strToStrVum_ = nullptr;  // the value-text library's own functions, for explaining
+    void* strVumToFloat_ = nullptr;
+};
+
+// The value list "a;b;c;" split into its values (text after the last ";" is no value).
+std::vector<std::string> splitValues(const std::string& list);
+
+}  // namespace refhost

@@ -1,0 +1,119 @@
+// The simulation side of the host session: the expansion into the host's element array,
+// the position-control descriptor, and the value-text library asked directly.
+#include <cstring>
+
+#include "hostsim/faults.h"
+#include "refhost/host/host_reading.h"
+#include "refhost/host/session.h"
+
+#ifdef _WIN32
+#define REFHOST_STDCALL __stdcall
+#else
+#define REFHOST_STDCALL
+#endif
+
+namespace refhost {
+
+using host::read;
+using host::write;
+using namespace reading;
+
+namespace {
+
+Element readElement(const std::byte* e, std::uint16_t slot) {
+    namespace el = host::element;
+    Element out;
+    out.slot = slot;
+    out.tag = read<std::uint32_t>(e, el::kTag);
+    out.type = read<std::uint16_t>(e, el::kType);
+    out.componentIndex = read<std::uint32_t>(e, el::kComponentIndex);
+    out.reserved = read<std::uint32_t>(e, el::kReserved);
+    out.number = read<std::uint16_t>(e, el::kNumber);
+    out.pinCount = read<std::uint16_t>(e, el::kPinCount);
+    out.pins[0] = {read<std::uint32_t>(e, el::kPin0Tag), read<std::uint16_t>(e, el::kPin0Number),
+                   read<std::uint8_t>(e, el::kPin0Flag), read<std::int16_t>(e, el::kPoint0)};
+    out.pins[1] = {read<std::uint32_t>(e, el::kPin1Tag), read<std::uint16_t>(e, el::kPin1Number),
+                   read<std::uint8_t>(e, el::kPin1Flag), read<std::int16_t>(e, el::kPoint1)};
+    for (std::size_t i = 0; i < 10; ++i) out.values[i] = el::value(e, i);
+    return out;
+}
+
+}  // namespace
+
+Expansion Session::expand(std::uint16_t kind, const std::vector<std::string>& paramTexts, std::uint16_t counter,
+                          std::uint16_t slot, std::uint16_t language) {
+    const host::HostArray components(host::record::kSize, 1);
+    std::byte* record = components.entry(0);
+    write<std::uint16_t>(record, host::record::kKind, kind);
+    Expansion out;
+    out.paramTexts = paramTexts;
+    out.counterBefore = counter;
+    out.slotBefore = slot;
+    host::catchRaised([&] { plugin_->api().MakeCompo(0, 0, components.reference(), 0, 0, 0, language); });
+    for (std::size_t i = 0; i < paramTexts.size() && i < 20; ++i) {
+        host::record::setParamText(record, i, host::utf16(paramTexts[i]));
+    }
+    // Room for the largest component from the host's slot on; the bytes the plug-in does
+    // not write keep the host's pattern.
+    const std::uint32_t slots = static_cast<std::uint32_t>(slot) + 16;
+    const host::HostArray elements(host::element::kSize, slots);
+    std::memset(elements.first(), 0xCD, host::element::kSize * slots);
+    std::uint16_t hostCounter = counter;
+    std::uint16_t hostSlot = slot;
+    out.raised = host::catchRaised([&] {
+        out.result = plugin_->api().InitParCompo(0, 0, reinterpret_cast<host::Slot>(&hostSlot), components.reference(),
+                                                 elements.reference(), 0, reinterpret_cast<host::Slot>(&hostCounter), 0,
+                                                 language, 0, 0);
+    });
+    out.counterAfter = hostCounter;
+    out.slotAfter = hostSlot;
+    for (std::uint32_t s = slot; s < slots; ++s) {
+        const std::byte* e = elements.entry(s);
+        if (read<std::uint32_t>(e, host::element::kTag) != host::element::kRecordTag) break;
+        out.elements.push_back(readElement(e, static_cast<std::uint16_t>(s)));
+    }
+    out.reports = takeReports();
+    return out;
+}
+
+Control Session::control(std::uint16_t kind, const std::string& position) {
+    host::RecordByValue record{};
+    write<std::uint16_t>(record.bytes, host::record::kKind, kind);
+    host::record::setParamText(record.bytes, 0, host::utf16(position));
+    host::GuardedBlock descriptor(99);
+    descriptor.fill(kUntouched);
+    Control out;
+    out.raised = host::catchRaised([&] { out.type = plugin_->api().TypeCompoVisual(record, descriptor.address(), 0); });
+    const std::byte* d = descriptor.data();
+    out.low = written<double>(d, 0);
+    out.value = written<double>(d, 8);
+    out.colour = written<std::uint32_t>(d, 16);
+    out.step = written<double>(d, 24);
+    out.style = written<std::uint16_t>(d, 32);
+    out.byte34 = written<std::uint8_t>(d, 34);
+    out.byte98 = written<std::uint8_t>(d, 98);
+    if (!untouched(d + 36, 62)) {
+        out.label = host::utf8(host::descriptor::label(d));
+    }
+    return out;
+}
+
+ValueReading Session::readValue(const std::string& value) {
+    using ToStrVum = std::uint8_t(REFHOST_STDCALL*)(char16_t*, std::int32_t);
+    using VumToFloat = long double(REFHOST_STDCALL*)(const char16_t*);
+    auto toStrVum = reinterpret_cast<ToStrVum>(strToStrVum_);
+    auto vumToFloat = reinterpret_cast<VumToFloat>(strVumToFloat_);
+    ValueReading out;
+    if (toStrVum == nullptr || vumToFloat == nullptr) return out;
+    std::vector<char16_t> scratch(kTextCapacity, u'\0');
+    const std::u16string wide = host::utf16(value);
+    if (wide.size() >= kTextCapacity) return out;
+    std::copy(wide.begin(), wide.end(), scratch.begin());
+    if (toStrVum(scratch.data(), static_cast<std::int32_t>(kTextCapacity)) != 0) return out;
+    out.valid = true;
+    out.normalForm = host::utf8(scratch.data());
+    out.number = static_cast<double>(vumToFloat(scratch.data()));
+    return out;
+}
+
+}  // namespace refhost

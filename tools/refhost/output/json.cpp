@@ -1,0 +1,121 @@
+#include "refhost/output/json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace refhost {
+
+Json Json::object() {
+    Json j;
+    j.value_ = std::make_shared<Members>();
+    return j;
+}
+
+Json Json::array() {
+    Json j;
+    j.value_ = std::make_shared<Items>();
+    return j;
+}
+
+Json& Json::set(const std::string& key, Json value) {
+    std::get<std::shared_ptr<Members>>(value_)->emplace_back(key, std::move(value));
+    return *this;
+}
+
+Json& Json::push(Json value) {
+    std::get<std::shared_ptr<Items>>(value_)->push_back(std::move(value));
+    return *this;
+}
+
+Json& Json::extend(const Json& other) {
+    for (const auto& [key, value] : *std::get<std::shared_ptr<Members>>(other.value_)) set(key, value);
+    return *this;
+}
+
+namespace {
+
+void writeString(std::string& out, const std::string& text) {
+    out += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\u%04x", u);
+            out += escaped;
+        } else {
+            out += c;  // UTF-8 passes as it is
+        }
+    }
+    out += '"';
+}
+
+void writeNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";  // JSON has no NaN or infinity
+        return;
+    }
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof(text), value);
+    out.append(text, result.ptr);
+}
+
+void newline(std::string& out, int depth) {
+    out += '\n';
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
+
+}  // namespace
+
+void Json::write(std::string& out, int depth) const {
+    if (std::holds_alternative<std::monostate>(value_)) {
+        out += "null";
+    } else if (const auto* b = std::get_if<bool>(&value_)) {
+        out += *b ? "true" : "false";
+    } else if (const auto* d = std::get_if<double>(&value_)) {
+        writeNumber(out, *d);
+    } else if (const auto* i = std::get_if<std::int64_t>(&value_)) {
+        out += std::to_string(*i);
+    } else if (const auto* s = std::get_if<std::string>(&value_)) {
+        writeString(out, *s);
+    } else if (const auto* members = std::get_if<std::shared_ptr<Members>>(&value_)) {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, member] : **members) {
+            out += first ? "" : ",";
+            first = false;
+            newline(out, depth + 1);
+            writeString(out, key);
+            out += ": ";
+            member.write(out, depth + 1);
+        }
+        if (!(*members)->empty()) newline(out, depth);
+        out += '}';
+    } else if (const auto* items = std::get_if<std::shared_ptr<Items>>(&value_)) {
+        // A short row of numbers (a group of points, ten values) stays on one line.
+        bool inline_ = (*items)->size() <= 16;
+        for (const Json& item : **items) inline_ = inline_ && item.isNumber();
+        out += '[';
+        bool first = true;
+        for (const Json& item : **items) {
+            out += first ? "" : (inline_ ? ", " : ",");
+            first = false;
+            if (!inline_) newline(out, depth + 1);
+            item.write(out, depth + 1);
+        }
+        if (!inline_ && !(*items)->empty()) newline(out, depth);
+        out += ']';
+    }
+}
+
+std::string Json::dump() const {
+    std::string out;
+    write(out, 0);
+    out += '\n';
+    return out;
+}
+
+}  // namespace refhost

@@ -1,0 +1,93 @@
+#include "refhost/shell/console.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "hostsim/host_memory.h"
+#include "refhost/shell/errors.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
+namespace refhost {
+
+#ifdef _WIN32
+namespace {
+
+UINT previousOutputPage = 0;
+
+void restoreOutputPage() {
+    if (previousOutputPage != 0) SetConsoleOutputCP(previousOutputPage);
+}
+
+// A fault that nothing caught ends the program with one line, not with Wine's backtrace.
+LONG WINAPI lastChance(EXCEPTION_POINTERS* fault) {
+    char line[96];
+    std::snprintf(line, sizeof(line), "refhost: stopped by an uncaught fault, code 0x%08lX\n",
+                  static_cast<unsigned long>(fault->ExceptionRecord->ExceptionCode));
+    std::fputs(line, stderr);
+    std::fflush(stderr);
+    std::_Exit(kExitFault);
+}
+
+}  // namespace
+#endif
+
+std::vector<std::string> startConsole(int argc, char** argv) {
+    std::vector<std::string> args;
+#ifdef _WIN32
+    SetUnhandledExceptionFilter(lastChance);
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    previousOutputPage = GetConsoleOutputCP();
+    SetConsoleOutputCP(CP_UTF8);
+    std::atexit(restoreOutputPage);
+    // Bytes out exactly as written: no CR added before each LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    // The arguments in the ANSI code page would lose what it cannot hold ("µ", "Ω").
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 1; wide != nullptr && i < count; ++i)
+        args.push_back(host::utf8(reinterpret_cast<const char16_t*>(wide[i])));
+    LocalFree(wide);
+    (void)argc;
+    (void)argv;
+#else
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+#endif
+    return args;
+}
+
+namespace {
+
+// To a console the text goes as wide text in one piece: the console then shows every
+// character whatever its code page, and no multi-byte sequence is split between writes.
+// To a file or a pipe it goes as the UTF-8 bytes.
+void writeTo(std::FILE* stream, std::string_view text) {
+#ifdef _WIN32
+    HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode) != 0 && !text.empty()) {
+        std::fflush(stream);
+        const int size = static_cast<int>(text.size());
+        const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(units), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), units);
+        DWORD done = 0;
+        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &done, nullptr);
+        return;
+    }
+#endif
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+}  // namespace
+
+void print(std::string_view text) { writeTo(stdout, text); }
+
+void printError(std::string_view line) { writeTo(stderr, "refhost: " + std::string(line) + "\n"); }
+
+}  // namespace refhost
