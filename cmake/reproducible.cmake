@@ -5,7 +5,7 @@ if(NOT WIN32)
 endif()
 
 # The one time every stamp of the release carries (the DLL's and the symbols file's PE
-# headers, the export directory, the zip entries). ./run dist takes it from the last commit.
+# headers, the export directory, the zip entries); ./run hands it over (release_epoch).
 set(KOVASK_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}"
     CACHE STRING "Seconds since 1970 that every time stamp of the release carries")
 if(NOT KOVASK_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")

@@ -21,10 +21,20 @@ constexpr std::array<std::uint32_t, 5> kErrorCodes = {host::kRangeError, host::k
 // How often the re-entering handler ran since it was set up.
 std::size_t reEntries = 0;
 
-// Under Windows: the thread that tried to take PluginLock while a report re-entered the
-// plug-in, to be let through once the call is over; and the errors raised so far.
-std::optional<host::LockProbe> reportProbe;
+// Under Windows: the thread that probes PluginLock, made before the first input; whether
+// it was asked while a report re-entered the plug-in, to be let through once the call is
+// over; and the errors raised so far.
+host::LockProber* prober = nullptr;
+bool probedDuringReport = false;
 unsigned raisedErrors = 0;
+
+// How long a probe may take to come back during a report: a check that it must still
+// wait, which a late thread can only make pass.
+constexpr auto kDuringReport = std::chrono::milliseconds(20);
+
+void expectGot(host::LockAnswer answer, const std::string& when) {
+    if (answer != host::LockAnswer::Got) fail(host::describe(answer, when, host::kGetInTime));
+}
 
 // The handler's checks of PluginLock around its call, with `depth` the lock depth on
 // entry: the lock is held while a report is on its way, and the call from the handler
@@ -34,8 +44,9 @@ void expectHeldDuringReport(std::optional<std::uint32_t> depth) {
         if (*depth == 0) fail("a report arrived without PluginLock held");
         return;
     }
-    reportProbe.emplace();
-    if (reportProbe->through(std::chrono::milliseconds(20))) fail("another thread got PluginLock during a report");
+    prober->ask();
+    probedDuringReport = true;
+    if (prober->answer(kDuringReport) == host::LockAnswer::Got) fail("another thread got PluginLock during a report");
 }
 
 // After a call: this thread no longer holds PluginLock. Under Windows another thread gets
@@ -46,11 +57,12 @@ void expectLockFree(bool raised) {
         return;
     }
     const bool sampled = raised && ++raisedErrors % kLockProbeEvery == 0;
-    if (reportProbe) {
-        if (!reportProbe->through(std::chrono::seconds(1))) fail("PluginLock still held after a re-entered report");
-        reportProbe.reset();
-    } else if (sampled && !host::LockProbe().through(std::chrono::seconds(1))) {
-        fail("another thread did not get PluginLock within a second after a raised error");
+    if (probedDuringReport) {
+        probedDuringReport = false;
+        expectGot(prober->answer(host::kGetInTime), "a re-entered report");
+    } else if (sampled) {
+        prober->ask();
+        expectGot(prober->answer(host::kGetInTime), "a raised error");
     }
 }
 
@@ -77,6 +89,13 @@ Session& session() {
         s->strToStrVum =
             reinterpret_cast<host::StrToStrVumFunction>(plugin.valueLibraryProcedure("pelmorad", "StrToStrVum"));
         if (s->strVumToFloat == nullptr || s->strToStrVum == nullptr) fail("pelmorad lacks its functions");
+        if (!host::lockDepth()) {
+            try {
+                prober = new host::LockProber(plugin.api());  // lives for the whole run
+            } catch (const host::TestBedFault& fault) {
+                fail(fault.what());
+            }
+        }
         return s;
     }();
     return *made;

@@ -64,10 +64,10 @@ inline void expect(bool condition, const char* what) {
 
 // Runs one export call and checks what holds after every call: the error raised, if
 // any, is one of the documented codes, and this thread no longer holds PluginLock (under
-// Windows, where no one can read how often a thread holds it: another thread gets the
-// lock within a second, after every kLockProbeEvery-th raised error and after every call
-// whose report re-entered the plug-in). A probe costs a thread, about a millisecond under
-// Wine, so every raised error is probed.
+// Windows, where no one can read how often a thread holds it: a thread kept for probing
+// gets the lock within host::kGetInTime, after every kLockProbeEvery-th raised error and
+// after every call whose report re-entered the plug-in). A probe wakes that thread, which
+// costs far less than a call, so every raised error is probed.
 inline constexpr unsigned kLockProbeEvery = 1;
 std::optional<std::uint32_t> call(const std::function<void()>& body);
 // The reports that reached the window since the last call of this function; each is

@@ -4,16 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "hostsim/faults.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/host_window.h"
 #include "hostsim/loader.h"
+#include "hostsim/lock_probe.h"
 #include "hostsim/position_control.h"
 
 namespace host {
@@ -21,18 +19,22 @@ namespace host {
 // Sets HostWindow to 0 (an attach with no table changes nothing else).
 inline void detachWindow() { plugin().api().PElectro(0, 0, 9, 0, 0); }
 
-// True when another thread can take PluginLock (through a locking export) at once. The
-// thread is left behind when the lock stays taken, so that the test fails instead of
-// waiting for ever. It stores language 9 on the way.
-inline bool lockIsFree() {
-    auto answer = std::make_shared<std::promise<bool>>();
-    auto future = answer->get_future();
-    std::thread([answer] {
-        const TextBuffer buffer(300);
-        plugin().api().GetCompo(buffer.address(), 300, 9, 0);
-        answer->set_value(buffer.text().substr(0, 13) == u"PCommutators;");
-    }).detach();
-    return future.wait_for(std::chrono::seconds(5)) == std::future_status::ready && future.get();
+// The thread that probes PluginLock for every test, started before the first test (main
+// asks for it) so that a probe waits only for the plug-in.
+inline LockProber& lockProber() {
+    // Made after the plug-in is loaded, so gone (its thread joined) before it is unloaded.
+    static LockProber prober(plugin().api());
+    return prober;
+}
+
+// Whether another thread gets PluginLock (through SupImage, which changes nothing here)
+// within kGetInTime; a probe its thread did not take up fails as the test bed's fault.
+inline ::testing::AssertionResult lockIsFree() {
+    LockProber& prober = lockProber();
+    prober.ask();
+    const LockAnswer answer = prober.answer(kGetInTime);
+    if (answer == LockAnswer::Got) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << describe(answer, "the test's calls", kGetInTime);
 }
 
 // The label of a rotary switch's position control: text 81 in CurrentLanguage, which

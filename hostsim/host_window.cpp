@@ -6,7 +6,9 @@
 #include <windows.h>
 
 #include <condition_variable>
-#include <thread>
+#include <stdexcept>
+
+#include "hostsim/bed_thread.h"
 #else
 #include "platform/native_host.h"
 #endif
@@ -64,7 +66,7 @@ struct HostWindow::Native {};
 
 struct HostWindow::Win32 {
     HWND window = nullptr;
-    std::thread pump;
+    std::unique_ptr<BedThread> pump;
     DWORD pumpThread = 0;
 };
 
@@ -96,30 +98,37 @@ HostWindow::HostWindow(Thread thread) : win32_(std::make_unique<Win32>()) {
         win32_->window = createMessageWindow(this);
         return;
     }
+    // The pump's thread runs before the window is made on it; the window's creation is
+    // waited for as long as any other thread that must get somewhere.
     std::mutex ready;
     std::condition_variable created;
     bool done = false;
-    win32_->pump = std::thread([&, this] {
+    win32_->pump = std::make_unique<BedThread>("host window");
+    win32_->pump->hand([&, this] {
         HWND window = createMessageWindow(this);
         {
+            // Notified under the lock: once it is let go, the constructor may be gone.
             const std::lock_guard<std::mutex> guard(ready);
             win32_->window = window;
             win32_->pumpThread = GetCurrentThreadId();
             done = true;
+            created.notify_one();
         }
-        created.notify_one();
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
         DestroyWindow(window);
     });
+    win32_->pump->takesUp();
     std::unique_lock<std::mutex> guard(ready);
-    created.wait(guard, [&] { return done; });
+    if (!created.wait_for(guard, kGetInTime, [&] { return done; })) {
+        throw std::runtime_error("the host window was not made within 10 s of its thread's start");
+    }
 }
 
 HostWindow::~HostWindow() {
-    if (win32_->pump.joinable()) {
+    if (win32_->pump) {
         PostThreadMessageW(win32_->pumpThread, WM_QUIT, 0, 0);
-        win32_->pump.join();
+        win32_->pump.reset();  // waits for the pump to end
     } else {
         DestroyWindow(win32_->window);
     }

@@ -1,5 +1,7 @@
 #include "hostsim/lock_holder.h"
 
+#include <stdexcept>
+
 #include "hostsim/loader.h"
 
 namespace host {
@@ -13,8 +15,17 @@ LockHolder::LockHolder() : window_(HostWindow::Thread::Own), table_({{u"x.dll", 
     });
     const auto& api = plugin().api();
     api.PElectro(1, window_.handle(), 9, 0, 0);
-    holder_ = std::thread([this, &api] { api.PElectro(1, window_.handle(), 9, table_.reference(), 0); });
-    entered_.get_future().wait();
+    holder_ = std::make_unique<BedThread>("lock holder");
+    holder_->hand([this, &api] { api.PElectro(1, window_.handle(), 9, table_.reference(), 0); });
+    try {
+        holder_->takesUp();
+        if (entered_.get_future().wait_for(kGetInTime) != std::future_status::ready) {
+            throw std::runtime_error("the lock holder's attach did not report within 10 s");
+        }
+    } catch (...) {
+        release();  // the attach, should it come late, is let through
+        throw;
+    }
 }
 
 LockHolder::~LockHolder() {
@@ -23,9 +34,10 @@ LockHolder::~LockHolder() {
 }
 
 void LockHolder::release() {
-    if (!holder_.joinable()) return;
+    if (released_) return;
+    released_ = true;
     release_.set_value();
-    holder_.join();
+    holder_.reset();  // waits for the attach to come back
 }
 
 }  // namespace host

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <future>
 #include <memory>
-#include <thread>
 
+#include "hostsim/bed_thread.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/host_window.h"
 
@@ -14,14 +14,17 @@ namespace host {
 
 class LockHolder {
 public:
-    // Returns once the other thread holds the lock. HostWindow is the holder's window
-    // until the holder goes, which leaves the plug-in attached to no window.
+    // Returns once the other thread holds the lock; throws TestBedFault when a thread of
+    // the test bed does not start or take up the attach, and std::runtime_error when the
+    // attach's report does not arrive within kGetInTime. HostWindow is the holder's
+    // window until the holder goes, which leaves the plug-in attached to no window.
     LockHolder();
     ~LockHolder();
     LockHolder(const LockHolder&) = delete;
     LockHolder& operator=(const LockHolder&) = delete;
 
-    // Lets the report return, so that the attach leaves the lock; waits for that.
+    // Lets the report return, so that the attach leaves the lock; waits for that (an
+    // attach that does not come back within kGetInTime stops the program).
     void release();
 
 private:
@@ -30,7 +33,8 @@ private:
     std::atomic<bool> reported_{false};
     std::promise<void> entered_;
     std::promise<void> release_;
-    std::thread holder_;
+    bool released_ = false;
+    std::unique_ptr<BedThread> holder_;
 };
 
 }  // namespace host

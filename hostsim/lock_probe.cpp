@@ -1,8 +1,6 @@
 #include "hostsim/lock_probe.h"
 
-#include <atomic>
-#include <future>
-#include <thread>
+#include <cstdio>
 
 #include "hostsim/host_memory.h"
 #include "hostsim/loader.h"
@@ -17,76 +15,51 @@ std::optional<std::uint32_t> lockDepth() {
 #endif
 }
 
-namespace {
-constexpr auto kStartTime = std::chrono::seconds(5);
-constexpr auto kPoll = std::chrono::milliseconds(1);
-}  // namespace
-
-struct LockProbe::State {
-    GuardedBlock variable{sizeof(std::uintptr_t)};  // holds no bitmap
-    std::promise<void> done;
-    std::shared_future<void> finished = done.get_future().share();
+// The host's variable SupImage is given; it outlives a thread left in SupImage.
+struct LockProber::Variable {
+    GuardedBlock block{sizeof(std::uintptr_t)};  // holds no bitmap
 };
 
-LockProbe::LockProbe() : LockProbe(plugin().api()) {}
+LockProber::LockProber(const Exports& api)
+    : variable_(std::make_shared<Variable>()), api_(api), thread_("lock probe", BedThread::IfStuck::LeaveBehind) {}
 
-LockProbe::LockProbe(const Exports& api) : state_(std::make_shared<State>()) {
-    state_->variable.fill(std::byte{0});
-    auto started = std::make_shared<std::promise<void>>();
-    std::future<void> onItsWay = started->get_future();
-    std::thread([state = state_, &api, started] {
-        started->set_value();
-        api.SupImage(state->variable.address());
-        state->done.set_value();
-    }).detach();
-    // A start that is lost makes through() say no; it must not hold the caller.
-    (void)onItsWay.wait_for(kStartTime);
+void LockProber::ask() {
+    if (!thread_.returned(std::chrono::milliseconds(0))) return;
+    thread_.hand([variable = variable_, api = &api_] {
+        variable->block.fill(std::byte{0});
+        api->SupImage(variable->block.address());
+    });
 }
 
-bool LockProbe::through(std::chrono::milliseconds time) {
-    return state_->finished.wait_for(time) == std::future_status::ready;
-}
+bool LockProber::answered() const { return thread_.returned(std::chrono::milliseconds(0)); }
 
-struct LockProber::State {
-    GuardedBlock variable{sizeof(std::uintptr_t)};  // holds no bitmap
-    const Exports* api = nullptr;
-    std::atomic<unsigned> asked{0};
-    std::atomic<unsigned> answered{0};
-    std::atomic<unsigned> serving{0};  // the thread that answers; one that starts late leaves
-    std::atomic<bool> running{false};
-};
-
-LockProber::LockProber(const Exports& api) : state_(std::make_shared<State>()) {
-    state_->variable.fill(std::byte{0});
-    state_->api = &api;
-    for (unsigned attempt = 1; !state_->running; ++attempt) {
-        state_->serving = attempt;
-        std::thread([state = state_, attempt] {
-            if (state->serving != attempt) return;
-            state->running = true;
-            for (unsigned seen = 0; state->serving == attempt;) {
-                const unsigned wanted = state->asked;
-                if (wanted == seen) {
-                    std::this_thread::sleep_for(kPoll);
-                    continue;
-                }
-                state->api->SupImage(state->variable.address());
-                state->answered = seen = wanted;
-            }
-        }).detach();
-        const auto until = std::chrono::steady_clock::now() + kStartTime;
-        while (!state_->running && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(kPoll);
-    }
+LockAnswer LockProber::answer(std::chrono::milliseconds time) {
+    if (!thread_.tookUp(kGetInTime)) return LockAnswer::NotAsked;
+    return thread_.returned(time) ? LockAnswer::Got : LockAnswer::NotGot;
 }
 
 bool LockProber::through(std::chrono::milliseconds time) {
-    const unsigned ticket = ++state_->asked;
-    const auto until = std::chrono::steady_clock::now() + time;
-    while (state_->answered < ticket) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(kPoll);
+    ask();
+    const LockAnswer got = answer(time);
+    if (got == LockAnswer::NotAsked) throw TestBedFault(describe(got, "the probe", kGetInTime));
+    return got == LockAnswer::Got;
+}
+
+std::string describe(LockAnswer answer, const std::string& when, std::chrono::milliseconds time) {
+    if (answer == LockAnswer::NotAsked) time = kGetInTime;
+    char waited[32];
+    std::snprintf(waited, sizeof(waited), "%g s", static_cast<double>(time.count()) / 1000.0);
+    switch (answer) {
+        case LockAnswer::Got:
+            return "after " + when + " another thread got PluginLock";
+        case LockAnswer::NotGot:
+            return "after " + when + " another thread asked for PluginLock and did not get it within " +
+                   std::string(waited);
+        case LockAnswer::NotAsked:
+            break;
     }
-    return true;
+    return "after " + when + " the test bed's lock probe thread did not take up its probe within " +
+           std::string(waited) + ": a fault of the machine running the tests, not of the plug-in";
 }
 
 }  // namespace host

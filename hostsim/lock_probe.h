@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "hostsim/bed_thread.h"
 #include "hostsim/exports.h"
 
 namespace host {
@@ -16,41 +18,40 @@ namespace host {
 // How often the calling thread holds PluginLock now; nothing under Windows.
 std::optional<std::uint32_t> lockDepth();
 
-// Another thread that calls SupImage from the moment the probe is made.
-class LockProbe {
-public:
-    // Returns once the other thread is on its way into the plug-in (the test program's,
-    // or the library whose exports are `api`).
-    LockProbe();
-    explicit LockProbe(const Exports& api);
+// What became of a probe: its thread asked for PluginLock and got it; asked and did not
+// get it in the time given; or did not even take up the probe (the test bed's fault).
+enum class LockAnswer { Got, NotGot, NotAsked };
 
-    // Whether the other thread has come back out of SupImage within `time`: not while
-    // some other thread holds PluginLock. A thread that never gets the lock is left
-    // waiting, so that the caller can fail instead of waiting with it.
-    bool through(std::chrono::milliseconds time);
-
-    struct State;
-
-private:
-    std::shared_ptr<State> state_;
-};
-
-// A thread kept for probing PluginLock again and again, through SupImage as LockProbe
-// does: one thread for all the probes of a program, where each LockProbe starts a thread
-// of its own. Under Wine, now and then a thread's start is lost among many; a prober that
-// does not start within 5 s is started again.
+// A thread kept for probing PluginLock again and again, started before the calls it
+// watches: a probe then waits for the plug-in, never for a thread to start.
 class LockProber {
 public:
+    // Throws TestBedFault when the thread does not start (two tries).
     explicit LockProber(const Exports& api);
 
-    // Whether the thread's next SupImage comes back within `time`. Once one has not, the
-    // thread stays in it, and every later probe says no.
+    // The thread calls SupImage now. While an earlier SupImage has not come back, the
+    // thread stays in that one, which answers the same question.
+    void ask();
+    // Whether the SupImage asked for last has come back, at once: for a check that
+    // another thread must still be waiting.
+    [[nodiscard]] bool answered() const;
+    // What became of the last ask, waiting up to kGetInTime for the thread to take it up
+    // (into SupImage, where it asks for the lock) and then up to `time` for SupImage to
+    // come back. A short `time` checks that the lock is still held.
+    LockAnswer answer(std::chrono::milliseconds time);
+    // ask() and answer(); whether the lock was got. A probe the thread did not take up
+    // throws TestBedFault.
     bool through(std::chrono::milliseconds time);
 
-    struct State;
-
 private:
-    std::shared_ptr<State> state_;
+    struct Variable;
+    std::shared_ptr<Variable> variable_;
+    const Exports& api_;
+    BedThread thread_;
 };
+
+// A sentence about a probe that did not get the lock in `time`, `when` saying after what:
+// the plug-in's fault or the test bed's, with the time waited.
+std::string describe(LockAnswer answer, const std::string& when, std::chrono::milliseconds time);
 
 }  // namespace host

@@ -5,12 +5,12 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "hostsim/bed_thread.h"
 #include "hostsim/expected_geometry.h"
 #include "hostsim/fixture.h"
 #include "hostsim/lock_holder.h"
@@ -248,10 +248,15 @@ TEST(Components, PlacingRenamingAndTheSchemaWaitForTheLock) {
     const auto& api = plugin().api();
     const HostArray components(record::kSize, 1);
     const TextBuffer schema(100);
-    std::vector<std::future<int>> calls;
+    std::vector<int> results(4, -1);
+    std::vector<std::unique_ptr<BedThread>> calls;
     {
         LockHolder holder;
-        const auto start = [&](std::function<int()> call) { calls.push_back(std::async(std::launch::async, call)); };
+        const auto start = [&](std::function<int()> call) {
+            calls.push_back(std::make_unique<BedThread>("caller"));
+            calls.back()->hand([&results, n = calls.size() - 1, call] { results[n] = call(); });
+            calls.back()->takesUp();
+        };
         start([&] { return int{api.MakeCompo(0, 0, components.reference(), 0, 0, 0, 9)}; });
         start([&] { return int{api.ChangeCompo(0, 0, 0, components.reference(), 0, 0, 9)}; });
         start([&] { return int{api.NumChgCompo(0, 0, 0, components.reference(), 0, 0, 0, 0, 0)}; });
@@ -260,11 +265,10 @@ TEST(Components, PlacingRenamingAndTheSchemaWaitForTheLock) {
             return 2;
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        for (const auto& call : calls) EXPECT_EQ(call.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+        for (const auto& call : calls) EXPECT_FALSE(call->returned(std::chrono::milliseconds(0)));
         holder.release();
     }
-    std::vector<int> results;
-    for (auto& call : calls) results.push_back(call.get());
+    for (const auto& call : calls) EXPECT_TRUE(call->returned(kGetInTime)) << "a call did not get the lock";
     EXPECT_EQ(results, (std::vector<int>{1, 0, 0, 2}));
     EXPECT_EQ(schema.text(), u"Position;it1;;Max. voltage;ft0;Volts;Max. current;ft0;A;");
     EXPECT_EQ(read<std::uint16_t>(components.entry(0), record::kPointCount), 6);  // kind 0, placed

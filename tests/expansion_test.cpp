@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
-#include <future>
 #include <optional>
 #include <thread>
 
+#include "hostsim/bed_thread.h"
 #include "hostsim/fixture.h"
 #include "hostsim/lock_holder.h"
 #include "hostsim/reports.h"
@@ -577,9 +577,10 @@ TEST_F(Expansion, ReferencesOnASharedVectorBalanceAcrossThreads) {
     constexpr int kThreads = 4;
     constexpr int kCalls = 150;
     std::vector<int> succeeded(kThreads, 0);
-    std::vector<std::thread> threads;
+    std::vector<std::unique_ptr<BedThread>> threads;
+    for (int t = 0; t < kThreads; ++t) threads.push_back(std::make_unique<BedThread>("caller"));
     for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
+        threads[t]->hand([&, t] {
             HostSide host(12, 0, 0);
             for (int i = 0; i < kCalls; ++i) {
                 host.setSlotAndCounter(0, 0);
@@ -587,7 +588,7 @@ TEST_F(Expansion, ReferencesOnASharedVectorBalanceAcrossThreads) {
             }
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads) ASSERT_TRUE(thread->returned(std::chrono::minutes(2))) << "a deadlock";
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(succeeded[t], kCalls);
     EXPECT_EQ(vector.referenceCount(), 1000);
 }
@@ -615,18 +616,21 @@ TEST_F(Expansion, AConstantVectorIsNotCountedAndAFullCountComesBackUnchanged) {
 TEST_F(Expansion, TheReferenceIsTakenBeforeTheLockAndTheCallWaitsForIt) {
     const ReadOnlyVector vector({bits(4.0), bits(1), bits(0), bits(0)});
     HostSide host(12, 0, 0);
-    std::future<std::uint8_t> result;
+    std::uint8_t result = 0;
+    BedThread caller("caller");
     {
         const LockHolder holder;
-        result = std::async(std::launch::async, [&] { return host.call(0, vector.pointer(), true); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        caller.hand([&] { result = host.call(0, vector.pointer(), true); });
+        caller.takesUp();
+        const auto deadline = std::chrono::steady_clock::now() + kGetInTime;
         while (vector.referenceCount() == 1 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_EQ(vector.referenceCount(), 2) << "no reference taken while the call waits for the lock";
         EXPECT_EQ(host.counter(), 0);
         EXPECT_TRUE(host.elementImage() == host.before());
     }
-    EXPECT_EQ(result.get(), 1);
+    ASSERT_TRUE(caller.returned(kGetInTime)) << "the call did not get the lock";
+    EXPECT_EQ(result, 1);
     EXPECT_EQ(vector.referenceCount(), 1);
     EXPECT_EQ(host.counter(), 12);
 }

@@ -5,8 +5,7 @@
 // leave the caller's floating-point setting as it was (the call helper checks that).
 #include <gtest/gtest.h>
 
-#include <thread>
-
+#include "hostsim/bed_thread.h"
 #include "hostsim/expansion_host.h"
 #include "hostsim/fixture.h"
 #include "hostsim/host_floating_point.h"
@@ -66,7 +65,9 @@ TEST(HostFloatingPoint, ThePascalSettingIsOnEveryThreadThatCallsThePlugIn) {
     if (!pascalFloatingPoint()) GTEST_SKIP() << "the suite runs with the usual setting";
     EXPECT_EQ(controlWord(), kPascalControlWord);
     std::uint16_t onAnotherThread = 0;
-    std::thread([&] { onAnotherThread = controlWord(); }).join();
+    BedThread other("caller");  // a thread started now takes the host's setting
+    other.hand([&] { onAnotherThread = controlWord(); });
+    ASSERT_TRUE(other.returned(kGetInTime));
     EXPECT_EQ(onAnotherThread, kPascalControlWord);
     HostWindow window;  // its pump thread answers reports
     std::uint16_t onTheWindowsThread = 0;

@@ -3,10 +3,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <future>
 
+#include "hostsim/bed_thread.h"
 #include "hostsim/fixture.h"
 #include "hostsim/lock_holder.h"
+#include "hostsim/lock_probe.h"
 #include "hostsim/reports.h"
 
 using namespace host;
@@ -189,26 +190,43 @@ TEST(Lock, ExportsWithoutTheLockReturnWhileAnotherThreadHoldsIt) {
     const auto& api = plugin().api();
     LockHolder holder;
     GuardedBlock handle(sizeof(std::uintptr_t));
-    auto freeCalls = std::async(std::launch::async, [&] {
+    BedThread other("caller");
+    int answers = 0;
+    other.hand([&] {
         GuardedBlock record(6680);
         write<std::uint16_t>(record.data(), record::kKind, 0);
         api.PointCompo(record.address());
         api.ImagCompo(0, handle.address(), 0);
-        return api.GetTypOp() + api.RInCompo(0, 0, 0, 0) + read<std::int16_t>(record.data(), record::kWidth);
+        answers = api.GetTypOp() + api.RInCompo(0, 0, 0, 0) + read<std::int16_t>(record.data(), record::kWidth);
     });
-    EXPECT_EQ(freeCalls.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_EQ(freeCalls.get(), 2 + 15 + 16);
+    ASSERT_TRUE(other.returned(kGetInTime)) << "a lock-free export waited";
+    EXPECT_EQ(answers, 2 + 15 + 16);
     // A locking export waits meanwhile.
-    auto locking = std::async(std::launch::async, [&] {
-        const TextBuffer buffer(300);
-        api.GetCompo(buffer.address(), 300, 9, 0);
-        return buffer.text();
-    });
-    EXPECT_EQ(locking.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    const TextBuffer buffer(300);
+    other.hand([&] { api.GetCompo(buffer.address(), 300, 9, 0); });
+    other.takesUp();
+    EXPECT_FALSE(other.returned(std::chrono::milliseconds(200)));
     holder.release();
-    EXPECT_EQ(locking.get().substr(0, 13), u"PCommutators;");
+    ASSERT_TRUE(other.returned(kGetInTime)) << "GetCompo did not get the lock";
+    EXPECT_EQ(buffer.text().substr(0, 13), u"PCommutators;");
     // The icon was really handed out; it goes back to the plug-in now that the lock is free.
     EXPECT_NE(read<std::uintptr_t>(handle.data(), 0), 0u);
     api.SupImage(handle.address());
     EXPECT_EQ(read<std::uintptr_t>(handle.data(), 0), 0u);
+}
+
+TEST(Lock, TheProbeTellsAHeldLockFromAFreeOneAndNamesItsOwnFault) {
+    LockProber prober(plugin().api());
+    {
+        LockHolder holder;
+        prober.ask();
+        EXPECT_EQ(prober.answer(std::chrono::milliseconds(200)), LockAnswer::NotGot);
+        EXPECT_FALSE(prober.answered());
+        prober.ask();  // the thread stays in the SupImage that waits
+        holder.release();
+        EXPECT_EQ(prober.answer(kGetInTime), LockAnswer::Got);
+    }
+    EXPECT_TRUE(prober.through(kGetInTime));
+    EXPECT_NE(describe(LockAnswer::NotGot, "x", kGetInTime).find("did not get it within 10 s"), std::string::npos);
+    EXPECT_NE(describe(LockAnswer::NotAsked, "x", kGetInTime).find("fault of the machine"), std::string::npos);
 }

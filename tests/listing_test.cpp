@@ -4,8 +4,8 @@
 
 #include <array>
 #include <chrono>
-#include <future>
 
+#include "hostsim/bed_thread.h"
 #include "hostsim/fixture.h"
 #include "hostsim/lock_holder.h"
 
@@ -167,16 +167,21 @@ TEST(Listing, StoresTheLanguageBeforeItWaitsForTheLock) {
     LockHolder holder;  // PElectro, waiting in a report
     const Listing listing(200);
     const auto before = listing.snapshot();
-    auto printing = std::async(std::launch::async, [&] { return listing.print(0, 10); });
-    EXPECT_EQ(printing.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
-    // Waiting for the catalogue, the call has stored its language already and written
-    // nothing yet.
+    BedThread printing("caller");
+    int result = -1;
+    printing.hand([&] { result = listing.print(0, 10); });
+    printing.takesUp();
+    // Waiting for the catalogue, the call stores its language and writes nothing yet.
+    const auto deadline = std::chrono::steady_clock::now() + kGetInTime;
+    while (positionControlLabel() != u"Posici\u00f3n" && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(positionControlLabel(), u"Posici\u00f3n");
+    EXPECT_FALSE(printing.returned(std::chrono::milliseconds(300)));
     EXPECT_EQ(listing.snapshot(), before);
 
     holder.release();
-    ASSERT_EQ(printing.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_EQ(printing.get(), 0);
+    ASSERT_TRUE(printing.returned(kGetInTime)) << "PrintCompo did not get the lock";
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(listing.buffer.text(), u"Components Kovask: Switches:");
     EXPECT_EQ(Listing::number(listing.first), kMinusOne);
     EXPECT_TRUE(lockIsFree());

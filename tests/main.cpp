@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "hostsim/fixture.h"
 #include "hostsim/host_floating_point.h"
 #include "hostsim/loader.h"
 
@@ -12,5 +13,11 @@ int main(int argc, char** argv) {
                     host::kPascalControlWord, host::kPascalMxcsr);
     }
     host::plugin();  // stops here, with the reason, when the plug-in cannot be loaded
+    try {
+        host::lockProber();  // its thread runs before the first test's calls
+    } catch (const host::TestBedFault& fault) {
+        std::fprintf(stderr, "%s\n", fault.what());
+        return 1;
+    }
     return RUN_ALL_TESTS();
 }

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <future>
 #include <string>
 
+#include "hostsim/bed_thread.h"
 #include "hostsim/bitmaps.h"
 #include "hostsim/fixture.h"
 #include "hostsim/lock_holder.h"
@@ -231,17 +231,21 @@ TEST(Symbols, SymbolAndGivingBackWaitForTheLock) {
     const HandleVariable givenBack;
     api.ImagCompo(0, givenBack.address(), 0);
     const std::uintptr_t icon = givenBack.value();
+    BedThread placing("caller");
+    BedThread freeing("caller");
     LockHolder holder;
-    auto placing = std::async(std::launch::async, [&] { api.DonneCompo(symbol.address(), component.address(), 1); });
-    auto freeing = std::async(std::launch::async, [&] { api.SupImage(givenBack.address()); });
-    EXPECT_EQ(placing.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
-    EXPECT_EQ(freeing.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    placing.hand([&] { api.DonneCompo(symbol.address(), component.address(), 1); });
+    freeing.hand([&] { api.SupImage(givenBack.address()); });
+    placing.takesUp();
+    freeing.takesUp();
+    EXPECT_FALSE(placing.returned(std::chrono::milliseconds(300)));
+    EXPECT_FALSE(freeing.returned(std::chrono::milliseconds(0)));
     EXPECT_EQ(symbol.value(), HandleVariable::kMarker);
     EXPECT_EQ(component.snapshot(), before);
     EXPECT_EQ(givenBack.value(), icon);
     holder.release();
-    placing.get();
-    freeing.get();
+    ASSERT_TRUE(placing.returned(kGetInTime)) << "DonneCompo did not get the lock";
+    ASSERT_TRUE(freeing.returned(kGetInTime)) << "SupImage did not get the lock";
     EXPECT_EQ(givenBack.value(), 0u);
     EXPECT_FALSE(readBitmap(icon).has_value());
     EXPECT_EQ(read<std::int16_t>(component.data(), record::kHeight), 62);

@@ -2,7 +2,7 @@
 // the host window on a thread of its own answering the reports that arrive from all of
 // them. Every result must be one a single-threaded run gives for some language (the
 // language is one global for all threads), reports must come whole and one at a time,
-// and the run must end within its time.
+// and calls must keep coming back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,9 +15,9 @@
 #include <mutex>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "hostsim/bed_thread.h"
 #include "hostsim/fixture.h"
 #include "hostsim/languages.h"
 #include "hostsim/reports.h"
@@ -29,7 +29,9 @@ namespace {
 constexpr std::uint32_t kKinds = 8;
 constexpr int kThreads = 8;
 constexpr int kCallsPerThread = 1500;
-constexpr auto kTimeLimit = std::chrono::seconds(120);
+// A deadlock shows as no call coming back for this long; a slow machine only makes the
+// run longer.
+constexpr auto kStallLimit = std::chrono::seconds(60);
 
 // What a call gave, in pieces: a text in its ';'-separated fields (a text is built from
 // several localised texts, each read with the language of that moment), anything else
@@ -379,6 +381,7 @@ protected:
             const std::uint32_t kind = random() % kKinds;
             const std::uint16_t language = kLanguages[random() % kLanguages.size()];
             const Result got = ops[op].call(m, kind, language);
+            ++callsDone;
             if (ops[op].reports) ++reportingCalls;
             if (!someLanguageGives(expected.at({op, kind}), got)) {
                 const std::lock_guard<std::mutex> guard(faultsLock);
@@ -388,27 +391,31 @@ protected:
         }
     }
 
-    // All threads at once; a run past the time limit is a deadlock and ends the program.
+    // All threads at once, each started before the run: a thread of the test bed that does
+    // not start fails the test as the bed's fault. A run in which no call comes back for
+    // kStallLimit is a deadlock and ends the program.
     void runThreads(const Expected& expected) {
-        std::atomic<int> finished{0};
-        std::vector<std::thread> threads;
+        std::vector<std::unique_ptr<BedThread>> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.push_back(std::make_unique<BedThread>("stress " + std::to_string(t)));
         const auto start = std::chrono::steady_clock::now();
-        for (int t = 0; t < kThreads; ++t) {
-            threads.emplace_back([&, t] {
-                callAtRandom(t, expected);
-                ++finished;
-            });
-        }
-        while (finished.load() < kThreads) {
-            if (std::chrono::steady_clock::now() - start > kTimeLimit) {
-                std::fprintf(stderr, "stress: %d of %d threads still running after the time limit: a deadlock\n",
-                             kThreads - finished.load(), kThreads);
+        for (int t = 0; t < kThreads; ++t) threads[t]->hand([this, t, &expected] { callAtRandom(t, expected); });
+        auto progressed = start;
+        for (int seen = 0, running = kThreads; running > 0;) {
+            running = 0;
+            for (const auto& thread : threads) running += thread->returned(std::chrono::milliseconds(10)) ? 0 : 1;
+            const auto now = std::chrono::steady_clock::now();
+            if (const int done = callsDone.load(); done != seen) {
+                seen = done;
+                progressed = now;
+            } else if (running > 0 && now - progressed > kStallLimit) {
+                std::fprintf(stderr,
+                             "stress: %d of %d threads still running and no call came back for %lld s: a deadlock\n",
+                             running, kThreads, static_cast<long long>(kStallLimit.count()));
                 std::fflush(stderr);
                 std::abort();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        for (std::thread& thread : threads) thread.join();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("stress: %d operations (one to three export calls each) in %.2f s, %.0f per second\n",
                     kThreads * kCallsPerThread, seconds, kThreads * kCallsPerThread / seconds);
@@ -417,13 +424,14 @@ protected:
     std::uint32_t valueLibrary = 0;
     std::atomic<int> handlerFaults{0};
     std::atomic<int> reportingCalls{0};
+    std::atomic<int> callsDone{0};
     std::mutex faultsLock;
     std::vector<std::string> faults;
 };
 
 }  // namespace
 
-TEST_F(Stress, EightThreadsCallingEveryExportGiveSingleThreadedResultsAndEndInTime) {
+TEST_F(Stress, EightThreadsCallingEveryExportGiveSingleThreadedResultsAndNeverDeadlock) {
     const Expected expected = singleThreaded();
     const std::size_t reportsAlone = window->reports().size();
     window->clear();
