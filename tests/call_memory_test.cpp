@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "hostsim/bed_thread.h"
 #include "hostsim/expansion_host.h"
 #include "hostsim/fixture.h"
 #include "hostsim/lock_probe.h"
@@ -186,10 +186,16 @@ TEST_F(CallMemory, ThreadsThatRaisedAnErrorKeepNoneOfTheRuntimesMemoryWhenTheyEn
         EXPECT_EQ(catchRaised([&] { plugin().api().GetCompo(reinterpret_cast<Slot>(text.data()), 0, 9, 0); }),
                   kRangeError);
     };
-    std::thread(raiseOnce).join();  // the first error may set up what the runtime keeps for good
+    // Each thread the test bed's own, ended (and joined) before the next starts.
+    const auto inAThreadOfItsOwn = [&raiseOnce] {
+        BedThread thread("a thread that raises an error once");
+        thread.hand(raiseOnce);
+        ASSERT_TRUE(thread.returned(kGetInTime)) << "GetCompo did not come back";
+    };
+    inAThreadOfItsOwn();  // the first error may set up what the runtime keeps for good
     const std::int64_t before = *plugin_heap::bytesInUse();
     constexpr int kThreads = 64;
-    for (int t = 0; t < kThreads; ++t) std::thread(raiseOnce).join();
+    for (int t = 0; t < kThreads; ++t) inAThreadOfItsOwn();
     const std::int64_t grown = *plugin_heap::bytesInUse() - before;
     EXPECT_LE(grown, 256) << "heap in use grew by " << grown << " bytes over " << kThreads << " threads";
 }
