@@ -20,7 +20,7 @@ struct Catcher {
     Catcher* next;
     void* handler;
     void* jump[5];
-    DWORD code;
+    Caught caught;
     const RaiseWatch* watch;
     DWORD resumable;  // a continuable exception of this code is resumed (0: none is)
     std::uint32_t resumed;
@@ -42,7 +42,12 @@ extern "C" EXCEPTION_DISPOSITION __cdecl catcherHandler(EXCEPTION_RECORD* record
         ++catcher->resumed;
         return ExceptionContinueExecution;
     }
-    catcher->code = record->ExceptionCode;
+    catcher->caught.code = record->ExceptionCode;
+    catcher->caught.instruction = reinterpret_cast<std::uintptr_t>(record->ExceptionAddress);
+    if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
+        catcher->caught.write = record->ExceptionInformation[0] == 1;
+        catcher->caught.accessed = record->ExceptionInformation[1];
+    }
     // Run the unwind pass of every frame between the raise and us, then come back.
     RtlUnwind(establisher, nullptr, record, nullptr);
     __builtin_longjmp(catcher->jump, 1);
@@ -71,10 +76,10 @@ void raiseForeign(std::uint32_t code) {
 
 void raiseResumable(std::uint32_t code) { RaiseException(code, 0, 0, nullptr); }
 
-std::optional<std::uint32_t> catchRaised(const std::function<void()>& body, const RaiseWatch& watch) {
+std::optional<Caught> catchFault(const std::function<void()>& body, const RaiseWatch& watch) {
     Catcher catcher{};
     catcher.watch = &watch;
-    if (runCaught(catcher, body)) return catcher.code;
+    if (runCaught(catcher, body)) return catcher.caught;
     return std::nullopt;
 }
 
@@ -83,7 +88,7 @@ ResumedRun resumeRaised(std::uint32_t code, const std::function<void()>& body, c
     catcher.watch = &watch;
     catcher.resumable = code;
     ResumedRun run;
-    if (runCaught(catcher, body)) run.caught = catcher.code;
+    if (runCaught(catcher, body)) run.caught = catcher.caught.code;
     run.resumed = catcher.resumed;
     return run;
 }
@@ -98,7 +103,7 @@ struct ForeignFault {
 
 void raiseForeign(std::uint32_t code) { throw ForeignFault{code}; }
 
-std::optional<std::uint32_t> catchRaised(const std::function<void()>& body, const RaiseWatch& watch) {
+std::optional<Caught> catchFault(const std::function<void()>& body, const RaiseWatch& watch) {
     std::optional<std::uint32_t> code;
     try {
         body();
@@ -109,10 +114,17 @@ std::optional<std::uint32_t> catchRaised(const std::function<void()>& body, cons
     } catch (const pelmorad::ValueTextFault& fault) {
         code = fault.code();
     }
-    if (code && watch) watch(*code);
-    return code;
+    if (!code) return std::nullopt;
+    if (watch) watch(*code);
+    return Caught{*code, 0, std::nullopt, false};
 }
 
 #endif
+
+std::optional<std::uint32_t> catchRaised(const std::function<void()>& body, const RaiseWatch& watch) {
+    const std::optional<Caught> caught = catchFault(body, watch);
+    if (!caught) return std::nullopt;
+    return caught->code;
+}
 
 }  // namespace host

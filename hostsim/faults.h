@@ -43,4 +43,14 @@ struct ResumedRun {
 ResumedRun resumeRaised(std::uint32_t code, const std::function<void()>& body, const RaiseWatch& watch = {});
 #endif
 
+// What was raised, with where: the instruction that raised it and, for an access
+// violation, the address it touched (under Wine; natively a raised error has neither).
+struct Caught {
+    std::uint32_t code = 0;
+    std::uintptr_t instruction = 0;
+    std::optional<std::uintptr_t> accessed;
+    bool write = false;
+};
+std::optional<Caught> catchFault(const std::function<void()>& body, const RaiseWatch& watch = {});
+
 }  // namespace host

@@ -1,12 +1,15 @@
 #include "hostsim/loader.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "hostsim/host_memory.h"
 #else
 #include <dlfcn.h>
 #include <unistd.h>
@@ -17,23 +20,35 @@
 namespace host {
 namespace {
 
+#ifdef _WIN32
+// A path as the wide loader takes it: a folder may have any letter in its name.
+std::wstring widePath(const std::string& path) {
+    const std::u16string units = utf16(path);
+    return {units.begin(), units.end()};
+}
+#endif
+
 // A library opened by the host side itself; the same module the plug-in has, when it has it.
 void* openLibrary(const std::string& path) {
 #ifdef _WIN32
-    return reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+    return reinterpret_cast<void*>(LoadLibraryW(widePath(path).c_str()));
 #else
     return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 #endif
 }
 
-// Why the last load failed, as the system says it.
-std::string loadFailure() {
+// Why the last load of `path` failed, as the system says it, its inserts ("%1") filled
+// with the path.
+std::string loadFailure([[maybe_unused]] const std::string& path) {
 #ifdef _WIN32
     const DWORD code = GetLastError();
-    char text[256] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                        text, sizeof(text), nullptr);
-    std::string reason(text, length);
+    const std::wstring file = widePath(path);
+    std::array<DWORD_PTR, 4> inserts{};
+    inserts.fill(reinterpret_cast<DWORD_PTR>(file.c_str()));
+    wchar_t text[512] = {};
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ARGUMENT_ARRAY, nullptr, code, 0,
+                                        text, 512, reinterpret_cast<va_list*>(inserts.data()));
+    std::string reason = utf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
         reason.pop_back();
     return reason.empty() ? "error " + std::to_string(code) : reason + " (error " + std::to_string(code) + ")";
@@ -98,9 +113,9 @@ std::string valueLibraryFile(const std::string& name) { return "lib" + name + ".
 
 std::string programFolder() {
 #ifdef _WIN32
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::string folder = utf8(reinterpret_cast<const char16_t*>(path));
 #else
     char path[PATH_MAX] = {};
     const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
@@ -129,12 +144,12 @@ Plugin::~Plugin() { close(); }
 bool Plugin::open() {
     const std::string path = folder_ + file_;
 #ifdef _WIN32
-    module_ = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+    module_ = reinterpret_cast<void*>(LoadLibraryW(widePath(path).c_str()));
 #else
     module_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 #endif
     if (module_ == nullptr) {
-        error_ = "cannot load the plug-in " + path + ": " + loadFailure();
+        error_ = "cannot load the plug-in " + path + ": " + loadFailure(path);
         return false;
     }
     bindExport(exports_.PElectro, "PElectro", *this);
@@ -199,16 +214,16 @@ std::uint32_t Plugin::loadValueLibraryFile(const std::string& path) {
     // What a library named by a full path loads is looked for beside it first, as it is in
     // the simulator's folder (the flag is for full paths only).
     const bool full = path.size() > 2 && (path[1] == ':' || (path[0] == '\\' && path[1] == '\\'));
-    HMODULE library = LoadLibraryExA(path.c_str(), nullptr, full ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
+    HMODULE library = LoadLibraryExW(widePath(path).c_str(), nullptr, full ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
     if (library == nullptr) {
-        error_ = "cannot load the value-text library " + path + ": " + loadFailure();
+        error_ = "cannot load the value-text library " + path + ": " + loadFailure(path);
         return 0;
     }
     valueLibraries_.push_back(library);
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(library));
 #else
     const std::uint32_t handle = system().loadModule(path.c_str());
-    if (handle == 0) error_ = "cannot load the value-text library " + path + ": " + loadFailure();
+    if (handle == 0) error_ = "cannot load the value-text library " + path + ": " + loadFailure(path);
     if (handle != 0) valueLibraries_.push_back(reinterpret_cast<void*>(static_cast<std::uintptr_t>(handle)));
     return handle;
 #endif
@@ -225,6 +240,20 @@ void* Plugin::valueLibraryProcedure(const std::string& name, const char* symbol)
         hostModules_.push_back(library);
     }
     return found;
+}
+
+std::string valueTextProblem(const std::string& path) {
+    // A bare file name is the one in the current folder, as the user means it, not one
+    // the system's search finds.
+    void* library = openLibrary(path.find_first_of("/\\") == std::string::npos ? "./" + path : path);
+    if (library == nullptr) return "cannot load the value-text library " + path + ": " + loadFailure(path);
+    std::string missing;
+    for (const char* name : kValueTextFunctions) {
+        if (librarySymbol(library, name) == nullptr) missing += (missing.empty() ? "" : " and ") + std::string(name);
+    }
+    closeLibrary(library);
+    if (missing.empty()) return {};
+    return "the value-text library " + path + " lacks " + missing;
 }
 
 namespace value_text_calls {

@@ -86,6 +86,13 @@ private:
 // cannot be loaded.
 Plugin& plugin();
 
+// The two functions a value-text library has, looked up by name.
+inline constexpr const char* kValueTextFunctions[2] = {"StrVumToFloat", "StrToStrVum"};
+
+// Why the library at `path` is no value-text library this host can use: it cannot be
+// loaded (the loader's reason), or it lacks one of the two functions; empty when it is one.
+std::string valueTextProblem(const std::string& path);
+
 // The call counters of the stand-in value-text library "pelmorad", and what the last call
 // of StrVumToFloat in its unusual variant "pelmorad_unusual" read: the units before the NUL.
 namespace value_text_calls {

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """refhost validate run as a user runs it (under Wine with --wine).
 
-  validate_e2e.py --refhost R [--wine] [--library L] --fails CHECK|none [--crash] [--time-limit S]
-      one run against L (by default the plug-in beside R): exactly CHECK fails, every
-      other check passes or is skipped for its stated reason, and --json and --log give
-      the documented format; with --crash, CHECK's process crashed or hung and every other
-      check is reported all the same.
+  validate_e2e.py --refhost R [--wine] [--library L] --fails CHECK[,CHECK]|none [--crash [CHECK]]
+                  [--time-limit S]
+      one run against L (by default the plug-in beside R): exactly the CHECKs fail, every
+      other check passes or is skipped for its stated reason, --json and --log give the
+      documented format, and the run's scratch folder is gone; with --crash, the failed
+      checks' processes (or that of the CHECK named) crashed or hung, every other check is
+      reported all the same, and the summary names the cause and the checks it stopped.
   validate_e2e.py --refhost R [--wine] --command-line --readme README.md
       the options: selection, --only-failed, --list against the README's table, the exit
       codes of a wrong command line and of a missing library.
@@ -15,9 +17,13 @@ import functools
 import hashlib
 import json
 import os
+import random
 import re
+import shutil
+import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import host
@@ -26,6 +32,9 @@ from json_test import REFERENCE, keys_and_types
 ARGS = None
 KOVASK_GROUP = "kovask."
 CHECKS_FAILED = 5  # the exit code of a validation in which a check failed
+NOTHING_CHECKED = 6  # ... in which no check ran to a verdict
+CANNOT_SERVE = 3  # ... whose library or value-text library cannot be used
+WINE_DEBUG_LINE = re.compile(r"^[0-9a-f]{4}:(err|fixme|warn|trace):")  # Wine's own, not refhost's
 WINDOWS_ONLY = {"frame.exports-remove-their-slots", "frame.registers-kept"}
 
 
@@ -50,16 +59,26 @@ def listed():
     return {name: int(level) for name, level in rows}
 
 
-def expected_skip(check, kovask):
-    name = check["name"]
+def expected_skip(check, kovask, fails):
+    name, detail = check["name"], check["detail"] or ""
     if name.startswith(KOVASK_GROUP) and not kovask:
-        return "not Kovask" in (check["detail"] or "")
-    return name in WINDOWS_ONLY and not ARGS.wine and "32-bit Windows" in (check["detail"] or "")
+        return "not Kovask" in detail
+    if "palette.catalogue-parses" in fails and "see palette.catalogue-parses" in detail:
+        return True  # the checks that need the items, when the catalogue gives none
+    return name in WINDOWS_ONLY and not ARGS.wine and "32-bit Windows" in detail
+
+
+def native_path(path):
+    """A path the run printed, as this side of Wine sees it."""
+    if not ARGS.wine:
+        return path
+    return subprocess.run(["winepath", "-u", path], capture_output=True, text=True).stdout.strip()
 
 
 def one_run():
     library = ARGS.library or default_plugin()
-    fails = [] if ARGS.fails == "none" else [ARGS.fails]
+    fails = [] if ARGS.fails == "none" else ARGS.fails.split(",")
+    crashed = fails if ARGS.crash is True else [ARGS.crash] if ARGS.crash else []
     with tempfile.TemporaryDirectory() as folder:
         log = os.path.join(folder, "validate.json")
         chosen = ["--dll", library] if ARGS.library else []
@@ -88,13 +107,17 @@ def one_run():
     for c in checks:
         if c["status"] == "failed":
             expect(all(c[k] for k in ("detail", "expected", "got")), f"{c['name']}: failed without saying why")
-            expect((c["ended"] is not None) == ARGS.crash, f"{c['name']}: ended {c['ended']}")
+            expect((c["ended"] is not None) == (c["name"] in crashed), f"{c['name']}: ended {c['ended']}")
         elif c["status"] == "skipped":
-            expect(expected_skip(c, kovask), f"{c['name']} skipped: {c['detail']}")
+            expect(expected_skip(c, kovask, fails), f"{c['name']} skipped: {c['detail']}")
         else:
             expect(c["ended"] is None and c["expected"] is None and c["cases"] > 0, f"{c['name']}: {c}")
     if kovask:
         expect(all(c["status"] == "passed" for c in checks if c["name"].startswith(KOVASK_GROUP)), "kovask group")
+    stopped = sorted(name for cause in doc["summary"]["causes"] for name in cause["checks"])
+    expect(stopped == sorted(crashed), f"the causes name {stopped}, not {sorted(crashed)}")
+    expect(doc["summary"]["ran"] == doc["summary"]["passed"] + doc["summary"]["failed"], "summary: ran")
+    expect(not os.path.exists(native_path(doc["scratch"])), f"the scratch folder {doc['scratch']} is left")
     for problem in problems:
         print("validate:", problem, file=sys.stderr)
     print(f"validate {os.path.basename(library)}: {len(checks)} checks, failed {failed}, "
@@ -104,12 +127,12 @@ def one_run():
 
 class CommandLine(unittest.TestCase):
     def test_include_exclude_and_only_failed_choose_what_runs_and_shows(self):
-        result = refhost("validate", "--include", "^palette\\.", "--exclude", "icons", "--only-failed")
+        result = refhost("validate", "--include", "^palette\\.", "--exclude", "icons|bitmaps", "--only-failed")
         self.assertEqual(result.returncode, 0, result.stderr.decode())
         text = result.stdout.decode("utf-8")
         self.assertNotIn("passed   palette", text)  # --only-failed shows no passed check
-        self.assertRegex(text, r"\n2 checks: 2 passed, 0 failed, 0 skipped in ")
-        lines = refhost("validate", "--include", "^palette\\.", "--exclude", "icons").stdout.decode()
+        self.assertRegex(text, r"\n2 of 2 checks ran: 2 passed, 0 failed; 0 skipped; in ")
+        lines = refhost("validate", "--include", "^palette\\.", "--exclude", "icons|bitmaps").stdout.decode()
         self.assertEqual(re.findall(r"^  passed\s+(\S+)", lines, re.M),
                          ["palette.catalogue-parses", "palette.listing-runs-to-its-end"])
 
@@ -137,6 +160,145 @@ class CommandLine(unittest.TestCase):
             self.assertEqual(result.returncode, code, args)
             self.assertIn(words, result.stderr.decode())
 
+    def test_a_library_that_cannot_serve_stops_the_run_with_one_line(self):
+        with tempfile.TemporaryDirectory() as folder:
+            cases = ((["--valuetext", ARGS.readme], ARGS.readme, "no library"),
+                     (["--valuetext", wrong_width_copy(folder)], "wrong-width", "-bit"),
+                     (["--valuetext", default_plugin()], default_plugin(), "lacks StrVumToFloat and StrToStrVum"),
+                     (["--dll", ARGS.readme], ARGS.readme, "no library"),
+                     # Windows' loader catches the fault of the library's start and fails the load.
+                     (["--dll", fixture_file("load")], fixture_file("load"), "load" if ARGS.wine else "crashed"))
+            for args, file, words in cases:
+                with self.subTest(args=args):
+                    result = refhost("validate", *args)
+                    lines = [line for line in result.stderr.decode("utf-8").splitlines()
+                             if not WINE_DEBUG_LINE.match(line)]
+                    self.assertEqual(result.returncode, CANNOT_SERVE, lines)
+                    self.assertEqual(len(lines), 1, lines)
+                    self.assertIn(os.path.basename(file), lines[0])
+                    self.assertIn(words, lines[0])
+                    self.assertNotIn("%1", lines[0])
+                    self.assertEqual(result.stdout, b"", "no check runs")
+
+    def test_a_run_in_which_every_check_was_skipped_passes_nothing(self):
+        result = refhost("validate", "--dll", fixture_file(), "--include", "^kovask\\.")
+        text = result.stdout.decode("utf-8")
+        self.assertEqual(result.returncode, NOTHING_CHECKED, text)
+        self.assertRegex(text, r"\n0 of 7 checks ran: 0 passed, 0 failed; 7 skipped; in ")
+        self.assertIn("no check ran to a verdict", text)
+
+    def test_the_summary_names_what_the_strictness_left_out(self):
+        text = refhost("validate", "--strictness", "1", "--include", "^identity\\.").stdout.decode("utf-8")
+        self.assertIn("not checked: the check threads.no-deadlock (from strictness 2)", text)
+        self.assertIn("not checked: every language but 9", text)
+
+    def test_list_json_is_the_list(self):
+        doc = json.loads(refhost("validate", "--list", "--json").stdout.decode("utf-8"))
+        self.assertEqual((doc["format"], doc["command"]), (1, "validate --list"))
+        self.assertEqual({c["name"]: c["fromStrictness"] for c in doc["checks"]}, listed())
+
+    def test_paths_with_a_letter_outside_ascii(self):
+        with tempfile.TemporaryDirectory() as parent:
+            folder = os.path.join(parent, "uml_\u00e4")
+            os.mkdir(folder)
+            library = shutil.copy(default_plugin(), folder)
+            value_text = shutil.copy(beside_refhost(os.path.basename(value_text_file())), folder)
+            log = os.path.join(folder, "log.json")
+            result = refhost("validate", "--dll", library, "--valuetext", value_text, "--log", log, "--json",
+                             "--include", "^palette\\.")
+            self.assertEqual(result.returncode, 0, result.stderr.decode("utf-8"))
+            doc = json.load(open(log, encoding="utf-8"))
+            self.assertEqual((doc["library"]["path"], doc["summary"]["ran"]), (library, 4))
+
+    def test_in_process_runs_one_check_inside_refhost(self):
+        result = refhost("validate", "--in-process", "palette.bitmaps-given-back", "--dll", fixture_file("symbol"))
+        self.assertEqual(result.returncode, CHECKS_FAILED, result.stderr.decode("utf-8"))
+        self.assertRegex(result.stdout.decode("utf-8"), r"^FAILED palette\.bitmaps-given-back, \d+ cases\n")
+        self.assertIn("step: DonneCompo, item 0, without its points", result.stderr.decode("utf-8"))
+
+    def test_the_checks_processes_end_with_refhost(self):
+        # The threads' check repeated a hundred times runs for minutes; refhost killed while
+        # it runs takes it along. The seed marks this run's processes among any others.
+        seed = str(random.randrange(10**8, 10**9))
+        command = (["wine"] if ARGS.wine else []) + [ARGS.refhost, "validate", "--include", "^threads\\.",
+                                                      "--repeat", "100", "--seed", seed]
+        with subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) as run:
+            try:
+                # Running: it has written its first step (it is put in its job before it starts).
+                self.assertTrue(wait_for(lambda: any(os.path.getsize(r) > 0 for r in check_results(seed)), 60),
+                                "the check's process never started")
+            finally:
+                run.kill()
+        gone = wait_for(lambda: not check_processes(seed), 20)
+        for pid in check_processes(seed):
+            os.kill(pid, 9)
+        self.assertTrue(gone, "the check's process outlived refhost")
+
+    def test_a_log_that_cannot_be_written_is_found_before_the_run(self):
+        result = refhost("validate", "--log", os.path.join(beside_refhost("no-such-folder"), "log.txt"))
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("no-such-folder", result.stderr.decode("utf-8"))
+        self.assertEqual(result.stdout, b"", "no check runs")
+
+
+def check_command_lines(seed):
+    """The processes that run a check with this seed, by their command lines: pid and words."""
+    found = {}
+    for entry in os.listdir("/proc"):
+        try:
+            line = open(f"/proc/{entry}/cmdline", "rb").read().replace(b"\0", b" ").decode("utf-8")
+        except (OSError, ValueError):
+            continue
+        if "--run-check" in line and f"--seed {seed} " in line:
+            found[int(entry)] = line.split()
+    return found
+
+
+def check_processes(seed):
+    return list(check_command_lines(seed))
+
+
+def check_results(seed):
+    """The result files those processes write their steps to, as this side sees them."""
+    files = []
+    for words in check_command_lines(seed).values():
+        path = native_path(words[words.index("--result") + 1])
+        if os.path.exists(path):
+            files.append(path)
+    return files
+
+
+def wait_for(condition, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.2)
+    return condition()
+
+
+def fixture_file(variant=None):
+    name = "Fixture" + ("_" + variant if variant else "")
+    return beside_refhost(name + ".dll" if ARGS.wine else "lib" + name + ".so")
+
+
+def value_text_file():
+    return beside_refhost("pelmorad.dll" if ARGS.wine else "libpelmorad.so")
+
+
+def wrong_width_copy(folder):
+    """The value-text library with the other width in its header: 64-bit under Windows
+    (the machine field of its PE header), 32-bit natively (the class byte of its ELF one)."""
+    data = bytearray(open(value_text_file(), "rb").read())
+    if ARGS.wine:
+        header = int.from_bytes(data[0x3C:0x40], "little")
+        data[header + 4:header + 6] = (0x8664).to_bytes(2, "little")
+    else:
+        data[4] = 1
+    path = os.path.join(folder, "wrong-width" + os.path.splitext(value_text_file())[1])
+    open(path, "wb").write(data)
+    return path
+
 
 def main():
     global ARGS
@@ -145,7 +307,7 @@ def main():
     parser.add_argument("--wine", action="store_true")
     parser.add_argument("--library")
     parser.add_argument("--fails")
-    parser.add_argument("--crash", action="store_true")
+    parser.add_argument("--crash", nargs="?", const=True, default=None)
     parser.add_argument("--time-limit")
     parser.add_argument("--command-line", action="store_true")
     parser.add_argument("--readme")

@@ -27,6 +27,9 @@ enum class Break {
     Element,   // the expansion writes a later element past the end of the element array
     Default,   // the button's default is one that the value check rewrites
     Deadlock,  // ImagCompo and DonneCompo take two locks in opposite orders
+    Symbol,    // SupImage deletes the icons but not the symbols that DonneCompo hands out
+    Overrun,   // the catalogue has no page entry, and a text is written one unit past its capacity
+    Load,      // the library crashes while it loads
 };
 inline constexpr Break kBreak = Break::FIXTURE_BREAK;
 

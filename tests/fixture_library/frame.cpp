@@ -20,6 +20,16 @@ namespace {
 // PrintCompo stores its language before it takes the lock, as a host's other libraries do.
 std::atomic<std::uint16_t> currentLanguage{0};
 
+// The broken variant's fault while it loads, in a static initialiser of its own: a read
+// of an address that no module has, which the optimiser cannot see through.
+[[maybe_unused]] const int crashedWhileLoading = [] {
+    if constexpr (kBreak == Break::Load) {
+        const volatile std::uintptr_t nowhere = 16;
+        return *reinterpret_cast<const volatile int*>(nowhere);
+    }
+    return 0;
+}();
+
 constexpr std::array<std::string_view, 5> kIdentity = {"Fixture components", "Fx", "V1.0", "example.invalid",
                                                        "Fixture"};
 
@@ -47,7 +57,8 @@ std::uint16_t rememberedLanguage() { return currentLanguage; }
 
 void writeText(char16_t* buffer, std::int32_t capacity, std::u16string_view text) {
     textLimit(capacity);
-    const std::int32_t given = kBreak == Break::Capacity && capacity < INT32_MAX ? capacity + 1 : capacity;
+    const bool overruns = kBreak == Break::Capacity || kBreak == Break::Overrun;
+    const std::int32_t given = overruns && capacity < INT32_MAX ? capacity + 1 : capacity;
     HostTextWriter(buffer, given).append(text);
 }
 

@@ -1,6 +1,7 @@
 // The fixture's palette: the catalogue, the icons and symbols, and the listing.
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,7 +21,8 @@ using namespace fixture;
 namespace fixture {
 
 std::u16string catalogueText(std::uint16_t language) {
-    return french(language) ? u"PFixtures;IBouton;ISélecteur;" : u"PFixtures;IButton;ISelector;";
+    const std::u16string text = french(language) ? u"PFixtures;IBouton;ISélecteur;" : u"PFixtures;IButton;ISelector;";
+    return kBreak == Break::Overrun ? text.substr(text.find(u';') + 1) : text;
 }
 
 }  // namespace fixture
@@ -34,6 +36,10 @@ constexpr std::u16string_view kIdentityLine = u"Fixture Fx V1.0 example.invalid 
 // The broken variant's second lock, which ImagCompo takes before the plug-in's and
 // DonneCompo after it.
 std::mutex bitmapLock;
+
+// The symbols handed out, which the broken variant's SupImage leaves alive; kept under
+// the lock that both exports hold.
+std::set<std::uintptr_t> symbolsHandedOut;
 
 // How long the broken variant holds its first lock before it takes the second.
 constexpr auto kWhileLoading = std::chrono::milliseconds(1);
@@ -95,7 +101,9 @@ KOVASK_EXPORT void KOVASK_CALL DonneCompo(Slot handle, Slot record, Slot withPoi
             std::this_thread::sleep_for(kWhileLoading);
             bitmaps.lock();
         }
-        storeField<std::uintptr_t>(pointerSlot(handle), 0, loadSymbol(recordKind(pointerSlot(record))));
+        const std::uintptr_t symbol = loadSymbol(recordKind(pointerSlot(record)));
+        if constexpr (kBreak == Break::Symbol) symbolsHandedOut.insert(symbol);
+        storeField<std::uintptr_t>(pointerSlot(handle), 0, symbol);
         if (lowByte(withPoints) != 0) placePoints(pointerSlot(record));
     });
 }
@@ -103,7 +111,8 @@ KOVASK_EXPORT void KOVASK_CALL DonneCompo(Slot handle, Slot record, Slot withPoi
 KOVASK_EXPORT void KOVASK_CALL SupImage(Slot handle) {
     callBoundaryVoid([&](platform::UnwindFrame& frame) {
         const FixtureLock lock(frame);
-        platform::deleteBitmap(loadField<std::uintptr_t>(pointerSlot(handle), 0));
+        const auto given = loadField<std::uintptr_t>(pointerSlot(handle), 0);
+        if (kBreak != Break::Symbol || symbolsHandedOut.erase(given) == 0) platform::deleteBitmap(given);
         storeField<std::uintptr_t>(pointerSlot(handle), 0, 0);
     });
 }

@@ -15,6 +15,10 @@ namespace refhost {
 // key changes its meaning or goes away (docs/refhost-json.md).
 inline constexpr int kJsonFormat = 1;
 
+// `text` with every byte that is not part of a well-formed UTF-8 sequence shown as "\xNN":
+// what a library wrote that is no text stays readable, and the output valid UTF-8.
+std::string validUtf8(const std::string& text);
+
 class Json {
 public:
     Json() = default;                                                   // null

@@ -33,6 +33,7 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitSetup = 3;
 inline constexpr int kExitFault = 4;
 inline constexpr int kExitChecksFailed = 5;
+inline constexpr int kExitNothingChecked = 6;
 
 inline constexpr ExitCode kExitCodes[] = {
     {.code = 0, .meaning = "done"},
@@ -45,6 +46,8 @@ inline constexpr ExitCode kExitCodes[] = {
                 "bitmap"},
     {.code = kExitFault, .meaning = "a fault that nothing caught stopped the reference host"},
     {.code = kExitChecksFailed, .meaning = "refhost validate: a check failed (the run says which and why)"},
+    {.code = kExitNothingChecked,
+     .meaning = "refhost validate: no check ran to a verdict, each was skipped (the run says why); no pass"},
 };
 
 }  // namespace refhost

@@ -38,8 +38,15 @@ struct Inputs {
     bool everyItemInTheSweep = false;      // the frame's sweep on every item, not the first only
     int threads = 4;
     double threadSeconds = 1.5;
+    std::uint32_t seed = 0;  // chooses the order in which the threads take their calls
+    int repeat = 1;          // how often the threaded checks run their threads
+    int bitmapCycles = 1;    // how often every bitmap is taken and given back
 };
 Inputs inputsFor(int strictness);
+// What a run of `strictness` with `chosen` checks leaves out that a higher strictness or
+// the whole selection asks ("every language but 9 ... (from strictness 4)"), so that a
+// pass is not read as one at 10.
+std::vector<std::string> leftOutAt(int strictness, std::size_t chosen);
 
 // What a check's body has in its process.
 class CheckRun {
@@ -53,6 +60,16 @@ public:
     [[nodiscard]] virtual const std::string& libraryPath() const = 0;
     // Names the call that comes next, so that the runner can say where the process died.
     virtual void step(const std::string& what) = 0;
+};
+
+// Names the buffer whose end the calls in its scope must not pass: a fault in the guard
+// page after it is then reported as a write past that buffer's end.
+class WatchedBuffer {
+public:
+    WatchedBuffer(std::uintptr_t end, std::int64_t capacity);
+    ~WatchedBuffer();
+    WatchedBuffer(const WatchedBuffer&) = delete;
+    WatchedBuffer& operator=(const WatchedBuffer&) = delete;
 };
 
 // The library could not be loaded or attached: the check is skipped with the reason.
@@ -94,6 +111,7 @@ const Check* findCheck(std::string_view name);
 std::span<const Check> frameChecks();
 std::span<const Check> attachChecks();
 std::span<const Check> paletteChecks();
+std::span<const Check> bitmapChecks();
 std::span<const Check> itemChecks();
 std::span<const Check> expansionChecks();
 std::span<const Check> capacityChecks();

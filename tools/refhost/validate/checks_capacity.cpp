@@ -8,12 +8,16 @@
 #include "hostsim/host_memory.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/contract_texts.h"
+#include "refhost/validate/fault_names.h"
+#include "refhost/validate/fault_watch.h"
 #include "refhost/validate/library_host.h"
 
 namespace refhost::validate {
 namespace {
 
 using host::Slot;
+
+constexpr std::uint32_t kAccessViolation = 0xC0000005;
 
 // One text export with its other inputs: it writes into the buffer at `buffer`, whose
 // capacity is `capacity`, what it writes (for the value check, also reads) there.
@@ -23,7 +27,33 @@ struct TextCall {
     std::u16string input;  // what the buffer holds before the call (the value list)
 };
 
-std::vector<TextCall> textCalls(LibraryHost& host, const Inputs& inputs) {
+// The items, from the catalogue when it parses; else from the schemas, as many kinds as
+// GetValCompo writes one for: the capacities are this check's rule, whatever else broke.
+std::uint32_t itemCount(CheckRun& run, LibraryHost& host) {
+    try {
+        return host.items();
+    } catch (const Unavailable&) {
+        constexpr std::uint32_t kMostItems = 64;
+        std::uint32_t kind = 0;
+        for (; kind < kMostItems; ++kind) {
+            run.step("GetValCompo, item " + std::to_string(kind) + ", to count the items without a catalogue");
+            const host::TextBuffer buffer(5000);
+            host.api().GetValCompo(buffer.address(), 5000, kind, 9);
+            if (buffer.unit(0) == host::TextBuffer::kMarker || buffer.text().empty()) break;
+        }
+        return kind;
+    }
+}
+
+std::optional<std::u16string> defaultsOf(LibraryHost& host, std::uint32_t kind) {
+    try {
+        return host.defaultList(kind);
+    } catch (const Unavailable&) {
+        return std::nullopt;  // a schema that does not parse has no defaults to check
+    }
+}
+
+std::vector<TextCall> textCalls(CheckRun& run, LibraryHost& host, const Inputs& inputs) {
     const host::Exports& api = host.api();
     std::vector<TextCall> calls;
     const std::vector<std::uint16_t> languages =
@@ -33,14 +63,15 @@ std::vector<TextCall> textCalls(LibraryHost& host, const Inputs& inputs) {
                          [&api, language](Slot b, std::int32_t c) { api.GetCompo(b, c, language, 0); },
                          {}});
     }
-    const std::uint32_t items = host.items();
+    const std::uint32_t items = itemCount(run, host);
     for (std::uint32_t kind = 0; kind < items; ++kind) {
         calls.push_back({"GetValCompo, item " + std::to_string(kind),
                          [&api, kind](Slot b, std::int32_t c) { api.GetValCompo(b, c, kind, 9); },
                          {}});
+        const std::optional<std::u16string> defaults = defaultsOf(host, kind);
+        if (!defaults) continue;
         calls.push_back({"CtlValCompo on the defaults of item " + std::to_string(kind),
-                         [&api, kind](Slot b, std::int32_t c) { api.CtlValCompo(b, c, kind, 9, 0, 0, 0); },
-                         host.defaultList(kind)});
+                         [&api, kind](Slot b, std::int32_t c) { api.CtlValCompo(b, c, kind, 9, 0, 0, 0); }, *defaults});
     }
     for (std::uint32_t line = 0; line <= items + 1; ++line) {
         calls.push_back({"PrintCompo, line " + std::to_string(line),
@@ -73,8 +104,20 @@ void expectCut(Verdict& verdict, const TextCall& t, const std::u16string& whole,
     const std::vector<std::byte> before = buffer.snapshot();
     const bool readsItsInput = !t.input.empty();
     std::optional<std::uint32_t> raised;
+    const WatchedBuffer watched(reinterpret_cast<std::uintptr_t>(buffer.units() + capacity), capacity);
     if (capacity == 0 || (readsItsInput && capacity < static_cast<std::int32_t>(t.input.size()))) {
-        raised = host::catchRaised([&] { t.call(buffer.address(), capacity); });
+        const std::optional<host::Caught> caught = host::catchFault([&] { t.call(buffer.address(), capacity); });
+        if (caught && caught->code == kAccessViolation) {
+            const std::string past = pastWatchedEnd({.code = caught->code,
+                                                     .signal = std::nullopt,
+                                                     .instruction = caught->instruction,
+                                                     .accessed = caught->accessed,
+                                                     .write = caught->write});
+            verdict.expect(false, what, "nothing written past the buffer",
+                           past.empty() ? errorText(caught->code) : past);
+            return;
+        }
+        if (caught) raised = caught->code;
     } else {
         t.call(buffer.address(), capacity);
     }
@@ -97,7 +140,7 @@ void expectCut(Verdict& verdict, const TextCall& t, const std::u16string& whole,
 Outcome capacityNeverOverrun(CheckRun& run) {
     LibraryHost& host = run.host();
     Verdict verdict;
-    for (const TextCall& t : textCalls(host, run.inputs())) {
+    for (const TextCall& t : textCalls(run, host, run.inputs())) {
         run.step(t.what + ", capacity 5000");
         const host::TextBuffer large(5000, t.input);
         t.call(large.address(), 5000);

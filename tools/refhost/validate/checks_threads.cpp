@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <numeric>
+#include <random>
 #include <thread>
 
 #include "hostsim/host_memory.h"
@@ -160,38 +162,48 @@ std::string readable(const std::string& result) {
     return "\"" + result + "\"";
 }
 
-Outcome noDeadlock(CheckRun& run) {
-    LibraryHost& host = run.host();
+// The order in which thread `t` of round `round` takes the operations: a shuffle that the
+// run's seed fixes, so that a run can be repeated call for call in each thread.
+std::vector<std::size_t> orderFor(std::uint32_t seed, int round, int t, std::size_t count) {
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::seed_seq mixed{seed, static_cast<std::uint32_t>(round), static_cast<std::uint32_t>(t)};
+    std::mt19937 random(mixed);
+    std::shuffle(order.begin(), order.end(), random);
+    return order;
+}
+
+struct Round {
+    std::size_t calls = 0;
+    std::optional<Mismatch> mismatch;
+};
+
+// One round: the threads call the operations in their orders until the round's end, and
+// the main thread names what they are doing as its steps.
+Round runThreads(CheckRun& run, const std::vector<Operation>& ops, const std::vector<std::string>& expected,
+                 int round) {
     const Inputs& in = run.inputs();
-    const std::vector<Operation> ops = operations(host);
-    std::vector<std::string> expected;
-    {
-        Workbench alone;
-        for (const Operation& op : ops) {
-            run.step(op.name + ", on one thread");
-            expected.push_back(op.run(alone));
-        }
-    }
-    char steps[96];
-    std::snprintf(steps, sizeof(steps), "%d threads calling every export for %.1f s", in.threads, in.threadSeconds);
+    char steps[128];
+    std::snprintf(steps, sizeof(steps), "%d threads calling every export for %.1f s (round %d of %d, seed %u)",
+                  in.threads, in.threadSeconds, round + 1, in.repeat, static_cast<unsigned>(in.seed));
     run.step(steps);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(in.threadSeconds);
     std::vector<std::unique_ptr<ThreadState>> states;
     std::mutex mismatchLock;
-    std::optional<Mismatch> mismatch;
+    Round result;
     std::vector<std::thread> threads;
     for (int t = 0; t < in.threads; ++t) {
         states.push_back(std::make_unique<ThreadState>());
-        threads.emplace_back([&, t, state = states.back().get()] {
+        threads.emplace_back([&, state = states.back().get(), order = orderFor(in.seed, round, t, ops.size())] {
             Workbench bench;
-            for (std::size_t i = static_cast<std::size_t>(t); std::chrono::steady_clock::now() < deadline; ++i) {
-                const Operation& op = ops[i % ops.size()];
-                state->current = &op.name;
-                const std::string got = op.run(bench);
+            for (std::size_t i = 0; std::chrono::steady_clock::now() < deadline; ++i) {
+                const std::size_t which = order[i % order.size()];
+                state->current = &ops[which].name;
+                const std::string got = ops[which].run(bench);
                 ++state->calls;
-                if (got != expected[i % ops.size()]) {
+                if (got != expected[which]) {
                     const std::lock_guard<std::mutex> guard(mismatchLock);
-                    if (!mismatch) mismatch = Mismatch{op.name, expected[i % ops.size()], got};
+                    if (!result.mismatch) result.mismatch = Mismatch{ops[which].name, expected[which], got};
                 }
             }
             state->done = true;
@@ -211,8 +223,29 @@ Outcome noDeadlock(CheckRun& run) {
         if (seen != lastSeen) run.step(lastSeen = seen);
     }
     for (std::thread& thread : threads) thread.join();
+    result.calls = callsOf(states);
+    return result;
+}
+
+Outcome noDeadlock(CheckRun& run) {
+    LibraryHost& host = run.host();
+    const std::vector<Operation> ops = operations(host);
+    std::vector<std::string> expected;
+    {
+        Workbench alone;
+        for (const Operation& op : ops) {
+            run.step(op.name + ", on one thread");
+            expected.push_back(op.run(alone));
+        }
+    }
+    std::size_t calls = 0;
+    std::optional<Mismatch> mismatch;
+    for (int round = 0; round < run.inputs().repeat && !mismatch; ++round) {
+        Round done = runThreads(run, ops, expected, round);
+        calls += done.calls;
+        mismatch = std::move(done.mismatch);
+    }
     Verdict verdict;
-    const std::size_t calls = callsOf(states);
     verdict.count(calls > 0 ? calls - 1 : 0);  // the calls; the case below is the last of them
     verdict.expect(!mismatch, mismatch ? mismatch->call + ", among other threads' calls" : "",
                    mismatch ? "the single-threaded answer, " + readable(mismatch->expected) : "",

@@ -1,35 +1,35 @@
 #include "refhost/validate/child.h"
 
-#include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "hostsim/faults.h"
-#include "refhost/host/session.h"
+#include "refhost/shell/console.h"
+#include "refhost/shell/errors.h"
 #include "refhost/validate/check.h"
-#include "refhost/validate/fault_names.h"
+#include "refhost/validate/fault_watch.h"
 #include "refhost/validate/floating_point.h"
 #include "refhost/validate/library_host.h"
 #include "refhost/validate/result_lines.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace refhost::validate {
 namespace {
 
 class ChildRun : public CheckRun {
 public:
-    ChildRun(const ChildArguments& arguments, const LineFile& file)
-        : arguments_(arguments), file_(file), inputs_(inputsFor(arguments.strictness)) {}
+    ChildRun(const ChildArguments& arguments, std::function<void(const std::string&)> report)
+        : arguments_(arguments), report_(std::move(report)), inputs_(inputsFor(arguments.strictness)) {
+        inputs_.seed = arguments.seed;
+        inputs_.repeat = arguments.repeat;
+    }
 
     LibraryHost& host() override {
         if (!unavailable_.empty()) throw Unavailable{unavailable_};
         if (host_ == nullptr) {
-            step("loading " + arguments_.library + " and " + arguments_.valueText + ", attaching");
             try {
-                host_ = std::make_unique<LibraryHost>(arguments_.library, arguments_.valueText);
+                host_ = std::make_unique<LibraryHost>(arguments_.library, arguments_.valueText,
+                                                      [this](const std::string& what) { step(what); });
             } catch (const Unavailable& reason) {
                 unavailable_ = reason.reason;
                 throw;
@@ -41,76 +41,82 @@ public:
     [[nodiscard]] const std::string& libraryPath() const override { return arguments_.library; }
     void step(const std::string& what) override {
         lastStep_ = what;
-        writeStep(file_, what);
+        report_(what);
     }
     [[nodiscard]] const std::string& lastStep() const { return lastStep_; }
 
 private:
     const ChildArguments& arguments_;
-    const LineFile& file_;
+    std::function<void(const std::string&)> report_;
     Inputs inputs_;
     std::unique_ptr<LibraryHost> host_;  // never destroyed: the process ends with it
     std::string unavailable_;
     std::string lastStep_;
 };
 
-Outcome stoppedBy(std::uint32_t code, const std::string& step) {
+Outcome checkError(const std::exception& e, const std::string& step) {
     Outcome out;
     out.status = Status::Failed;
     out.detail = "stopped during: " + step;
     out.expected = "every call returns, or raises one of the host's errors where its contract has one";
-    out.got = faultText(code);
+    out.got = std::string("the check's own error: ") + e.what();
     return out;
 }
 
-const LineFile* resultFile = nullptr;
-const ChildRun* running = nullptr;
-
-#ifdef _WIN32
-// A fault on another thread of the check (its threads, the host window's): the check
-// ends with it.
-LONG WINAPI faultOnAnyThread(EXCEPTION_POINTERS* fault) {
-    const std::uint32_t code = fault->ExceptionRecord->ExceptionCode;
-    writeFault(*resultFile, code);
-    writeOutcome(*resultFile, stoppedBy(code, running->lastStep()));
-    endProcessNow(static_cast<int>(code));
+// The check's body; an Unavailable library makes it skipped.
+Outcome runBody(const Check& check, ChildRun& run) {
+    try {
+        return check.run(run);
+    } catch (const Unavailable& reason) {
+        return skipped(reason.reason);
+    } catch (const std::exception& e) {
+        return checkError(e, run.lastStep());
+    }
 }
-#endif
 
 }  // namespace
 
 void runCheckProcess(const ChildArguments& arguments) {
+    endWithParent();
     const LineFile file(arguments.result);
     const Check* check = findCheck(arguments.check);
     if (check == nullptr) {
         writeOutcome(file, skipped("no check is named " + arguments.check));
         endProcessNow(2);
     }
-    ChildRun run(arguments, file);
-    resultFile = &file;
-    running = &run;
+    ChildRun run(arguments, [&file](const std::string& what) { writeStep(file, what); });
     watchConventions();
-#ifdef _WIN32
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-    SetUnhandledExceptionFilter(faultOnAnyThread);
-#endif
+    watchFaults(file);
     Outcome outcome;
-    const std::optional<std::uint32_t> fault = host::catchRaised([&] {
-        try {
-            outcome = check->run(run);
-        } catch (const Unavailable& reason) {
-            outcome = skipped(reason.reason);
-        } catch (const std::exception& e) {
-            outcome = stoppedBy(0, run.lastStep());
-            outcome.got = std::string("the check's own error: ") + e.what();
-        }
-    });
+    const std::optional<host::Caught> fault = host::catchFault([&] { outcome = runBody(*check, run); });
     if (fault) {
-        writeFault(file, *fault);
-        outcome = stoppedBy(*fault, run.lastStep());
+        // The process ends with the fault's code; the runner says what stopped the check.
+        writeFaultSite(file, {.code = fault->code,
+                              .signal = std::nullopt,
+                              .instruction = fault->instruction,
+                              .accessed = fault->accessed,
+                              .write = fault->write});
+        endProcessNow(static_cast<int>(fault->code));
     }
     writeOutcome(file, outcome);
     endProcessNow(0);
+}
+
+int runCheckInProcess(const ChildArguments& arguments) {
+    const Check* check = findCheck(arguments.check);
+    if (check == nullptr) throw UsageError("no check is named " + arguments.check + " (refhost validate --list)");
+    ChildRun run(arguments, [](const std::string& what) { printError("step: " + what); });
+    const Outcome outcome = runBody(*check, run);
+    const char* word = outcome.status == Status::Passed   ? "passed"
+                       : outcome.status == Status::Failed ? "FAILED"
+                                                          : "skipped";
+    std::string text = std::string(word) + " " + check->name + ", " + std::to_string(outcome.cases) + " cases\n";
+    if (!outcome.detail.empty()) text += "  " + outcome.detail + "\n";
+    if (!outcome.expected.empty()) text += "  expected: " + outcome.expected + "\n";
+    if (!outcome.got.empty()) text += "  got:      " + outcome.got + "\n";
+    print(text);
+    if (outcome.status == Status::Failed) return kExitChecksFailed;
+    return outcome.status == Status::Skipped ? kExitNothingChecked : 0;
 }
 
 }  // namespace refhost::validate

@@ -1,7 +1,9 @@
 // The side of a check's own process: `refhost --run-check NAME ...`, which the runner
-// starts for every check.
+// starts for every check; and the same check run inside refhost itself for a debugger
+// (`refhost validate --in-process NAME`).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace refhost::validate {
@@ -11,10 +13,16 @@ struct ChildArguments {
     std::string library;
     std::string valueText;
     int strictness = 5;
-    std::string result;  // the file the outcome goes to
+    std::uint32_t seed = 0;  // the interleavings of the threaded checks
+    int repeat = 1;          // how often they run theirs
+    std::string result;      // the file the outcome goes to
 };
 
 // Runs one check and writes its outcome; ends the process.
 [[noreturn]] void runCheckProcess(const ChildArguments& arguments);
+
+// Runs one check in this process, its steps and its outcome on the console, a fault left
+// to the debugger; the exit code as a validation of that one check has it.
+int runCheckInProcess(const ChildArguments& arguments);
 
 }  // namespace refhost::validate

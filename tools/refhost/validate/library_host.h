@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,8 +21,11 @@ namespace refhost::validate {
 
 class LibraryHost {
 public:
-    // Throws Unavailable with the reason when either library cannot be loaded.
-    LibraryHost(const std::string& libraryPath, const std::string& valueTextPath);
+    using StepReport = std::function<void(const std::string&)>;
+    // Throws Unavailable with the reason when either library cannot be loaded. `step` names
+    // each call of the host's own (loading, attaching, the catalogue and schemas it reads)
+    // before it is made.
+    LibraryHost(const std::string& libraryPath, const std::string& valueTextPath, StepReport step);
     LibraryHost(const LibraryHost&) = delete;
     LibraryHost& operator=(const LibraryHost&) = delete;
 
@@ -50,6 +54,7 @@ public:
     bool lockFreeWithin(std::chrono::milliseconds limit);
 
 private:
+    StepReport step_;
     std::unique_ptr<host::Plugin> plugin_;
     std::unique_ptr<host::HostWindow> window_;
     std::uint32_t valueLibrary_ = 0;

@@ -5,15 +5,19 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "hostsim/host_memory.h"
+#include "refhost/validate/file_path.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,6 +83,51 @@ void appendQuoted(std::wstring& line, const std::wstring& argument) {
     line.append(backslashes * 2, L'\\');
     line += L'"';
 }
+
+// The job every check's process is put in: it kills them when refhost ends, however it
+// ends, since the handle closes with it.
+HANDLE checkJob() {
+    static HANDLE job = [] {
+        HANDLE made = CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (made != nullptr) SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+        return made;
+    }();
+    return job;
+}
+
+// The attribute that lets a started process inherit the one handle named and no other:
+// a check's process that inherited another's output file (opened at the same moment by
+// another worker) would keep it open, and undeletable, for as long as it runs.
+class InheritOnly {
+public:
+    explicit InheritOnly(HANDLE handle) : handle_(handle) {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        storage_.resize(size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+        if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) return;
+        list_ = list;
+        if (!UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &handle_, sizeof(handle_), nullptr,
+                                       nullptr)) {
+            DeleteProcThreadAttributeList(list_);
+            list_ = nullptr;
+        }
+    }
+    ~InheritOnly() {
+        if (list_ != nullptr) DeleteProcThreadAttributeList(list_);
+    }
+    InheritOnly(const InheritOnly&) = delete;
+    InheritOnly& operator=(const InheritOnly&) = delete;
+    // Nothing where the system has no such attribute: every inheritable handle goes along.
+    [[nodiscard]] LPPROC_THREAD_ATTRIBUTE_LIST list() const { return list_; }
+
+private:
+    HANDLE handle_;
+    std::vector<char> storage_;
+    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
 #endif
 
 }  // namespace
@@ -86,9 +135,14 @@ void appendQuoted(std::wstring& line, const std::wstring& argument) {
 #ifdef _WIN32
 
 LineFile::LineFile(const std::string& path)
-    : file_(reinterpret_cast<std::intptr_t>(CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))) {}
+    : file_(reinterpret_cast<std::intptr_t>(CreateFileW(wide(path).c_str(), GENERIC_WRITE,
+                                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                                                        FILE_ATTRIBUTE_NORMAL, nullptr))) {}
 LineFile::~LineFile() { CloseHandle(reinterpret_cast<HANDLE>(file_)); }
+void LineFile::raw(const char* bytes, std::size_t size) const {
+    DWORD written = 0;
+    WriteFile(reinterpret_cast<HANDLE>(file_), bytes, static_cast<DWORD>(size), &written, nullptr);
+}
 void LineFile::line(std::string_view text) const {
     const std::string whole = std::string(text) + "\n";
     DWORD written = 0;
@@ -104,22 +158,29 @@ Ended runProcess(const std::string& program, const std::vector<std::string>& arg
         appendQuoted(line, wide(arg));
     }
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE out = CreateFileW(wide(output).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    STARTUPINFOW start{};
-    start.cb = sizeof(start);
-    start.dwFlags = STARTF_USESTDHANDLES;
-    start.hStdInput = nullptr;
-    start.hStdOutput = out;
-    start.hStdError = out;
+    HANDLE out =
+        CreateFileW(wide(output).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const InheritOnly inheritOnly(out);
+    STARTUPINFOEXW start{};
+    start.StartupInfo.cb = inheritOnly.list() != nullptr ? sizeof(start) : sizeof(start.StartupInfo);
+    start.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    start.StartupInfo.hStdInput = nullptr;
+    start.StartupInfo.hStdOutput = out;
+    start.StartupInfo.hStdError = out;
+    start.lpAttributeList = inheritOnly.list();
+    const DWORD flags = CREATE_SUSPENDED | (inheritOnly.list() != nullptr ? EXTENDED_STARTUPINFO_PRESENT : 0);
     PROCESS_INFORMATION child{};
     Ended ended;
     Watch watch(reports, limit);
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &child)) {
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &start.StartupInfo,
+                        &child)) {
         CloseHandle(out);
         return ended;
     }
     CloseHandle(out);
+    if (checkJob() != nullptr) AssignProcessToJobObject(checkJob(), child.hProcess);
+    ResumeThread(child.hThread);
     CloseHandle(child.hThread);
     ended.how = Ended::How::Exited;
     while (WaitForSingleObject(child.hProcess, 20) == WAIT_TIMEOUT) {
@@ -150,12 +211,35 @@ std::string thisProgram() {
     return host::utf8(reinterpret_cast<const char16_t*>(path));
 }
 
-std::string scratchPath(const std::string& tag) {
-    wchar_t folder[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, folder);
-    return host::utf8(reinterpret_cast<const char16_t*>(folder)) + "refhost-validate-" +
-           std::to_string(GetCurrentProcessId()) + "-" + tag;
+const std::string& scratchFolder() {
+    static const std::string folder = [] {
+        wchar_t temporary[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temporary);
+        const std::string made = host::utf8(reinterpret_cast<const char16_t*>(temporary)) + "refhost-validate-" +
+                                 std::to_string(GetCurrentProcessId());
+        CreateDirectoryW(wide(made).c_str(), nullptr);
+        return made + "\\";
+    }();
+    return folder;
 }
+
+std::string scratchPath(const std::string& tag) { return scratchFolder() + tag; }
+
+void removeScratchFolder() {
+    const std::string& folder = scratchFolder();
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(wide(folder + "*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                DeleteFileW(wide(folder + host::utf8(reinterpret_cast<const char16_t*>(found.cFileName))).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(wide(folder).c_str());
+}
+
+void endWithParent() {}
 
 void removeFile(const std::string& path) { DeleteFileW(wide(path).c_str()); }
 
@@ -171,6 +255,7 @@ void endProcessNow(int code) {
 LineFile::LineFile(const std::string& path)
     : file_(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600)) {}
 LineFile::~LineFile() { close(static_cast<int>(file_)); }
+void LineFile::raw(const char* bytes, std::size_t size) const { (void)!write(static_cast<int>(file_), bytes, size); }
 void LineFile::line(std::string_view text) const {
     const std::string whole = std::string(text) + "\n";
     (void)!write(static_cast<int>(file_), whole.data(), whole.size());
@@ -222,10 +307,33 @@ std::string thisProgram() {
     return {path, length > 0 ? static_cast<std::size_t>(length) : 0};
 }
 
-std::string scratchPath(const std::string& tag) {
-    const char* folder = std::getenv("TMPDIR");
-    return std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/refhost-validate-" +
-           std::to_string(getpid()) + "-" + tag;
+const std::string& scratchFolder() {
+    static const std::string folder = [] {
+        const char* temporary = std::getenv("TMPDIR");
+        const std::string made = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
+                                 "/refhost-validate-" + std::to_string(getpid());
+        mkdir(made.c_str(), 0700);
+        return made + "/";
+    }();
+    return folder;
+}
+
+std::string scratchPath(const std::string& tag) { return scratchFolder() + tag; }
+
+void removeScratchFolder() {
+    const std::string& folder = scratchFolder();
+    if (DIR* listing = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(listing)) {
+            if (entry->d_name[0] != '.') unlink((folder + entry->d_name).c_str());
+        }
+        closedir(listing);
+    }
+    rmdir(folder.c_str());
+}
+
+void endWithParent() {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() == 1) _exit(1);  // refhost ended before the line above
 }
 
 void removeFile(const std::string& path) { unlink(path.c_str()); }
@@ -237,7 +345,7 @@ void endProcessNow(int code) { _exit(code); }
 #endif
 
 std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(filePath(path), std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();

@@ -19,6 +19,8 @@ public:
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;
     void line(std::string_view text) const;
+    // Bytes as they are, taking no memory: what a signal handler may write.
+    void raw(const char* bytes, std::size_t size) const;
 
 private:
     std::intptr_t file_;
@@ -49,8 +51,16 @@ std::string signalName(std::uint32_t number);
 
 // The running program's own file.
 std::string thisProgram();
-// A path for a scratch file of this process, different for each `tag`.
+// A path for a scratch file of this process, different for each `tag`, in a folder of
+// this run's own in the system's temporary folder (made on first use).
 std::string scratchPath(const std::string& tag);
+// That folder, with its separator.
+const std::string& scratchFolder();
+// Removes that folder and whatever is left in it.
+void removeScratchFolder();
+// A check's process ends when refhost does (natively; under Windows the job that refhost
+// puts every check's process in does it).
+void endWithParent();
 std::string readFile(const std::string& path);
 // The file's size; 0 when there is none.
 std::uint64_t fileSize(const std::string& path);

@@ -42,6 +42,12 @@ void writeStep(const LineFile& file, const std::string& what) { file.line("step 
 
 void writeFault(const LineFile& file, std::uint32_t code) { file.line("fault " + std::to_string(code)); }
 
+void writeSignal(const LineFile& file, int number) { file.line("signal " + std::to_string(number)); }
+
+void writeFaultAt(const LineFile& file, const std::string& where) { file.line("at " + escaped(where)); }
+
+void writeFaultPast(const LineFile& file, const std::string& what) { file.line("past " + escaped(what)); }
+
 void writeOutcome(const LineFile& file, const Outcome& outcome) {
     file.line(std::string("status ") + statusWord(outcome.status));
     file.line("cases " + std::to_string(outcome.cases) + " " + std::to_string(outcome.failedCases));
@@ -64,6 +70,12 @@ Reported readReported(const std::string& text) {
             reported.lastStep = value;
         } else if (key == "fault") {
             reported.fault = static_cast<std::uint32_t>(std::stoul(value));
+        } else if (key == "signal") {
+            reported.signal = std::stoi(value);
+        } else if (key == "at") {
+            reported.faultAt = value;
+        } else if (key == "past") {
+            reported.faultPast = value;
         } else if (key == "status") {
             outcome.status = value == "passed" ? Status::Passed : value == "failed" ? Status::Failed : Status::Skipped;
         } else if (key == "cases") {

@@ -1,6 +1,12 @@
 #include "refhost/validate/run_log.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
+
+#include "refhost/shell/errors.h"
+#include "refhost/validate/file_path.h"
 
 namespace refhost::validate {
 namespace {
@@ -49,10 +55,68 @@ std::size_t counted(const Run& run, Status status) {
 
 }  // namespace
 
+RunLogFile::RunLogFile(const std::string& path) : path_(path) {
+    if (path.empty()) return;
+    errno = 0;
+    file_.open(filePath(path), std::ios::binary | std::ios::trunc);
+    if (!file_) fail();
+}
+
+void RunLogFile::write(const std::string& whole) {
+    if (path_.empty()) return;
+    file_ << whole;
+    file_.flush();
+    if (!file_) fail();
+}
+
+void RunLogFile::fail() const {
+    const std::string reason = errno != 0 ? std::generic_category().message(errno) : "the write failed";
+    throw OutputError("cannot write the log " + path_ + ": " + reason);
+}
+
+std::vector<Cause> causes(const Run& run) {
+    std::vector<Cause> found;
+    for (const CheckResult& r : run.results) {
+        if (!r.ending || r.ending->cause.empty()) continue;
+        const auto same = std::find_if(found.begin(), found.end(), [&](const Cause& c) {
+            return c.call == r.ending->call && c.what == r.ending->cause;
+        });
+        if (same != found.end()) {
+            same->checks.emplace_back(r.check->name);
+        } else {
+            found.push_back({r.ending->call, r.ending->cause, {r.check->name}});
+        }
+    }
+    return found;
+}
+
+bool anyVerdict(const Run& run) { return counted(run, Status::Passed) + counted(run, Status::Failed) > 0; }
+
+int exitCode(const Run& run) {
+    if (counted(run, Status::Failed) > 0) return kExitChecksFailed;
+    return anyVerdict(run) ? 0 : kExitNothingChecked;
+}
+
 std::string summaryLine(const Run& run) {
-    return std::to_string(run.results.size()) + " checks: " + std::to_string(counted(run, Status::Passed)) +
-           " passed, " + std::to_string(counted(run, Status::Failed)) + " failed, " +
-           std::to_string(counted(run, Status::Skipped)) + " skipped in " + seconds(run.seconds);
+    const std::size_t skippedChecks = counted(run, Status::Skipped);
+    return std::to_string(run.results.size() - skippedChecks) + " of " + std::to_string(run.results.size()) +
+           " checks ran: " + std::to_string(counted(run, Status::Passed)) + " passed, " +
+           std::to_string(counted(run, Status::Failed)) + " failed; " + std::to_string(skippedChecks) +
+           " skipped; in " + seconds(run.seconds);
+}
+
+std::string summaryNotes(const Run& run) {
+    std::string out;
+    for (const Cause& cause : causes(run)) {
+        std::string names;
+        for (const std::string& name : cause.checks) names += (names.empty() ? "" : ", ") + name;
+        out += (cause.checks.size() > 1 ? "one cause stopped " + std::to_string(cause.checks.size()) + " checks: "
+                                        : "stopped 1 check: ") +
+               cause.what + ", in " + cause.call + ": " + names + "\n";
+    }
+    if (!anyVerdict(run)) out += "no check ran to a verdict: this run passes nothing\n";
+    for (const std::string& left : run.leftOut) out += "not checked: " + left + "\n";
+    return out;
 }
 
 std::string runHeader(const Run& run) {
@@ -62,10 +126,14 @@ std::string runHeader(const Run& run) {
     out += fileLine("library     ", run.library);
     out += fileLine("value text  ", run.valueText);
     out += "  refhost     " + run.refhost + " (version " KOVASK_VERSION ")\n";
+    out += "  scratch     " + run.scratch + " (removed at the end of the run)\n";
+    out += "  seed        " + std::to_string(run.seed) + ", repeat " + std::to_string(run.repeat) +
+           " (--seed and --repeat run the threads' calls in this order again)\n";
     return out + "\n";
 }
 
-std::string checkText(const CheckResult& result) {
+namespace {
+std::string checkLines(const CheckResult& result) {
     const Outcome& o = result.outcome;
     char line[256];
     std::snprintf(line, sizeof(line), "  %-8s %-44s %6zu cases %8s\n",
@@ -79,13 +147,17 @@ std::string checkText(const CheckResult& result) {
     if (o.failedCases > 1) out += "           (" + std::to_string(o.failedCases) + " cases failed)\n";
     return out;
 }
+}  // namespace
+
+// What a library wrote stands in the lines as it came; the log stays UTF-8 all the same.
+std::string checkText(const CheckResult& result) { return validUtf8(checkLines(result)); }
 
 std::string runText(const Run& run, bool onlyFailed) {
     std::string out = runHeader(run);
     for (const CheckResult& r : run.results) {
         if (!onlyFailed || r.outcome.status == Status::Failed) out += checkText(r);
     }
-    return out + "\n" + summaryLine(run) + "\n";
+    return out + "\n" + summaryLine(run) + "\n" + validUtf8(summaryNotes(run));
 }
 
 Json runJson(const Run& run) {
@@ -104,6 +176,9 @@ Json runJson(const Run& run) {
     refhost.set("version", KOVASK_VERSION);
     out.set("refhost", refhost);
     out.set("strictness", run.strictness);
+    out.set("scratch", run.scratch);
+    out.set("seed", static_cast<std::int64_t>(run.seed));
+    out.set("repeat", run.repeat);
     out.set("include", orNull(run.include));
     out.set("exclude", orNull(run.exclude));
     Json checks = Json::array();
@@ -129,7 +204,22 @@ Json runJson(const Run& run) {
     summary.set("passed", static_cast<std::int64_t>(counted(run, Status::Passed)));
     summary.set("failed", static_cast<std::int64_t>(counted(run, Status::Failed)));
     summary.set("skipped", static_cast<std::int64_t>(counted(run, Status::Skipped)));
+    summary.set("ran", static_cast<std::int64_t>(run.results.size() - counted(run, Status::Skipped)));
     summary.set("seconds", run.seconds);
+    Json causeList = Json::array();
+    for (const Cause& cause : causes(run)) {
+        Json one = Json::object();
+        one.set("call", cause.call);
+        one.set("cause", cause.what);
+        Json names = Json::array();
+        for (const std::string& name : cause.checks) names.push(name);
+        one.set("checks", names);
+        causeList.push(one);
+    }
+    summary.set("causes", causeList);
+    Json left = Json::array();
+    for (const std::string& what : run.leftOut) left.push(what);
+    summary.set("leftOut", left);
     out.set("summary", summary);
     return out;
 }

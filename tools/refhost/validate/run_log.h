@@ -2,6 +2,7 @@
 // sizes and hashes, and every check's result; as text and in the reference host's JSON.
 #pragma once
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,12 +32,43 @@ struct Run {
     int strictness = 5;
     std::string include;
     std::string exclude;
+    std::string scratch;     // the run's own scratch folder, gone when the run ends
+    std::uint32_t seed = 0;  // the threaded checks' order of calls, to repeat a run with --seed
+    int repeat = 1;
+    std::vector<std::string> leftOut;  // what the strictness and the selection did not check
     std::vector<CheckResult> results;
     double seconds = 0;
 };
 
+// One thing that ended several checks' processes: the same call with the same fault.
+struct Cause {
+    std::string call;
+    std::string what;
+    std::vector<std::string> checks;
+};
+std::vector<Cause> causes(const Run& run);
+
+// Whether any check ran to a verdict (passed or failed); a run where none did proves nothing.
+bool anyVerdict(const Run& run);
+// 0 when every check that ran passed, kExitChecksFailed when one failed, kExitNothingChecked
+// when none ran to a verdict.
+int exitCode(const Run& run);
+
 Machine thisMachine();
 LibraryFile libraryFile(const std::string& path);
+
+// The log a user attaches to a report: opened before the run, so that a path that cannot
+// be written is found first; OutputError with the system's reason when it cannot.
+class RunLogFile {
+public:
+    explicit RunLogFile(const std::string& path);
+    void write(const std::string& whole);
+
+private:
+    [[noreturn]] void fail() const;
+    std::string path_;
+    std::ofstream file_;
+};
 
 // The machine and the libraries; one check's lines.
 std::string runHeader(const Run& run);
@@ -44,7 +76,9 @@ std::string checkText(const CheckResult& result);
 // The run as text; `onlyFailed` leaves out the checks that passed or were skipped.
 std::string runText(const Run& run, bool onlyFailed);
 Json runJson(const Run& run);
-// "22 checks: 21 passed, 1 failed, 0 skipped in 3.4 s"
+// "27 of 28 checks ran: 26 passed, 1 failed; 1 skipped; in 3.40 s"
 std::string summaryLine(const Run& run);
+// The summary's further lines: each cause and the checks it stopped, what was left out.
+std::string summaryNotes(const Run& run);
 
 }  // namespace refhost::validate

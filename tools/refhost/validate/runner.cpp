@@ -6,9 +6,11 @@
 #include <sstream>
 #include <thread>
 
+#include "hostsim/exports.h"
 #include "refhost/validate/fault_names.h"
 #include "refhost/validate/process.h"
 #include "refhost/validate/result_lines.h"
+#include "refhost/validate/scratch.h"
 
 namespace refhost::validate {
 namespace {
@@ -16,7 +18,8 @@ namespace {
 // Two minutes in all is more than any check takes on a loaded machine.
 constexpr double kWhole = 120.0;
 
-// What a crashed process printed that says why: the sanitizer's or runtime's own line.
+}  // namespace
+
 std::string whyItEnded(const std::string& printed) {
     std::istringstream lines(printed);
     std::string line;
@@ -36,6 +39,21 @@ std::string whyItEnded(const std::string& printed) {
     return last;
 }
 
+std::string callOf(const std::string& step) {
+    std::size_t first = std::string::npos;
+    std::string call = step;
+    for (const char* name : host::kExportNames) {
+        const std::size_t at = step.find(name);
+        if (at < first) {
+            first = at;
+            call = name;
+        }
+    }
+    return call;
+}
+
+namespace {
+
 CheckResult ended(const Check& check, const Reported& reported, const Ended& how, const std::string& printed,
                   const TimeLimit& limit) {
     CheckResult result{&check, {}, Ending{}, how.seconds};
@@ -50,7 +68,7 @@ CheckResult ended(const Check& check, const Reported& reported, const Ended& how
         out.expected = "a step at least every " + std::to_string(static_cast<int>(limit.quiet)) + " s, a result in " +
                        std::to_string(static_cast<int>(limit.whole)) + " s";
         out.got = "still running, stopped";
-        result.ending = Ending{std::nullopt, "timeLimit"};
+        result.ending = Ending{std::nullopt, "timeLimit", callOf(during), "no return (a hang or a deadlock)"};
         return result;
     }
     if (how.how == Ended::How::NotStarted) {
@@ -58,47 +76,45 @@ CheckResult ended(const Check& check, const Reported& reported, const Ended& how
         result.ending.reset();
         return result;
     }
-    out.detail = "the process ended during: " + during;
+    out.detail = "the process ended during: " + during + (reported.faultPast.empty() ? "" : ": " + reported.faultPast);
     out.expected = "every call returns, or raises one of the host's errors where its contract has one";
-    const std::string why = whyItEnded(printed);
+    const std::string why = reported.faultAt.empty() ? whyItEnded(printed) : "at " + reported.faultAt;
     if (how.how == Ended::How::Signalled) {
         out.got = "signal " + std::to_string(how.code) + " (" + signalName(how.code) + ")";
-        result.ending = Ending{how.code, "signal"};
+        result.ending = Ending{how.code, "signal", {}, {}};
     } else if (how.code >= 0xC0000000) {
         out.got = faultText(how.code);
-        result.ending = Ending{how.code, faultKind(how.code)};
+        result.ending = Ending{how.code, faultKind(how.code), {}, {}};
     } else {
         out.got = "exit code " + std::to_string(how.code);
-        result.ending = Ending{how.code, "exit"};
+        result.ending = Ending{how.code, "exit", {}, {}};
     }
-    if (!why.empty()) out.got += "; " + why;
+    if (!why.empty()) out.got += (reported.faultAt.empty() ? "; " : " ") + why;
+    result.ending->call = callOf(during);
+    result.ending->cause = out.got;
     return result;
 }
 
 }  // namespace
 
 TimeLimit timeLimit(const Check& check, const Inputs& inputs, double quietSeconds) {
-    return {quietSeconds, kWhole + (check.runsThreads ? inputs.threadSeconds : 0.0)};
+    return {quietSeconds, kWhole + (check.runsThreads ? inputs.threadSeconds * inputs.repeat : 0.0)};
 }
 
 CheckResult runCheck(const Check& check, const Paths& paths, const Inputs& inputs, double quietSeconds) {
-    static std::atomic<int> started{0};
-    const std::string tag = std::to_string(++started);
-    const std::string resultPath = scratchPath(tag + ".result");
-    const std::string outputPath = scratchPath(tag + ".out");
+    const ScratchFile result("check.result");
+    const ScratchFile output("check.out");
     const TimeLimit limit = timeLimit(check, inputs, quietSeconds);
-    const Ended how = runProcess(thisProgram(),
-                                 {"--run-check", check.name, "--dll", paths.library, "--valuetext", paths.valueText,
-                                  "--strictness", std::to_string(inputs.strictness), "--result", resultPath},
-                                 outputPath, resultPath, limit);
-    const Reported reported = readReported(readFile(resultPath));
-    const std::string printed = readFile(outputPath);
-    removeFile(resultPath);
-    removeFile(outputPath);
+    const Ended how =
+        runProcess(thisProgram(),
+                   {"--run-check", check.name, "--dll", paths.library, "--valuetext", paths.valueText, "--strictness",
+                    std::to_string(inputs.strictness), "--seed", std::to_string(inputs.seed), "--repeat",
+                    std::to_string(inputs.repeat), "--result", result.path()},
+                   output.path(), result.path(), limit);
+    const Reported reported = readReported(readFile(result.path()));
+    const std::string printed = readFile(output.path());
     if (!reported.outcome) return ended(check, reported, how, printed, limit);
-    CheckResult result{&check, *reported.outcome, std::nullopt, how.seconds};
-    if (reported.fault) result.ending = Ending{*reported.fault, faultKind(*reported.fault)};
-    return result;
+    return {&check, *reported.outcome, std::nullopt, how.seconds};
 }
 
 namespace {

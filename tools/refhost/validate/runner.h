@@ -23,7 +23,17 @@ struct Paths {
 struct Ending {
     std::optional<std::uint32_t> code;
     std::string error;
+    std::string call;   // the export that was running, as the last step names it ("GetCompo")
+    std::string cause;  // what ended it, where: "access violation (0xC0000005) at Fixture.dll+0x1A2B"
 };
+
+// The export a step names first ("GetCompo" in "GetCompo, language 9"); the step itself
+// when it names none.
+std::string callOf(const std::string& step);
+
+// What a crashed process printed that says why: the sanitizer's or runtime's own line, or
+// its last line.
+std::string whyItEnded(const std::string& printed);
 
 struct CheckResult {
     const Check* check = nullptr;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <vector>
 
+#include "refhost/validate/file_path.h"
+
 namespace refhost::validate {
 namespace {
 
@@ -48,7 +50,7 @@ void compress(std::array<std::uint32_t, 8>& state, const std::uint8_t* block) {
 }  // namespace
 
 std::optional<FileDigest> fileDigest(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(filePath(path), std::ios::binary);
     if (!file) return std::nullopt;
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const std::uint64_t size = bytes.size();

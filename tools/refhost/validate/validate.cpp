@@ -1,22 +1,23 @@
 #include "refhost/validate/validate.h"
 
-#include <cerrno>
 #include <chrono>
-#include <fstream>
+#include <random>
 #include <regex>
-#include <system_error>
 
 #include "hostsim/loader.h"
 #include "refhost/host/session.h"
+#include "refhost/output/json.h"
 #include "refhost/output/text_table.h"
 #include "refhost/shell/console.h"
 #include "refhost/shell/errors.h"
 #include "refhost/shell/options.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/child.h"
+#include "refhost/validate/inputs.h"
 #include "refhost/validate/process.h"
 #include "refhost/validate/run_log.h"
 #include "refhost/validate/runner.h"
+#include "refhost/validate/scratch.h"
 
 namespace refhost::validate {
 namespace {
@@ -24,7 +25,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: refhost validate [--dll PATH] [--valuetext PATH] [--strictness 1-10] [--only-failed]\n"
     "                        [--include REGEX] [--exclude REGEX] [--json] [--log FILE] [--list]\n"
-    "                        [--time-limit SECONDS]\n";
+    "                        [--time-limit SECONDS] [--seed N] [--repeat N] [--in-process NAME]\n";
 
 // The checks' processes that run at a time.
 constexpr unsigned kJobs = 4;
@@ -39,6 +40,9 @@ struct ValidateOptions {
     bool json = false;
     bool help = false;
     bool list = false;
+    bool probeInputs = false;  // the hidden process that tries both libraries
+    bool seeded = false;
+    std::string inProcess;
     std::string include;
     std::string exclude;
     std::string log;
@@ -68,6 +72,15 @@ ValidateOptions parse(const std::vector<std::string>& args) {
             o.exclude = value(i);
         } else if (arg == "--log") {
             o.log = value(i);
+        } else if (arg == "--seed") {
+            o.child.seed = static_cast<std::uint32_t>(parseNumber(value(i), 0, 4294967295.0, "--seed"));
+            o.seeded = true;
+        } else if (arg == "--repeat") {
+            o.child.repeat = static_cast<int>(parseNumber(value(i), 1, 1000, "--repeat"));
+        } else if (arg == "--in-process") {
+            o.inProcess = value(i);
+        } else if (arg == "--probe-inputs") {
+            o.probeInputs = true;
         } else if (arg == "--run-check") {
             o.child.check = value(i);
         } else if (arg == "--result") {
@@ -87,6 +100,7 @@ ValidateOptions parse(const std::vector<std::string>& args) {
     o.child.library = o.paths.library;
     o.child.valueText = o.paths.valueText;
     o.child.strictness = o.strictness;
+    if (!o.seeded) o.child.seed = std::random_device{}();
     return o;
 }
 
@@ -118,6 +132,22 @@ std::string listing() {
     return table.render();
 }
 
+Json listingJson() {
+    Json list = Json::array();
+    for (const Check& check : checks()) {
+        Json one = Json::object();
+        one.set("name", check.name);
+        one.set("description", check.description);
+        one.set("fromStrictness", check.fromStrictness);
+        list.push(one);
+    }
+    Json out = Json::object();
+    out.set("format", kJsonFormat);
+    out.set("command", "validate --list");
+    out.set("checks", list);
+    return out;
+}
+
 std::string help() {
     return std::string(kUsage) +
            "\nChecks a component library of this host against the contract every such library keeps: its exports\n"
@@ -131,26 +161,34 @@ std::string help() {
            "  --only-failed      show only the checks that failed\n"
            "  --include REGEX    only the checks whose names match; --exclude REGEX: not those\n"
            "  --json             the whole run as JSON; --log FILE: the whole run into FILE as well\n"
-           "  --list             the checks, with the strictness each runs from\n"
+           "  --list             the checks, with the strictness each runs from (with --json as JSON)\n"
            "  --time-limit S     the seconds without a new step after which a check counts as hung (default 30)\n"
-           "Exit code: 0 when no check failed, 5 when one did, 2 for a wrong command line, 3 when a library file\n"
-           "cannot be read, 1 when the log cannot be written.\n";
+           "  --seed N           the order of the threads' calls (the log names the one each run took);\n"
+           "  --repeat N         how often the threaded checks run their threads (default 1)\n"
+           "  --in-process NAME  runs the one check NAME inside refhost itself, for a debugger: its steps and\n"
+           "                     its result on the console, a fault left to the debugger\n"
+           "Both libraries are tried before any check: a file that is no 32-bit DLL, cannot be loaded or lacks\n"
+           "its functions stops the run with one line and exit code 3.\n"
+           "Exit code: 0 when every check that ran passed, 5 when one failed, 6 when none ran to a verdict (all\n"
+           "skipped: nothing passed), 2 for a wrong command line, 3 when a library cannot be used, 1 when the\n"
+           "log cannot be written.\n";
 }
 
 }  // namespace
 
 bool handles(const std::vector<std::string>& args) {
-    return !args.empty() && (args[0] == "validate" || args[0] == "--run-check");
+    return !args.empty() && (args[0] == "validate" || args[0] == "--run-check" || args[0] == "--probe-inputs");
 }
 
 int validateMain(const std::vector<std::string>& args) {
     const ValidateOptions o = parse(args);
+    if (o.probeInputs) runInputsProcess(o.paths, o.child.result);
     if (!o.child.check.empty()) runCheckProcess(o.child);
     if (o.help || o.list) {
-        print(o.help ? help() : listing());
+        print(o.help ? help() : o.json ? listingJson().dump() + "\n" : listing());
         return 0;
     }
-    const auto began = std::chrono::steady_clock::now();
+    const ScratchFolder scratch;
     Run run{thisMachine(),
             thisProgram(),
             libraryFile(o.paths.library),
@@ -158,6 +196,10 @@ int validateMain(const std::vector<std::string>& args) {
             o.strictness,
             o.include,
             o.exclude,
+            scratchFolder(),
+            o.child.seed,
+            o.child.repeat,
+            {},
             {},
             0};
     if (!run.library.digest) throw SetupError("cannot read the library " + o.paths.library);
@@ -167,27 +209,27 @@ int validateMain(const std::vector<std::string>& args) {
     }
     const std::vector<const Check*> chosen = selected(o);
     if (chosen.empty()) throw UsageError("no check is chosen (refhost validate --list names them)");
-    const Inputs inputs = inputsFor(o.strictness);
+    RunLogFile log(o.log);
+    requireUsableInputs(o.paths, o.quietSeconds);
+    if (!o.inProcess.empty()) {
+        ChildArguments one = o.child;
+        one.check = o.inProcess;
+        return runCheckInProcess(one);
+    }
+    const auto began = std::chrono::steady_clock::now();
+    Inputs inputs = inputsFor(o.strictness);
+    inputs.seed = o.child.seed;
+    inputs.repeat = o.child.repeat;
+    run.leftOut = leftOutAt(o.strictness, chosen.size());
     if (!o.json) print(runHeader(run));
     run.results = runChecks(chosen, o.paths, inputs, o.quietSeconds, kJobs, [&](const CheckResult& result) {
         if (!o.json && (!o.onlyFailed || result.outcome.status == Status::Failed)) print(checkText(result));
     });
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     const std::string whole = o.json ? runJson(run).dump() : runText(run, false);
-    print(o.json ? whole : "\n" + summaryLine(run) + "\n");
-    if (!o.log.empty()) {
-        errno = 0;
-        std::ofstream log(o.log, std::ios::binary);
-        log << whole;
-        if (!log) {
-            const std::string reason = errno != 0 ? std::generic_category().message(errno) : "the write failed";
-            throw OutputError("cannot write the log " + o.log + ": " + reason);
-        }
-    }
-    for (const CheckResult& r : run.results) {
-        if (r.outcome.status == Status::Failed) return kExitChecksFailed;
-    }
-    return 0;
+    print(o.json ? whole : "\n" + summaryLine(run) + "\n" + validUtf8(summaryNotes(run)));
+    log.write(whole);
+    return exitCode(run);
 }
 
 }  // namespace refhost::validate

@@ -10,7 +10,8 @@ namespace refhost::validate {
 // Whether `args` (without the program name) ask for a validation or for one check.
 bool handles(const std::vector<std::string>& args);
 
-// Runs it; the exit code: 0 when no check failed, kExitChecksFailed when one did. Throws
+// Runs it; the exit code: 0 when every check that ran passed, kExitChecksFailed when one
+// failed, kExitNothingChecked when none ran to a verdict. Throws
 // UsageError, SetupError and OutputError as the other commands do.
 int validateMain(const std::vector<std::string>& args);
 
