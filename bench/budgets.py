@@ -8,11 +8,17 @@ counts repeat to the instruction where times move by tens of percent, so a slowe
 shows here at once.
 
   budgets.py --check  BUILD BASELINE   every case against its budget; fails when one has
-                                       grown by more than 2 %, naming it with both counts
+                                       grown by more than 2 %, naming it with both counts,
+                                       or when a case is more than 1.25 times its floor
   budgets.py --update BUILD BASELINE   writes the counts as the new budgets
+  budgets.py --win32  WIN32_BUILD      the win32 build's counts, Kovask.dll under Wine under
+                                       callgrind, and each case's ratio to its floor; fails
+                                       when one is more than 1.25 times its floor
 
 BUILD is the Release build of the benchmarks (build/bench), BASELINE the committed file
-(bench/baseline.tsv).
+(bench/baseline.tsv), WIN32_BUILD the win32 build (build/win32). The win32 counts include
+what Wine's own code runs in the process (its ntdll, kernel32, user32), so they hold the
+ratios, not budgets: they move with Wine's version.
 """
 import os
 import re
@@ -21,6 +27,7 @@ import sys
 import tempfile
 
 GROWTH = 1.02  # the most a case may grow over its budget
+TO_FLOOR = 1.25  # the most a case's instructions may be of its floor's
 
 HEADER = """\
 # Instructions per run of every benchmark case, counted by callgrind in one run of the
@@ -39,21 +46,9 @@ def toolchain(build):
     return f"{os.path.basename(compiler)} {version}, {os.confstr('CS_GNU_LIBC_VERSION')}, {valgrind}"
 
 
-def count(build):
-    """{case: (instructions per run, floor, unit, units per run)} in the program's order."""
-    with tempfile.TemporaryDirectory() as scratch:
-        out = os.path.join(scratch, "callgrind.out")
-        log = os.path.join(scratch, "valgrind.log")
-        command = ["valgrind", "--tool=callgrind", "--instr-atstart=no", "--collect-atstart=no",
-                   "--combine-dumps=yes", f"--callgrind-out-file={out}", f"--log-file={log}",
-                   os.path.join(build, "kovask_bench"), "--count"]
-        if subprocess.run(command, stdout=subprocess.DEVNULL).returncode != 0:
-            sys.stderr.write(open(log, encoding="utf-8").read()[-4000:])
-            sys.exit("budgets: the benchmark program failed under callgrind")
-        dumps = open(out, encoding="utf-8").read().split("\npart:")
-    empty = {}
-    cases = {}
-    for dump in dumps:
+def parse_dumps(text, empty, cases):
+    """Adds each dump's count to {case: total} for the batch without runs or to cases."""
+    for dump in text.split("\npart:"):
         trigger = re.search(r"^desc: Trigger: Client Request: (.*)$", dump, re.M)
         if trigger is None:
             continue
@@ -62,10 +57,39 @@ def count(build):
         if int(runs) == 0:
             empty[name] = total
         else:
-            cases[name] = (round((total - empty[name]) / int(runs)), floor, unit, int(units))
+            cases[name] = (total, int(runs), floor, unit, int(units))
+
+
+def count(program, cwd=None, children=False):
+    """{case: (instructions per run, floor, unit, units per run)} in the program's order."""
+    with tempfile.TemporaryDirectory() as scratch:
+        command = ["valgrind", "--tool=callgrind", "--instr-atstart=no", "--collect-atstart=no",
+                   "--combine-dumps=yes", f"--callgrind-out-file={scratch}/callgrind.out.%p",
+                   f"--log-file={scratch}/valgrind.log.%p"]
+        if children:  # Wine starts the program as a child; its server is left alone
+            command += ["--trace-children=yes", "--trace-children-skip=*wineserver*"]
+        if subprocess.run(command + program + ["--count"], cwd=cwd, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode != 0:
+            for log in sorted(os.listdir(scratch)):
+                if log.startswith("valgrind.log"):
+                    sys.stderr.write(open(os.path.join(scratch, log), encoding="utf-8").read()[-2000:])
+            sys.exit("budgets: the benchmark program failed under callgrind")
+        empty, totals = {}, {}
+        for out in sorted(os.listdir(scratch)):
+            if out.startswith("callgrind.out"):
+                parse_dumps(open(os.path.join(scratch, out), encoding="utf-8").read(), empty, totals)
+    cases = {name: (round((total - empty[name]) / runs), floor, unit, units)
+             for name, (total, runs, floor, unit, units) in totals.items()}
     if not cases:
         sys.exit("budgets: callgrind counted no case")
     return cases
+
+
+def over_floor(cases):
+    """The cases with more than TO_FLOOR times their floor's instructions."""
+    return [f"{name}: {n} instructions per run, {n / cases[floor][0]:.3f} times its floor's {cases[floor][0]} "
+            f"(at most {TO_FLOOR})"
+            for name, (n, floor, *_rest) in cases.items() if floor in cases and n > TO_FLOOR * cases[floor][0]]
 
 
 def load(path):
@@ -109,6 +133,7 @@ def check(cases, budgets, counted_with, now_with):
             failures.append(f"{name}: {budget} -> {instructions} instructions per run, "
                             f"{instructions / budget:.3f} times its budget (at most {GROWTH})")
     failures += [f"{name}: has a budget but is no longer counted" for name in budgets if name not in cases]
+    failures += over_floor(cases)
     below = [name for name, (n, *_rest) in cases.items() if name in budgets and n * GROWTH < budgets[name]]
     if below:
         print(f"\nbelow their budgets by more than 2 %: {', '.join(below)} (./run bench --update keeps the gain)")
@@ -117,15 +142,28 @@ def check(cases, budgets, counted_with, now_with):
     if failures:
         print("\nover budget:\n  " + "\n  ".join(failures))
         return 1
-    print(f"\nevery case within {GROWTH} times its budget")
+    print(f"\nevery case within {GROWTH} times its budget and {TO_FLOOR} times its floor")
+    return 0
+
+
+def win32(build):
+    cases = count(["wine", "./kovask_bench.exe"], cwd=build, children=True)
+    show(cases, {})
+    failures = over_floor(cases)
+    if failures:
+        print("\nover their floors:\n  " + "\n  ".join(failures))
+        return 1
+    print(f"\nevery case of the win32 build within {TO_FLOOR} times its floor")
     return 0
 
 
 def main(argv):
+    if len(argv) == 3 and argv[1] == "--win32":
+        return win32(argv[2])
     if len(argv) != 4 or argv[1] not in ("--check", "--update"):
         sys.exit(__doc__)
     mode, build, baseline = argv[1:]
-    cases = count(build)
+    cases = count([os.path.join(build, "kovask_bench")])
     now_with = toolchain(build)
     if mode == "--update":
         old = load(baseline)[0] if os.path.exists(baseline) else {}

@@ -6,13 +6,23 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <langinfo.h>
+
+#include <mutex>
 #endif
 
 namespace bench {
 namespace {
 void* valueLibrary = nullptr;
 const host::Plugin* loadedPlugin = nullptr;
-#ifndef _WIN32
+#ifdef _WIN32
+CRITICAL_SECTION floorLock;
+[[maybe_unused]] const bool floorLockReady = [] {
+    InitializeCriticalSection(&floorLock);
+    return true;
+}();
+#else
+std::recursive_mutex floorLock;
 using NativeString = const char16_t* (*)(std::uint32_t);
 NativeString nativeString = nullptr;
 #endif
@@ -52,6 +62,33 @@ std::u16string_view pluginText(std::uint32_t id) {
 #else
     const char16_t* text = nativeString(id);
     return text == nullptr ? std::u16string_view() : std::u16string_view(text);
+#endif
+}
+
+void floorLockEnter() {
+#ifdef _WIN32
+    EnterCriticalSection(&floorLock);
+#else
+    floorLock.lock();
+#endif
+}
+
+void floorLockLeave() {
+#ifdef _WIN32
+    LeaveCriticalSection(&floorLock);
+#else
+    floorLock.unlock();
+#endif
+}
+
+char16_t userDecimalSeparator() {
+#ifdef _WIN32
+    wchar_t separator[8] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) <= 0) return u'.';
+    return static_cast<char16_t>(separator[0]);
+#else
+    const char* radix = nl_langinfo(RADIXCHAR);
+    return radix == nullptr || radix[0] == '\0' ? u'.' : static_cast<char16_t>(static_cast<unsigned char>(radix[0]));
 #endif
 }
 

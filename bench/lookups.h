@@ -1,6 +1,7 @@
-// The host side's own way to the two things that the plug-in looks up at every call: a
-// function of the value-text library by name, and a text of the plug-in's string table.
-// The floors use them to do the same look-ups that the exports make.
+// The host side's own way to what the plug-in reaches through the system at every call: a
+// function of the value-text library by name, a text of the plug-in's string table, a lock
+// and the user's decimal separator. The floors use them to do the same work that the
+// exports' contracts demand.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +20,13 @@ void* valueTextFunction(const char* name);
 
 // Text `id` of the plug-in's string table, in place; empty when there is none.
 std::u16string_view pluginText(std::uint32_t id);
+
+// A lock of the kind PluginLock is (a critical section on Windows, a recursive mutex
+// natively), for the floors of the exports that take PluginLock.
+void floorLockEnter();
+void floorLockLeave();
+
+// The decimal separator of the user's number format, read as the plug-in reads it.
+char16_t userDecimalSeparator();
 
 }  // namespace bench

@@ -2,6 +2,7 @@
 // steady clock, the results written out for the table. With --count nothing is timed: the
 // cases run for callgrind to count their instructions (counting.h).
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@ struct Options {
     std::string out = "bench-native.tsv";  // --out=FILE
     std::string only;                      // --only=TEXT: the cases whose names hold TEXT
     bool count = false;                    // --count
+    int passes = 3;                        // --passes=N
 };
 
 Options readOptions(int argc, char** argv) {
@@ -26,6 +28,7 @@ Options readOptions(int argc, char** argv) {
         if (std::strncmp(argv[i], "--out=", 6) == 0) options.out = argv[i] + 6;
         if (std::strncmp(argv[i], "--only=", 7) == 0) options.only = argv[i] + 7;
         if (std::strcmp(argv[i], "--count") == 0) options.count = true;
+        if (std::strncmp(argv[i], "--passes=", 9) == 0) options.passes = std::atoi(argv[i] + 9);
     }
     return options;
 }
@@ -45,8 +48,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bench::Workload workload;
-    const auto measured =
-        bench::measureInRounds(workload, options.only, {.now = &now, .batchSeconds = 2e-4, .rounds = 101});
+    const auto measured = bench::measureInRounds(
+        workload, options.only, {.now = &now, .batchSeconds = 2e-4, .rounds = 101, .passes = options.passes});
     bench::printMeasured(measured);
     bench::writeMeasured(options.out, workload, measured);
     return 0;

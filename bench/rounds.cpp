@@ -33,13 +33,14 @@ void runRounds(std::vector<Measured>& cases, const Timing& timing) {
     }
 }
 
-// The median of the ratios of the batches of one round; -1 without a floor.
-double ratioToFloor(const Measured& m, const std::vector<Measured>& cases) {
+// The median of the rounds' ratios of one pass, the rounds from `first` on; -1 without a
+// floor.
+double ratioToFloor(const Measured& m, const std::vector<Measured>& cases, std::size_t first) {
     const auto floor =
         std::find_if(cases.begin(), cases.end(), [&](const Measured& f) { return f.c->name == m.c->floor; });
     if (m.c->floor.empty() || floor == cases.end()) return -1;
     std::vector<double> ratios;
-    for (std::size_t r = 0; r < m.perRun.size(); ++r) ratios.push_back(m.perRun[r] / floor->perRun[r]);
+    for (std::size_t r = first; r < m.perRun.size(); ++r) ratios.push_back(m.perRun[r] / floor->perRun[r]);
     return median(ratios);
 }
 
@@ -52,10 +53,22 @@ std::vector<Measured> measureInRounds(const Workload& workload, const std::strin
             measured.push_back({.c = &c, .runs = batchSize(c, timing.now, timing.batchSeconds), .perRun = {}});
         }
     }
-    runRounds(measured, timing);
-    for (Measured& m : measured) {
+    std::vector<std::vector<double>> passRatios(measured.size());
+    for (int pass = 0; pass < std::max(timing.passes, 1); ++pass) {
+        const std::size_t first = measured.empty() ? 0 : measured.front().perRun.size();
+        runRounds(measured, timing);
+        for (std::size_t i = 0; i < measured.size(); ++i) {
+            const double ratio = ratioToFloor(measured[i], measured, first);
+            if (ratio > 0) passRatios[i].push_back(ratio);
+        }
+    }
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+        Measured& m = measured[i];
         m.nsPerUnit = median(m.perRun) * 1e9 / m.c->unitsPerRun;
-        m.ratio = ratioToFloor(m, measured);
+        if (passRatios[i].empty()) continue;
+        m.ratio = median(passRatios[i]);
+        m.ratioMin = *std::min_element(passRatios[i].begin(), passRatios[i].end());
+        m.ratioMax = *std::max_element(passRatios[i].begin(), passRatios[i].end());
     }
     return measured;
 }
@@ -63,20 +76,18 @@ std::vector<Measured> measureInRounds(const Workload& workload, const std::strin
 void printMeasured(const std::vector<Measured>& measured) {
     for (const Measured& m : measured) {
         std::printf("%-36s %12.1f ns/%s", m.c->name.c_str(), m.nsPerUnit, m.c->unit.c_str());
-        if (m.ratio > 0) std::printf("  %.2f of its floor", m.ratio);
+        if (m.ratio > 0) std::printf("  %.2f of its floor (%.2f-%.2f)", m.ratio, m.ratioMin, m.ratioMax);
         std::printf("\n");
     }
 }
 
 void writeMeasured(const std::string& path, const Workload& workload, const std::vector<Measured>& measured) {
-    std::vector<double> nsPerUnit(workload.cases().size(), -1);
-    std::vector<double> ratios(workload.cases().size(), -1);
+    std::vector<CaseResult> results(workload.cases().size());
     for (const Measured& m : measured) {
         const auto i = static_cast<std::size_t>(m.c - workload.cases().data());
-        nsPerUnit[i] = m.nsPerUnit;
-        ratios[i] = m.ratio;
+        results[i] = {.nsPerUnit = m.nsPerUnit, .ratio = m.ratio, .ratioMin = m.ratioMin, .ratioMax = m.ratioMax};
     }
-    writeResults(path, workload.cases(), nsPerUnit, ratios);
+    writeResults(path, workload.cases(), results);
 }
 
 }  // namespace bench

@@ -19,6 +19,9 @@ struct Timing {
     double batchSeconds;
     // The rounds that count, after one to warm up.
     int rounds;
+    // How often the rounds are run: each pass gives every case a ratio to its floor, and
+    // the spread of those ratios is the figure's own noise.
+    int passes = 3;
 };
 
 struct Measured {
@@ -26,10 +29,12 @@ struct Measured {
     std::size_t runs;            // per batch
     std::vector<double> perRun;  // seconds per run, one per round
     double nsPerUnit = -1;       // the median
-    double ratio = -1;           // to the floor; -1 without one
+    double ratio = -1;           // to the floor, the median of the passes'; -1 without one
+    double ratioMin = -1;        // the lowest and the highest of the passes' ratios
+    double ratioMax = -1;
 };
 
-// Measures the cases whose names hold `only` (all when empty).
+// Measures the cases whose names hold `only` (all when empty), in `timing.passes` passes.
 std::vector<Measured> measureInRounds(const Workload& workload, const std::string& only, const Timing& timing);
 
 // One line per measured case on stdout: its time and its ratio to its floor.

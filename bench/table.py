@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Prints one table from the result files of the native and the Wine benchmark runs.
 
-Each file holds one line per case: name, floor, target, unit, nanoseconds per unit and
-the median of its ratios to its floor, batch by batch in the same rounds (tab-separated).
-Every case is shown with its time, its ratio to its floor and its ratio to the bare
-GetTypOp call, for each platform; a missed target is marked.
+Each file holds one line per case: name, floor, target, unit, nanoseconds per unit, the
+median of its ratios to its floor over the passes (each the median of a pass's rounds,
+batch by batch in the same rounds), and the lowest and highest ratio of the passes
+(tab-separated). Every case is shown with its time, its ratio to its floor with that
+spread, and its ratio to the bare GetTypOp call, for each platform; a missed target is
+marked.
 """
 import sys
 
@@ -16,9 +18,10 @@ def load(path):
     order = []
     with open(path, encoding="utf-8") as f:
         for line in f:
-            name, floor, target, unit, ns, paired = line.rstrip("\n").split("\t")
+            name, floor, target, unit, ns, paired, low, high = line.rstrip("\n").split("\t")
             cases[name] = {"floor": floor, "target": float(target), "unit": unit, "ns": float(ns),
-                           "paired": float(paired) if paired else None}
+                           "paired": float(paired) if paired else None,
+                           "spread": (float(low), float(high)) if low else None}
             order.append(name)
     return order, cases
 
@@ -32,11 +35,12 @@ def cell(cases, name):
     ratio = c["paired"]
     verdict = ""
     if c["target"] > 0 and ratio is not None:
+        # The median is held to the target; the spread says how far to trust it.
         verdict = "ok" if ratio <= c["target"] else "MISSED"
     per_call = c["ns"] if c["unit"] != "element" else None
     return [
         f'{c["ns"]:.1f}',
-        f"{ratio:.2f}" if ratio is not None else "",
+        f'{ratio:.2f} ({c["spread"][0]:.2f}-{c["spread"][1]:.2f})' if ratio is not None else "",
         f'{c["ns"] / bare["ns"]:.0f}' if bare and bare["ns"] > 0 and per_call is not None else "",
         verdict,
     ]
@@ -49,7 +53,7 @@ def main(paths):
         order += [n for n in names if n not in order]
     header = ["case", "unit", "target"]
     for label, _, _ in runs:
-        header += [f"{label} ns", "/floor", "/GetTypOp", ""]
+        header += [f"{label} ns", "/floor (passes)", "/GetTypOp", ""]
     rows = []
     for name in order:
         any_cases = next(c for _, _, c in runs if name in c)

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <tuple>
 #include <utility>
 
+#include "floors.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/host_window.h"
 #include "hostsim/loader.h"
@@ -45,8 +47,6 @@ typename Direct<Sig>::Fn direct(const host::Export<Sig>& e) {
     return reinterpret_cast<typename Direct<Sig>::Fn>(e.address());
 }
 
-using StrVumToFloatFn = long double(KOVASK_CALL*)(const char16_t*);
-using StrToStrVumFn = std::uint8_t(KOVASK_CALL*)(char16_t*, std::int32_t);
 using ResetCountersFn = void(KOVASK_CALL*)();
 using CallCountFn = std::uint32_t(KOVASK_CALL*)(std::uint32_t);
 
@@ -54,8 +54,6 @@ using CallCountFn = std::uint32_t(KOVASK_CALL*)(std::uint32_t);
 constexpr double kTarget = 1.3;
 constexpr std::uint16_t kLanguage = 9;
 constexpr std::size_t kTextCapacity = 1000;
-constexpr std::int32_t kScratchUnits = 300000;
-constexpr std::size_t kValueScratchUnits = 5000;
 constexpr std::uint32_t kCircuitElements = 65534;
 constexpr std::size_t kKinds = 8;
 
@@ -65,26 +63,7 @@ constexpr std::array<std::u16string_view, kKinds> kParamTexts = {
     u"3;24;500m;",     u"2;24;500m;",     u"4;24;500m;", u"3;24;500m;",
 };
 
-// A piece of a text that an export writes: a text of the string table by number, or a
-// literal of the library.
-struct Piece {
-    std::uint16_t text;
-    std::u16string_view literal;
-};
-
-// The least work of a text export: each piece looked up in the string table and copied
-// once into the host's buffer under its capacity, one NUL at the end.
-void writePieces(char16_t* buffer, std::size_t capacity, std::span<const Piece> pieces) {
-    const std::size_t limit = capacity - 1;
-    std::size_t length = 0;
-    for (const Piece& p : pieces) {
-        const std::u16string_view piece = p.literal.empty() ? pluginText(kLanguage * 1000U + p.text) : p.literal;
-        const std::size_t take = std::min(limit - length, piece.size());
-        std::memcpy(buffer + length, piece.data(), take * sizeof(char16_t));
-        length += take;
-    }
-    buffer[length] = u'\0';
-}
+using floors::Piece;
 
 const std::vector<Piece> kCataloguePieces = {{0, {}},  {1, {}},  {2, {}},  {3, {}}, {4, {}},
                                              {13, {}}, {14, {}}, {15, {}}, {16, {}}};
@@ -105,73 +84,19 @@ std::vector<Piece> schemaPieces(std::uint32_t kind) {
     return pieces;
 }
 
-// The bytes of an element that the expansion writes; the others keep the host's.
-constexpr std::array<std::pair<std::size_t, std::size_t>, 6> kWrittenRanges = {
-    {{0, 6}, {8, 20}, {24, 31}, {36, 43}, {44, 48}, {72, 152}}};
+using floors::KindImage;
 
-// The elements of one kind as the plug-in wrote them from counter 0, to be written again
-// by the floor with the numbers moved on.
-struct KindImage {
-    std::vector<std::byte> bytes;
-    std::uint16_t count = 0;
-};
-
-template <class T>
-void addTo(std::byte* at, T delta) {
-    T value;
-    std::memcpy(&value, at, sizeof value);
-    value = static_cast<T>(value + delta);
-    std::memcpy(at, &value, sizeof value);
-}
-
-// The least work of InitParCompo: StrVumToFloat looked up, the twenty texts read through
-// it (a number a second time), and the component's elements written.
-void expandFloor(const std::byte* component, std::byte* elements, std::uint16_t slot, std::uint16_t& counter,
-                 std::uint16_t componentIndex, const KindImage& image) {
-    const auto toFloat = reinterpret_cast<StrVumToFloatFn>(valueTextFunction("StrVumToFloat"));
-    std::array<double, 21> vector{};
-    std::uint16_t kind = 0;
-    std::memcpy(&kind, component + host::record::kKind, 2);
-    vector[0] = kind;
-    for (std::size_t i = 0; i < 20; ++i) {
-        char16_t text[17];
-        std::memcpy(text, component + host::record::kParamTexts + i * 32, 32);
-        text[16] = u'\0';
-        long double value = toFloat(text);
-        if (!std::isnan(value)) value = toFloat(text);
-        vector[i + 1] = std::isnan(value) ? 0.0 : static_cast<double>(value);
+// The rules of the kinds whose checks are measured.
+floors::ValueRules rulesOf(std::uint32_t kind) {
+    using enum floors::Rule;
+    if (kind <= 2) return {.rules = {ZeroOrOne, Time, Electrical, Electrical}};
+    if (kind == 3) {
+        floors::ValueRules dil{.rules = std::vector<floors::Rule>(8, TrueOrFalse)};
+        dil.rules.insert(dil.rules.end(), {Electrical, Electrical});
+        return dil;
     }
-    keep(vector);
-    const std::uint32_t index = componentIndex;
-    for (std::size_t e = 0; e < image.count; ++e) {
-        std::byte* out = elements + (slot + e) * host::element::kSize;
-        const std::byte* in = image.bytes.data() + e * host::element::kSize;
-        // Unrolled, so that every copy has its size fixed at compile time.
-        [&]<std::size_t... R>(std::index_sequence<R...>) {
-            ((std::memcpy(out + kWrittenRanges[R].first, in + kWrittenRanges[R].first,
-                          kWrittenRanges[R].second - kWrittenRanges[R].first)),
-             ...);
-        }
-        (std::make_index_sequence<kWrittenRanges.size()>());
-        std::memcpy(out + host::element::kComponentIndex, &index, 4);
-        addTo<std::uint16_t>(out + host::element::kNumber, counter);
-        addTo<std::uint16_t>(out + host::element::kPin0Number, counter);
-        addTo<std::uint16_t>(out + host::element::kPin1Number, counter);
-    }
-    counter = static_cast<std::uint16_t>(counter + image.count);
-}
-
-// The least work of CtlValCompo: both functions looked up, and each electrical value
-// normalised in a work area and its normal form read.
-void checkFloor(std::span<const std::u16string> electrical) {
-    const auto toFloat = reinterpret_cast<StrVumToFloatFn>(valueTextFunction("StrVumToFloat"));
-    const auto normalise = reinterpret_cast<StrToStrVumFn>(valueTextFunction("StrToStrVum"));
-    std::array<char16_t, kValueScratchUnits> scratch;
-    for (const std::u16string& value : electrical) {
-        std::memcpy(scratch.data(), value.data(), value.size() * sizeof(char16_t));
-        scratch[value.size()] = u'\0';
-        if (normalise(scratch.data(), kValueScratchUnits) == 0) keep(toFloat(scratch.data()));
-    }
+    constexpr std::array<std::int32_t, 4> kPositions = {12, 6, 4, 3};
+    return {.rules = {Position, Electrical, Electrical}, .positions = kPositions[kind - 4]};
 }
 
 // The kinds of a circuit of exactly `elements` elements: all eight in turn, then the
@@ -295,11 +220,27 @@ struct Workload::Host {
         std::uint16_t slot = 0;
         std::uint16_t counter = 0;
         for (std::size_t i = 0; i < circuit.size(); ++i) {
-            const KindImage& image = images[circuit[i]];
-            expandFloor(circuitComponents->entry(i), floorElements->first(), slot, counter,
-                        static_cast<std::uint16_t>(i), image);
-            slot = static_cast<std::uint16_t>(slot + image.count);
+            expandFloor(*circuitComponents, *floorElements, static_cast<std::uint16_t>(i), slot, counter,
+                        images[circuit[i]]);
+            ++slot;
         }
+    }
+    static void expandFloor(const host::HostArray& array, const host::HostArray& into, std::uint16_t index,
+                            std::uint16_t& slot, std::uint16_t& counter, const KindImage& image) {
+        floors::expand(reinterpret_cast<const void*>(array.reference()),
+                       reinterpret_cast<const void*>(into.reference()), index, slot, counter, kLanguage, image);
+    }
+
+    // The identity line as the host builds it from Identity's five strings.
+    std::u16string identityLine() {
+        identityCall();
+        std::u16string line;
+        for (const std::size_t pair : {4, 1, 2, 3, 0}) {
+            if (!line.empty()) line += u' ';
+            const auto& text = identity[pair];
+            for (std::size_t i = 1; i <= text[0]; ++i) line += static_cast<char16_t>(text[i]);
+        }
+        return line;
     }
 
     // How often StrVumToFloat and StrToStrVum are called while `work` runs.
@@ -326,12 +267,13 @@ struct Workload::Host {
             host::HostArray byFloor(host::element::kSize, 16);
             std::uint16_t pluginSlot = 3;
             std::uint16_t pluginCounter = 100;
+            std::uint16_t floorSlot = 3;
             std::uint16_t floorCounter = 100;
             const auto pluginCalls =
                 valueTextCalls([&] { expand(components, byPlugin, k, pluginSlot, pluginCounter); });
-            const auto floorCalls = valueTextCalls(
-                [&] { expandFloor(components.entry(k), byFloor.first(), 3, floorCounter, k, images[k]); });
-            if (byPlugin.snapshot() != byFloor.snapshot() || pluginCounter != floorCounter ||
+            const auto floorCalls =
+                valueTextCalls([&] { expandFloor(components, byFloor, k, floorSlot, floorCounter, images[k]); });
+            if (byPlugin.snapshot() != byFloor.snapshot() || pluginCounter != floorCounter || pluginSlot != floorSlot ||
                 pluginCalls != floorCalls) {
                 fail("the InitParCompo floor of kind " + std::to_string(k) + " does other work than the export");
             }
@@ -396,10 +338,11 @@ void addBareCalls(Host& h, CaseList& cases) {
 void addTexts(Host& h, CaseList& cases) {
     cases.add(
         "GetCompo", [&h] { h.catalogue(h.text.data(), kTextCapacity); }, "GetCompo floor", kTarget);
-    cases.add("GetCompo floor", [&h] { writePieces(h.text.data(), kTextCapacity, kCataloguePieces); });
+    cases.add("GetCompo floor",
+              [&h] { floors::writeTexts(h.text.data(), kTextCapacity, kLanguage, kCataloguePieces); });
     std::vector<char16_t> check(kTextCapacity);
     h.catalogue(h.text.data(), kTextCapacity);
-    writePieces(check.data(), kTextCapacity, kCataloguePieces);
+    floors::writeTexts(check.data(), kTextCapacity, kLanguage, kCataloguePieces);
     if (check != h.text) fail("the GetCompo floor writes another text");
     for (const std::uint32_t kind : {0U, 3U, 5U}) {
         const std::string name = "GetValCompo kind " + std::to_string(kind);
@@ -407,38 +350,49 @@ void addTexts(Host& h, CaseList& cases) {
         cases.add(
             name, [&h, kind] { h.GetValCompo(Slot(h.text.data()), kTextCapacity, kind, kLanguage); }, name + " floor",
             kTarget);
-        cases.add(name + " floor", [&h, pieces] { writePieces(h.text.data(), kTextCapacity, *pieces); });
+        cases.add(name + " floor",
+                  [&h, pieces] { floors::writeTexts(h.text.data(), kTextCapacity, kLanguage, *pieces); });
         h.GetValCompo(Slot(h.text.data()), kTextCapacity, kind, kLanguage);
-        writePieces(check.data(), kTextCapacity, *pieces);
+        floors::writeTexts(check.data(), kTextCapacity, kLanguage, *pieces);
         if (check != h.text) fail("the floor of " + name + " writes another text");
     }
 }
 
-// The checks of typed values, against the value-text calls alone.
+// The checks of typed values, each against its kind's rules done by the host side.
 void addValueChecks(Host& h, CaseList& cases) {
     struct Typed {
         std::uint32_t kind;
         std::u16string list;
-        std::vector<std::u16string> electrical;
+        floors::ValueRules rules;
     };
     const std::vector<Typed> typed = {
-        {.kind = 0, .list = u"1;2.5;230 V;10 mA;", .electrical = {u"230 V", u"10 mA"}},
-        {.kind = 3, .list = u"true;false;true;false;false;true;false;true;12 V;1 A;", .electrical = {u"12 V", u"1 A"}},
-        {.kind = 4, .list = u"7;24 V;500 mA;", .electrical = {u"24 V", u"500 mA"}},
+        {.kind = 0, .list = u"1;2.5;230 V;10 mA;", .rules = rulesOf(0)},
+        {.kind = 3, .list = u"true;false;true;false;false;true;false;true;12 V;1 A;", .rules = rulesOf(3)},
+        {.kind = 4, .list = u"7;24 V;500 mA;", .rules = rulesOf(4)},
     };
     for (const Typed& t : typed) {
         const std::string name = "CtlValCompo kind " + std::to_string(t.kind);
         const auto values = std::make_shared<Typed>(t);
-        const auto checkValues = [&h, values] {
+        const auto setList = [&h, values] {
             std::memcpy(h.text.data(), values->list.c_str(), (values->list.size() + 1) * sizeof(char16_t));
+        };
+        const auto checkValues = [&h, values, setList] {
+            setList();
             h.CtlValCompo(Slot(h.text.data()), kTextCapacity, values->kind, kLanguage, 0, 0, 0);
         };
-        const auto floor = [values] { checkFloor(values->electrical); };
+        const auto floor = [&h, values, setList] {
+            setList();
+            floors::checkValues(h.text.data(), kTextCapacity, kLanguage, values->rules);
+        };
         cases.add(name, checkValues, name + " floor", kTarget);
         cases.add(name + " floor", floor);
         if (h.valueTextCalls(checkValues) != h.valueTextCalls(floor)) {
             fail("the floor of " + name + " makes other value-text calls");
         }
+        checkValues();
+        const std::vector<char16_t> byPlugin = h.text;
+        floor();
+        if (byPlugin != h.text) fail("the floor of " + name + " writes another list");
     }
 }
 
@@ -471,18 +425,31 @@ void addRecordCalls(Host& h, CaseList& cases) {
     cases.add("TypeCompoVisual", [&h] { keep(h.TypeCompoVisual(h.record, Slot(h.descriptor.data()), 0)); });
 }
 
-// The listing, against one catalogue written into a block of the listing's size.
+// The listing, each line against its floor: the catalogue's floor in a block of the
+// listing's size, the line found and written.
 void addListing(Host& h, CaseList& cases) {
+    const auto identity = std::make_shared<std::u16string>(h.identityLine());
     for (const std::int32_t line : {0, 9, 10}) {
+        const std::string name = "PrintCompo line " + std::to_string(line);
         cases.add(
-            "PrintCompo line " + std::to_string(line), [&h, line] { keep(h.listingLine(line)); }, "PrintCompo floor",
-            kTarget);
+            name, [&h, line] { keep(h.listingLine(line)); }, name + " floor", kTarget);
+        const auto floor = [&h, line, identity] {
+            floors::listingLine(line, kLanguage, kCataloguePieces, *identity,
+                                {.text = h.text.data(),
+                                 .capacity = kTextCapacity,
+                                 .firstNumber = h.firstNumber.data(),
+                                 .secondNumber = h.secondNumber.data(),
+                                 .endFlag = &h.endFlag});
+        };
+        cases.add(name + " floor", floor);
+        const auto written = [&h] { return std::make_tuple(h.text, h.firstNumber, h.secondNumber, h.endFlag); };
+        h.endFlag = 7;
+        h.listingLine(line);
+        const auto byPlugin = written();
+        h.endFlag = 7;
+        floor();
+        if (byPlugin != written()) fail("the floor of " + name + " writes another line");
     }
-    cases.add("PrintCompo floor", [&h] {
-        const auto block = std::make_unique_for_overwrite<char16_t[]>(kScratchUnits);
-        h.catalogue(block.get(), kScratchUnits);
-        keep(block[0]);
-    });
 }
 
 // The expansion per kind, then a whole circuit as a host expands it.
@@ -498,8 +465,9 @@ void addExpansions(Host& h, CaseList& cases) {
             },
             name + " floor", kTarget);
         cases.add(name + " floor", [&h, k] {
+            std::uint16_t slot = 0;
             std::uint16_t counter = 0;
-            expandFloor(h.components.entry(k), h.elements.first(), 0, counter, k, h.images[k]);
+            Host::expandFloor(h.components, h.elements, k, slot, counter, h.images[k]);
         });
     }
     const std::string circuitName = "Circuit of " + std::to_string(kCircuitElements) + " elements";
@@ -558,15 +526,18 @@ std::size_t batchSize(const Case& c, double (*now)(), double seconds) {
     }
 }
 
-void writeResults(const std::string& path, const std::vector<Case>& cases, const std::vector<double>& nsPerUnit,
-                  const std::vector<double>& ratios) {
+void writeResults(const std::string& path, const std::vector<Case>& cases, const std::vector<CaseResult>& results) {
     FILE* out = std::fopen(path.c_str(), "w");
     if (out == nullptr) fail("cannot write " + path);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
+        const CaseResult& r = results[i];
         std::fprintf(out, "%s\t%s\t%g\t%s\t%.4f\t", c.name.c_str(), c.floor.c_str(), c.target, c.unit.c_str(),
-                     nsPerUnit[i]);
-        if (i < ratios.size() && ratios[i] > 0) std::fprintf(out, "%.4f", ratios[i]);
+                     r.nsPerUnit);
+        if (r.ratio > 0)
+            std::fprintf(out, "%.4f\t%.4f\t%.4f", r.ratio, r.ratioMin, r.ratioMax);
+        else
+            std::fprintf(out, "\t\t");
         std::fprintf(out, "\n");
     }
     std::fclose(out);

@@ -56,9 +56,16 @@ private:
 // The number of runs that makes one batch last at least `seconds` on the clock `now`.
 std::size_t batchSize(const Case& c, double (*now)(), double seconds);
 
-// One line per case, tab-separated: name, floor, target, unit, nanoseconds per unit, and
-// its ratio to its floor (empty for none). Negative values stand for none.
-void writeResults(const std::string& path, const std::vector<Case>& cases, const std::vector<double>& nsPerUnit,
-                  const std::vector<double>& ratios);
+// What a run measured of one case; negative values stand for none.
+struct CaseResult {
+    double nsPerUnit = -1;
+    double ratio = -1;  // to the floor: the median of the passes' ratios
+    double ratioMin = -1;
+    double ratioMax = -1;
+};
+
+// One line per case, tab-separated: name, floor, target, unit, nanoseconds per unit, its
+// ratio to its floor and the lowest and highest ratio of the passes (empty for none).
+void writeResults(const std::string& path, const std::vector<Case>& cases, const std::vector<CaseResult>& results);
 
 }  // namespace bench

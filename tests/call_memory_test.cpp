@@ -4,11 +4,13 @@
 // lock is free after the calls, and nothing is written that the call may not write.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "hostsim/bed_thread.h"
 #include "hostsim/expansion_host.h"
 #include "hostsim/fixture.h"
 #include "hostsim/lock_probe.h"
@@ -171,6 +173,31 @@ TEST_F(CallMemory, ACallLeftByAForeignExceptionKeepsNoneOfItsMemory) {
         attach(l.library);
         leaveOften(l, prober);
     }
+}
+
+// An error raised inside the plug-in makes the C++ runtime keep data of the raising thread
+// (its exception state, in emulated thread-local storage under Windows); when the thread
+// ends, that data goes back. Threads one after the other each raise the range error once.
+TEST_F(CallMemory, ThreadsThatRaisedAnErrorKeepNoneOfTheRuntimesMemoryWhenTheyEnd) {
+    ASSERT_TRUE(plugin_heap::bytesInUse().has_value()) << "this build cannot tell heap in use";
+    attach("pelmorad");
+    const auto raiseOnce = [] {
+        std::array<char16_t, 4> text{};
+        EXPECT_EQ(catchRaised([&] { plugin().api().GetCompo(reinterpret_cast<Slot>(text.data()), 0, 9, 0); }),
+                  kRangeError);
+    };
+    // Each thread the test bed's own, ended (and joined) before the next starts.
+    const auto inAThreadOfItsOwn = [&raiseOnce] {
+        BedThread thread("a thread that raises an error once");
+        thread.hand(raiseOnce);
+        ASSERT_TRUE(thread.returned(kGetInTime)) << "GetCompo did not come back";
+    };
+    inAThreadOfItsOwn();  // the first error may set up what the runtime keeps for good
+    const std::int64_t before = *plugin_heap::bytesInUse();
+    constexpr int kThreads = 64;
+    for (int t = 0; t < kThreads; ++t) inAThreadOfItsOwn();
+    const std::int64_t grown = *plugin_heap::bytesInUse() - before;
+    EXPECT_LE(grown, 256) << "heap in use grew by " << grown << " bytes over " << kThreads << " threads";
 }
 
 #ifdef _WIN32

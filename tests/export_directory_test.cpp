@@ -55,25 +55,18 @@ namespace {
 
 // Every function the plug-in takes from each system DLL. A new import is a decision, not
 // an accident of the toolchain: it may need a newer Windows than README.txt names. The
-// newest here is GetTickCount64 (Windows Vista), which the thread library calls. By
-// lower-case DLL name, the names separated by blanks.
+// newest here is SwitchToThread (Windows NT 4.0), which the runtime's locks wait with; the
+// thread library, which brought GetTickCount64 (Vista) and the thread-manipulation calls,
+// is not linked. By lower-case DLL name, the names separated by blanks.
 const std::map<std::string, std::string> kPinnedImports = {
     {"gdi32.dll", "DeleteObject"},
     {"kernel32.dll",
-     "AddVectoredExceptionHandler CloseHandle CreateEventA CreateSemaphoreA DeleteCriticalSection DuplicateHandle "
-     "EnterCriticalSection FormatMessageA FreeLibrary GetCurrentProcess GetCurrentProcessId GetCurrentThread "
-     "GetCurrentThreadId GetHandleInformation GetLastError GetLocaleInfoW GetModuleHandleA GetModuleHandleW "
-     "GetProcAddress GetProcessAffinityMask GetSystemTimeAsFileTime GetThreadContext GetThreadPriority GetTickCount64 "
-     "InitializeCriticalSection IsDBCSLeadByteEx IsDebuggerPresent LeaveCriticalSection LoadLibraryA LoadLibraryW "
-     "LocalFree MultiByteToWideChar OpenProcess OutputDebugStringA RaiseException ReleaseSemaphore "
-     "RemoveVectoredExceptionHandler ResetEvent ResumeThread SetEvent SetLastError SetProcessAffinityMask "
-     "SetThreadContext SetThreadPriority Sleep SuspendThread TlsAlloc TlsGetValue TlsSetValue TryEnterCriticalSection "
-     "VirtualProtect VirtualQuery WaitForMultipleObjects WaitForSingleObject WideCharToMultiByte"},
+     "DeleteCriticalSection EnterCriticalSection FreeLibrary GetLastError GetLocaleInfoW GetModuleHandleA "
+     "GetProcAddress InitializeCriticalSection LeaveCriticalSection LoadLibraryA RaiseException Sleep SwitchToThread "
+     "TlsAlloc TlsGetValue TlsSetValue VirtualProtect VirtualQuery"},
     {"msvcrt.dll",
-     "__mb_cur_max _aligned_free _aligned_malloc _amsg_exit _beginthreadex _close _endthreadex _errno _initterm _iob "
-     "_lock _read _setjmp3 _strdup _ultoa _unlock abort atoi calloc exit fprintf fputc fputs free fwrite localeconv "
-     "longjmp malloc memchr memcmp memcpy memmove memset printf realloc setlocale strchr strcmp strerror strlen "
-     "strncmp vfprintf wcslen"},
+     "_amsg_exit _initterm _iob _lock _unlock abort calloc free fwrite malloc memcpy memmove memset realloc strcmp "
+     "strlen strncmp vfprintf"},
     {"user32.dll", "LoadImageW LoadStringW SendMessageW"},
 };
 

@@ -72,6 +72,16 @@ std::vector<Scenario> scenarios() {
              c.run = [&api, buffer = b.address()] { api.CtlValCompo(buffer, 64, 4, 9, 0, 0, 0); };
          },
          true},
+        {"CtlValCompo, a list longer than its room on the stack",
+         [&api](Call& c) {
+             std::u16string values = u"9;12 V;x;";
+             while (values.size() < 1500) values += u"abc;";
+             GuardedBlock& b = c.block((values.size() + 1) * 2, true);
+             std::memcpy(b.data(), values.c_str(), (values.size() + 1) * 2);
+             const auto capacity = static_cast<Slot>(values.size() + 1);
+             c.run = [&api, buffer = b.address(), capacity] { api.CtlValCompo(buffer, capacity, 4, 9, 0, 0, 0); };
+         },
+         true},
         {"PrintCompo",
          [&api, text](Call& c) {
              const Slot buffer = text(c, 100).address();

@@ -262,6 +262,21 @@ TEST_F(ValueCheck, ValuesAfterTheLastCheckedOneAreCarriedOver) {
     for (const auto& c : cases) EXPECT_EQ(utf8(check(c.kind, c.typed)), utf8(c.kept)) << c.kind << " " << utf8(c.typed);
 }
 
+TEST_F(ValueCheck, AListLongerThanAFewHundredUnitsComesBackWholeOrCutAtCapacityLessOne) {
+    std::u16string carried;
+    for (int i = 0; i < 300; ++i) carried += u"xyz" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u";";
+    const std::u16string typed = u"13;1500 V;x;" + carried;
+    const std::u16string kept = u"1;1.5k;0;" + carried;
+    EXPECT_EQ(utf8(check(4, typed)), utf8(kept));
+    for (const std::size_t capacity : {std::size_t{300}, std::size_t{1000}, typed.size()}) {
+        const TextBuffer buffer(capacity, typed.substr(0, capacity));
+        call(buffer, 4, static_cast<std::int32_t>(capacity));
+        const std::size_t values = typed.substr(0, capacity).rfind(u';') + 1;
+        const std::u16string whole = u"1;1.5k;0;" + typed.substr(12, values - 12);
+        EXPECT_EQ(utf8(buffer.text()), utf8(whole.substr(0, capacity - 1))) << capacity;
+    }
+}
+
 TEST_F(ValueCheck, AnUnknownKindRunsNoRuleButRewritesTheList) {
     for (const std::uint32_t kind : {8u, 9u, 0x80000000u, 0xFFFFFFFFu}) {
         EXPECT_EQ(check(kind, u"a;b;c"), u"a;b;") << kind;

@@ -1,7 +1,6 @@
 #include "catalogue/listing.h"
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -10,6 +9,7 @@
 #include "base/errors.h"
 #include "base/host_memory.h"
 #include "base/host_text.h"
+#include "base/unit_scan.h"
 #include "base/x87.h"
 #include "catalogue/catalogue.h"
 #include "plugin/call_buffer.h"
@@ -68,32 +68,11 @@ private:
 
 ListingLine listingLine(std::u16string_view catalogue, std::int32_t line) {
     ListingScan scan(catalogue, line);
-    // Every PrintCompo call scans the whole catalogue, so the scan is the listing's hot
-    // loop: eight units are compared at once, in a vector of the compiler's (one SSE2
-    // compare natively; spelt out unit by unit where the processor has no such registers).
-    // The "PrintCompo line" and "PrintCompo floor" budgets in bench/baseline.tsv hold it
+    // Every PrintCompo call scans the whole catalogue, so this is the listing's hot loop;
+    // the "PrintCompo line" and "PrintCompo floor" budgets in bench/baseline.tsv hold it
     // (./run test budgets fails a case that grows by more than 2 %).
-    using EightUnits = std::uint16_t __attribute__((vector_size(16)));
-    using TwoWords = std::uint64_t __attribute__((vector_size(16)));
-    static_assert(std::endian::native == std::endian::little, "unit k is lane k");
-    constexpr std::uint64_t kTops = 0x8000800080008000U;
-    std::size_t at = 0;
-    for (; catalogue.size() - at >= 8; at += 8) {
-        EightUnits units;
-        std::memcpy(&units, catalogue.data() + at, sizeof units);
-        const auto semicolons = units == static_cast<std::uint16_t>(u';');  // ones where the unit is ";"
-        TwoWords found;
-        std::memcpy(&found, &semicolons, sizeof found);
-        if ((found[0] | found[1]) == 0) continue;
-        for (std::size_t half = 0; half < 2; ++half) {
-            for (std::uint64_t lanes = found[half] & kTops; lanes != 0; lanes &= lanes - 1) {
-                scan.entryEndsAt(at + half * 4 + static_cast<std::size_t>(std::countr_zero(lanes)) / 16);
-            }
-        }
-    }
-    for (; at < catalogue.size(); ++at) {
-        if (catalogue[at] == u';') scan.entryEndsAt(at);
-    }
+    scanUnits<ScanEnd::AtLength>(catalogue.data(), catalogue.size(), u';',
+                                 [&scan](std::size_t end) { scan.entryEndsAt(end); });
     return scan.listing();
 }
 

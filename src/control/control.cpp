@@ -31,8 +31,8 @@ void writeControlLabel(void* descriptor, std::u16string_view label) {
 }
 
 std::int32_t describeControl(const void* record, void* descriptor) {
-    const auto row = componentKind(recordKind(record));
-    if (!row || row->controlType == 0) return 0;
+    const ComponentKindRow* const row = componentKind(recordKind(record));
+    if (row == nullptr || row->controlType == 0) return 0;
     storeField<std::uint32_t>(descriptor, kColour, kWhite);
     if (row->family == ExpansionFamily::Changeover) {
         const auto position = parseInteger(recordParamText(record, 0));

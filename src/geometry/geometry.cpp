@@ -9,8 +9,8 @@ namespace kovask {
 
 void writeGeometry(void* record) {
     using namespace component_record;
-    const auto row = componentKind(recordKind(record));
-    if (!row) return;
+    const ComponentKindRow* const row = componentKind(recordKind(record));
+    if (row == nullptr) return;
     storeField<std::int16_t>(record, kWidth, row->width);
     storeField<std::int16_t>(record, kHeight, row->height);
     storeField<std::int16_t>(record, kPointCount, static_cast<std::int16_t>(row->points.size()));

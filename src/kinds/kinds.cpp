@@ -234,9 +234,9 @@ static_assert(kKinds.size() == kKindCount, "kKindCount in kinds.h is the number 
 
 }  // namespace
 
-std::optional<ComponentKindRow> componentKind(std::uint32_t kind) {
-    if (kind >= kKindCount) return std::nullopt;
-    return kKinds[kind];
+const ComponentKindRow* componentKind(std::uint32_t kind) {
+    if (kind >= kKindCount) return nullptr;
+    return &kKinds[kind];
 }
 
 }  // namespace kovask

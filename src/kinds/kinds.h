@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -53,8 +52,10 @@ struct ComponentKindRow {
 // The number of rows of the kinds table (kinds.cpp checks it at compile time).
 inline constexpr std::uint32_t kKindCount = 8;
 
-// The row of `kind`, or nothing for a kind the library does not have.
-std::optional<ComponentKindRow> componentKind(std::uint32_t kind);
+// The row of `kind` in the table, which lives as long as the library; nullptr for a kind
+// the library does not have. A reference, not a copy: the text exports look a row up for
+// every item they write.
+const ComponentKindRow* componentKind(std::uint32_t kind);
 
 // The palette page's own entry, before the items.
 inline constexpr std::uint16_t kPageText = 0;

@@ -4,14 +4,6 @@
 
 namespace kovask {
 
-std::uint64_t ParameterVector::bits(std::uint32_t index) const {
-    if (built_ != nullptr) {
-        if (index >= built_->size()) throw RangeError();
-        return (*built_)[index];
-    }
-    return loadField<std::uint64_t>(host_.at(index), 0);
-}
-
 std::uint16_t ExpansionContext::counter() const { return loadField<std::uint16_t>(counter_, 0); }
 
 void ExpansionContext::setCounter(std::uint16_t value) const { storeField<std::uint16_t>(counter_, 0, value); }

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "base/counted_array.h"
+#include "base/errors.h"
+#include "base/host_memory.h"
 #include "kinds/kinds.h"
 #include "records/element_record.h"
 
@@ -20,8 +22,16 @@ public:
         : built_(&built), host_(nullptr, 8) {}
     explicit ParameterVector(CountedArray host) : host_(host) {}
 
-    // Entry `index`; past the end of a host vector is a range error.
-    [[nodiscard]] std::uint64_t bits(std::uint32_t index) const;
+    // Entry `index`; past the end of a host vector is a range error. Inline: the families
+    // read an entry for every value of every element, and out of line the calls cost a
+    // twentieth of the expansion.
+    [[nodiscard]] std::uint64_t bits(std::uint32_t index) const {
+        if (built_ != nullptr) {
+            if (index >= built_->size()) throw RangeError();
+            return (*built_)[index];
+        }
+        return loadField<std::uint64_t>(host_.at(index), 0);
+    }
 
 private:
     const std::array<std::uint64_t, kBuiltEntries>* built_ = nullptr;

@@ -1,5 +1,7 @@
 #include "model/init_par.h"
 
+#include <optional>
+
 #include "base/extended.h"
 #include "kinds/kinds.h"
 #include "model/expansion.h"
@@ -32,13 +34,13 @@ void buildVector(const void* record, StrVumToFloatFn toFloat, BuiltVector& vecto
 }
 
 // The kind whose number equals PTPa[0] under IEEE equality; none for a NaN.
-std::optional<ComponentKindRow> dispatchKind(std::uint64_t entry0) {
-    if (isNaNBits(entry0)) return std::nullopt;
+const ComponentKindRow* dispatchKind(std::uint64_t entry0) {
+    if (isNaNBits(entry0)) return nullptr;
     const auto kind = std::bit_cast<double>(entry0);
     for (std::uint32_t k = 0; k < kKindCount; ++k) {
         if (kind == static_cast<double>(k)) return componentKind(k);
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 void expand(ExpansionContext& context, const ComponentKindRow& row) {
@@ -83,7 +85,7 @@ std::uint8_t expandComponent(const ExpansionRequest& request, ArrayReference& gi
     ExpansionContext context(elements, loadField<std::uint16_t>(request.slot, 0), request.counter,
                              request.componentIndex, *ptpa);
     context.startFirstElement();
-    if (const auto row = dispatchKind(ptpa->bits(0))) expand(context, *row);
+    if (const ComponentKindRow* const row = dispatchKind(ptpa->bits(0))) expand(context, *row);
     storeField<std::uint16_t>(request.slot, 0, context.slot());
     return 1;
 }

@@ -7,8 +7,8 @@
 namespace kovask {
 
 void writeSchema(char16_t* buffer, std::int32_t capacity, std::uint32_t kind) {
-    const auto row = componentKind(kind);
-    if (!row) return;
+    const ComponentKindRow* const row = componentKind(kind);
+    if (row == nullptr) return;
     HostTextWriter writer(buffer, capacity);
     for (const ParameterRow& parameter : row->parameters) {
         writer.append(LocalText(parameter.labelText));

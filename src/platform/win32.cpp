@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32_threads.h"
 
 namespace kovask::platform {
 namespace {
@@ -105,7 +106,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserv
     if (reason == DLL_PROCESS_ATTACH) {
         ownModule = instance;
         InitializeCriticalSection(&pluginLock);
+    } else if (reason == DLL_THREAD_DETACH) {
+        endThreadData();
     } else if (reason == DLL_PROCESS_DETACH) {
+        endThreadData();
         DeleteCriticalSection(&pluginLock);
     }
     return TRUE;

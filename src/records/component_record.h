@@ -43,7 +43,7 @@ inline std::uint16_t recordKind(const void* record) {
 std::u16string recordParamText(const void* record, std::size_t index);
 
 // Copies parameter text `index` into `text`, NUL-terminated: a 16-unit entry has no NUL
-// of its own.
+// of its own. The text ends at the first NUL; the units after it are the field's own.
 void copyParamText(const void* record, std::size_t index, char16_t (&text)[component_record::kParamTextUnits + 1]);
 
 }  // namespace kovask

@@ -16,11 +16,20 @@ constexpr std::uint16_t kFallbackLanguage = 9;
 // before its locked step, TypeCompoVisual through LocalText), so it is atomic; relaxed
 // ordering is enough for a lone code.
 std::atomic<std::uint16_t> CurrentLanguage{0};
+
+// The thirteen codes as bits of one word: LocalText checks the language of every text it
+// looks up, and a search of the list cost as much as the look-up itself.
+constexpr std::uint64_t kKnownLanguageBits = [] {
+    std::uint64_t bits = 0;
+    for (const std::uint16_t code : kLanguages) bits |= std::uint64_t{1} << code;
+    return bits;
+}();
+static_assert(std::all_of(kLanguages.begin(), kLanguages.end(), [](std::uint16_t code) { return code < 64; }),
+              "every language code is a bit of kKnownLanguageBits");
+
 }  // namespace
 
-bool isKnownLanguage(std::uint16_t code) {
-    return std::find(kLanguages.begin(), kLanguages.end(), code) != kLanguages.end();
-}
+bool isKnownLanguage(std::uint16_t code) { return code < 64 && ((kKnownLanguageBits >> code) & 1U) != 0; }
 
 void rememberLanguage(std::uint16_t code) { CurrentLanguage.store(code, std::memory_order_relaxed); }
 
