@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "refhost/inspect/reports.h"
+#include "refhost/examine/reports.h"
 #include "refhost/shell/options.h"
 
 namespace refhost {

@@ -1,6 +1,6 @@
 // The symbol pictures: as stored they are opaque; keyed out, the top-left colour is
 // transparent and every other pixel is drawn as the bitmap has it.
-#include "refhost/inspect/pictures.h"
+#include "refhost/examine/pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the contacts 3p + 1 (closed at Position 0) and 3p + 2 (at Position 1); position p of a
 // rotary circuit c is point c * N + p - 1, its common point 12 + c; DIL contact k joins
 // points k and k + 8.
-#include "refhost/inspect/roles.h"
+#include "refhost/examine/roles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The truth tables the reference host reads from the plug-in's elements, against the
 // switches as they are built: the expectations here come from the physical switches, not
 // from the plug-in's tables.
-#include "refhost/inspect/truth.h"
+#include "refhost/examine/truth.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "hostsim/expected_geometry.h"
 #include "hostsim/host_memory.h"
-#include "refhost/inspect/truth.h"
+#include "refhost/examine/truth.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/contract_texts.h"
 #include "refhost/validate/library_host.h"

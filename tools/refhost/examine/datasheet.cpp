@@ -7,13 +7,13 @@
 #include <map>
 
 #include "hostsim/language_names.h"
-#include "refhost/inspect/behaviour.h"
-#include "refhost/inspect/meanings.h"
-#include "refhost/inspect/pictures.h"
-#include "refhost/inspect/reports.h"
-#include "refhost/inspect/roles.h"
-#include "refhost/inspect/rules.h"
-#include "refhost/inspect/sheet_words.h"
+#include "refhost/examine/behaviour.h"
+#include "refhost/examine/meanings.h"
+#include "refhost/examine/pictures.h"
+#include "refhost/examine/reports.h"
+#include "refhost/examine/roles.h"
+#include "refhost/examine/rules.h"
+#include "refhost/examine/sheet_words.h"
 #include "refhost/output/html.h"
 #include "refhost/output/text_table.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "refhost/inspect/truth.h"
+#include "refhost/examine/truth.h"
 #include "refhost/output/html.h"
 
 namespace refhost {

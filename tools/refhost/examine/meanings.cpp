@@ -1,4 +1,4 @@
-#include "refhost/inspect/meanings.h"
+#include "refhost/examine/meanings.h"
 
 #include <algorithm>
 

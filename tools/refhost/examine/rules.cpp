@@ -1,4 +1,4 @@
-#include "refhost/inspect/rules.h"
+#include "refhost/examine/rules.h"
 
 #include <optional>
 #include <utility>

@@ -1,6 +1,6 @@
 // The parameter schema and the checking of what the user typed.
-#include "refhost/inspect/reports.h"
-#include "refhost/inspect/rules.h"
+#include "refhost/examine/reports.h"
+#include "refhost/examine/rules.h"
 #include "refhost/output/text_table.h"
 
 namespace refhost {

@@ -1,4 +1,4 @@
-#include "refhost/inspect/truth.h"
+#include "refhost/examine/truth.h"
 
 #include <algorithm>
 #include <map>

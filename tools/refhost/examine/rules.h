@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "refhost/examine/sheet_words.h"
 #include "refhost/host/session.h"
-#include "refhost/inspect/sheet_words.h"
 
 namespace refhost {
 

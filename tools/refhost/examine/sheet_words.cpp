@@ -1,4 +1,4 @@
-#include "refhost/inspect/sheet_words.h"
+#include "refhost/examine/sheet_words.h"
 
 #include <array>
 

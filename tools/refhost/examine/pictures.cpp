@@ -1,8 +1,8 @@
-#include "refhost/inspect/pictures.h"
+#include "refhost/examine/pictures.h"
 
 #include <filesystem>
 
-#include "refhost/inspect/reports.h"
+#include "refhost/examine/reports.h"
 #include "refhost/output/text_table.h"
 
 namespace refhost {

@@ -1,4 +1,4 @@
-#include "refhost/inspect/roles.h"
+#include "refhost/examine/roles.h"
 
 #include <algorithm>
 

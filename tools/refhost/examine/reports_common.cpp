@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "hostsim/language_names.h"
-#include "refhost/inspect/reports.h"
+#include "refhost/examine/reports.h"
 
 namespace refhost {
 

@@ -1,9 +1,9 @@
-#include "refhost/inspect/behaviour.h"
+#include "refhost/examine/behaviour.h"
 
 #include <algorithm>
 
-#include "refhost/inspect/roles.h"
-#include "refhost/inspect/sheet_words.h"
+#include "refhost/examine/roles.h"
+#include "refhost/examine/sheet_words.h"
 
 namespace refhost {
 namespace {

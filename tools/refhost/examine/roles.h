@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "refhost/inspect/sheet_words.h"
-#include "refhost/inspect/truth.h"
+#include "refhost/examine/sheet_words.h"
+#include "refhost/examine/truth.h"
 #include "refhost/output/json.h"
 
 namespace refhost {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "refhost/examine/truth.h"
 #include "refhost/host/session.h"
-#include "refhost/inspect/truth.h"
 #include "refhost/output/json.h"
 #include "refhost/shell/options.h"
 

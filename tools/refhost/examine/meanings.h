@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "refhost/examine/sheet_words.h"
+#include "refhost/examine/truth.h"
 #include "refhost/host/session.h"
-#include "refhost/inspect/sheet_words.h"
-#include "refhost/inspect/truth.h"
 
 namespace refhost {
 

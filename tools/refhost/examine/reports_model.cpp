@@ -1,8 +1,8 @@
 // The expansion into elements and what the solver would see of it.
 #include <algorithm>
 
-#include "refhost/inspect/reports.h"
-#include "refhost/inspect/roles.h"
+#include "refhost/examine/reports.h"
+#include "refhost/examine/roles.h"
 #include "refhost/output/text_table.h"
 
 namespace refhost {
