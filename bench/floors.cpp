@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 #include "lookups.h"
 #include "platform/abi.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "harness.h"
-#include "hostsim/reports.h"
+#include "hostsim/report_texts.h"
 
 using namespace fuzz;
 

@@ -10,7 +10,7 @@
 #include "hostsim/languages.h"
 #include "hostsim/lock_probe.h"
 #include "hostsim/position_control.h"
-#include "hostsim/reports.h"
+#include "hostsim/report_texts.h"
 
 namespace fuzz {
 namespace {

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "hostsim/faults.h"
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 #include "hostsim/host_window.h"
 #include "hostsim/loader.h"
-#include "hostsim/value_library.h"
+#include "hostsim/value_text_calls.h"
 #include "record.h"
 
 namespace fuzz {

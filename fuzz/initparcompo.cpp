@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "harness.h"
-#include "hostsim/reports.h"
+#include "hostsim/report_texts.h"
 
 using namespace fuzz;
 

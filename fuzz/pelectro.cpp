@@ -8,7 +8,7 @@
 #include <array>
 
 #include "harness.h"
-#include "hostsim/reports.h"
+#include "hostsim/report_texts.h"
 
 using namespace fuzz;
 

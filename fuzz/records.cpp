@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "harness.h"
-#include "hostsim/bitmaps.h"
 #include "hostsim/expected_geometry.h"
+#include "hostsim/host_bitmaps.h"
 #include "hostsim/host_resources.h"
 
 using namespace fuzz;

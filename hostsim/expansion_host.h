@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 #include "hostsim/loader.h"
 
 namespace host {

@@ -1,6 +1,6 @@
 #include "hostsim/expected_geometry.h"
 
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 
 namespace host {
 namespace {

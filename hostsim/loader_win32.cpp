@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 #include "hostsim/library_files.h"
 #include "hostsim/loader.h"
 

@@ -1,6 +1,6 @@
 #include "hostsim/position_control.h"
 
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 
 namespace host {
 

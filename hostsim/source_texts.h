@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 #include "hostsim/languages.h"
 
 namespace host {

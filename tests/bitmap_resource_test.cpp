@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "hostsim/bitmaps.h"
 #include "hostsim/expected_geometry.h"
 #include "hostsim/fixture.h"
+#include "hostsim/host_bitmaps.h"
 
 #ifdef _WIN32
 #include <windows.h>

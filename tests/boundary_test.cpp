@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hostsim/fixture.h"
-#include "hostsim/reports.h"
+#include "hostsim/report_texts.h"
 
 using namespace host;
 

@@ -12,7 +12,7 @@
 #include "hostsim/bed_thread.h"
 #include "hostsim/fixture.h"
 #include "hostsim/lock_holder.h"
-#include "hostsim/reports.h"
+#include "hostsim/report_texts.h"
 
 using namespace host;
 

@@ -8,7 +8,7 @@
 #include "hostsim/fixture.h"
 #include "hostsim/lock_holder.h"
 #include "hostsim/lock_probe.h"
-#include "hostsim/reports.h"
+#include "hostsim/report_texts.h"
 
 using namespace host;
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "hostsim/bed_thread.h"
-#include "hostsim/bitmaps.h"
 #include "hostsim/fixture.h"
+#include "hostsim/host_bitmaps.h"
 #include "hostsim/lock_holder.h"
 
 using namespace host;

@@ -20,7 +20,7 @@
 #include "hostsim/bed_thread.h"
 #include "hostsim/fixture.h"
 #include "hostsim/languages.h"
-#include "hostsim/reports.h"
+#include "hostsim/report_texts.h"
 
 using namespace host;
 

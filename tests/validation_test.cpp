@@ -11,7 +11,7 @@
 
 #include "hostsim/fixture.h"
 #include "hostsim/number_format.h"
-#include "hostsim/reports.h"
+#include "hostsim/report_texts.h"
 
 using namespace host;
 

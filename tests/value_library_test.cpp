@@ -4,7 +4,7 @@
 
 #include "hostsim/expansion_host.h"
 #include "hostsim/fixture.h"
-#include "hostsim/reports.h"
+#include "hostsim/report_texts.h"
 
 using namespace host;
 

@@ -4,7 +4,7 @@
 // reference host's application manifest.
 #include <gtest/gtest.h>
 
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 #include "hostsim/loader.h"
 
 #ifdef _WIN32

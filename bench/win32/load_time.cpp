@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 #include "hostsim/host_window.h"
 
 namespace bench {

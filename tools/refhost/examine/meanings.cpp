@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 
 namespace refhost {
 namespace {

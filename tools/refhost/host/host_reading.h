@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 
 namespace refhost::reading {
 

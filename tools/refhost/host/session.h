@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/bitmaps.h"
-#include "hostsim/host_memory.h"
+#include "hostsim/host_bitmaps.h"
+#include "hostsim/host_blocks.h"
 #include "hostsim/host_window.h"
 #include "hostsim/loader.h"
 #include "refhost/host/entries.h"
-#include "refhost/host/raised.h"
-#include "refhost/shell/errors.h"
+#include "refhost/host/raised_names.h"
+#include "refhost/shell/exit_codes.h"
 
 namespace refhost {
 

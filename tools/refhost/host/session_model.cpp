@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "hostsim/faults.h"
-#include "hostsim/value_library.h"
+#include "hostsim/value_text_calls.h"
 #include "refhost/host/host_reading.h"
 #include "refhost/host/session.h"
 

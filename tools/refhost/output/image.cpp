@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "refhost/shell/errors.h"
+#include "refhost/shell/exit_codes.h"
 
 namespace refhost {
 namespace {

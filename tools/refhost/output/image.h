@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/bitmaps.h"
+#include "hostsim/host_bitmaps.h"
 
 namespace refhost {
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 #include "refhost/shell/console.h"
-#include "refhost/shell/errors.h"
+#include "refhost/shell/exit_codes.h"
 
 namespace refhost {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "refhost/shell/errors.h"
+#include "refhost/shell/exit_codes.h"
 
 namespace refhost {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "refhost/output/json.h"
-#include "refhost/shell/errors.h"
+#include "refhost/shell/exit_codes.h"
 
 using namespace refhost;
 using namespace refhost::validate;

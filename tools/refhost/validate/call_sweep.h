@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/library_host.h"
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <regex>
 
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/contract_texts.h"
 #include "refhost/validate/library_host.h"

@@ -4,8 +4,8 @@
 // process's GDI objects no more at the end than after the first round.
 #include <functional>
 
-#include "hostsim/bitmaps.h"
-#include "hostsim/host_memory.h"
+#include "hostsim/host_bitmaps.h"
+#include "hostsim/host_blocks.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/gdi_objects.h"
 #include "refhost/validate/library_host.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "hostsim/faults.h"
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/contract_texts.h"
 #include "refhost/validate/fault_names.h"

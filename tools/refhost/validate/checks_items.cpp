@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "hostsim/bitmaps.h"
-#include "hostsim/host_memory.h"
+#include "hostsim/host_bitmaps.h"
+#include "hostsim/host_blocks.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/contract_texts.h"
 #include "refhost/validate/library_host.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "hostsim/expected_geometry.h"
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 #include "refhost/examine/truth.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/contract_texts.h"

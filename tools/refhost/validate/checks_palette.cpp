@@ -1,10 +1,10 @@
 // The palette: the catalogue text, the icons, and the listing.
 #include <cstring>
 
-#include "hostsim/bitmaps.h"
 #include "hostsim/faults.h"
-#include "hostsim/host_memory.h"
-#include "refhost/host/raised.h"
+#include "hostsim/host_bitmaps.h"
+#include "hostsim/host_blocks.h"
+#include "refhost/host/raised_names.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/contract_texts.h"
 #include "refhost/validate/library_host.h"

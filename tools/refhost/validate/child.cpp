@@ -6,7 +6,7 @@
 
 #include "hostsim/faults.h"
 #include "refhost/shell/console.h"
-#include "refhost/shell/errors.h"
+#include "refhost/shell/exit_codes.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/fault_watch.h"
 #include "refhost/validate/floating_point.h"

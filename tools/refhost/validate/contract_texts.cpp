@@ -1,6 +1,6 @@
 #include "refhost/validate/contract_texts.h"
 
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 
 namespace refhost::validate {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "refhost/host/raised.h"
+#include "refhost/host/raised_names.h"
 
 namespace refhost::validate {
 namespace {

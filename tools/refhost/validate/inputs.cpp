@@ -1,7 +1,7 @@
 #include "refhost/validate/inputs.h"
 
 #include "hostsim/loader.h"
-#include "refhost/shell/errors.h"
+#include "refhost/shell/exit_codes.h"
 #include "refhost/validate/binary_kind.h"
 #include "refhost/validate/fault_names.h"
 #include "refhost/validate/fault_watch.h"

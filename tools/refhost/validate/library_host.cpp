@@ -1,7 +1,7 @@
 #include "refhost/validate/library_host.h"
 
 #include "hostsim/faults.h"
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 #include "hostsim/lock_probe.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/fault_names.h"

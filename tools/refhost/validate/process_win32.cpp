@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 #include "refhost/validate/file_path.h"
 #include "refhost/validate/process.h"
 #include "refhost/validate/process_watch.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "refhost/shell/errors.h"
+#include "refhost/shell/exit_codes.h"
 #include "refhost/validate/file_path.h"
 
 namespace refhost::validate {

@@ -5,11 +5,11 @@
 #include <regex>
 
 #include "hostsim/loader.h"
-#include "refhost/host/raised.h"
+#include "refhost/host/raised_names.h"
 #include "refhost/output/json.h"
 #include "refhost/output/text_table.h"
 #include "refhost/shell/console.h"
-#include "refhost/shell/errors.h"
+#include "refhost/shell/exit_codes.h"
 #include "refhost/shell/options.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/child.h"

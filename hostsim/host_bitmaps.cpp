@@ -1,4 +1,4 @@
-#include "hostsim/bitmaps.h"
+#include "hostsim/host_bitmaps.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,6 +1,6 @@
 // A bitmap handle natively is one of the plug-in's platform layer, whose pixel map names a
 // palette entry per pixel.
-#include "hostsim/bitmaps.h"
+#include "hostsim/host_bitmaps.h"
 #include "platform/native_host.h"
 
 namespace host {

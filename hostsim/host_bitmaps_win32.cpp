@@ -1,7 +1,7 @@
 // A bitmap handle under Windows is a GDI bitmap, its pixels read back through GetDIBits.
 #include <windows.h>
 
-#include "hostsim/bitmaps.h"
+#include "hostsim/host_bitmaps.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "hostsim/host_memory.h"
+#include "hostsim/host_blocks.h"
 
 #include <algorithm>
 #include <atomic>

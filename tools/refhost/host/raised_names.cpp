@@ -1,4 +1,4 @@
-#include "refhost/host/raised.h"
+#include "refhost/host/raised_names.h"
 
 #include <cmath>
 #include <cstdio>
