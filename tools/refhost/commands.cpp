@@ -36,6 +36,8 @@ const char kValidateDetails[] =
     "before any check: a file that is no 32-bit DLL, cannot be loaded or lacks its functions stops the run with "
     "one line.";
 
+// A row: name, arguments, summary, details, example, positional arguments required and optional,
+// needs, the options it takes and those it requires, and its body.
 const Command kCommands[] = {
     {"demo",
      "",

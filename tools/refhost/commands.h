@@ -19,20 +19,20 @@ enum class Needs {
 
 struct Command {
     const char* name;
-    const char* arguments;  // the positional ones, as usage shows them after "refhost NAME"
-    const char* summary;    // a line or two
-    const char* details;    // the rest its own help says; nullptr: nothing more
+    const char* arguments = "";     // the positional ones, as usage shows them after "refhost NAME"
+    const char* summary;            // a line or two
+    const char* details = nullptr;  // the rest its own help says
     const char* example;
-    std::size_t required;  // positional arguments required
-    std::size_t optional;  // positional arguments that may follow
+    std::size_t required = 0;  // positional arguments required
+    std::size_t optional = 0;  // positional arguments that may follow
     Needs needs;
-    OptionSet takes;            // besides --help, which every command takes
-    OptionSet requiredOptions;  // those of them it cannot go without
+    OptionSet takes;                 // besides --help, which every command takes
+    OptionSet requiredOptions = {};  // those of them it cannot go without
     // The report, or for the commands that write files, their text after the files
     // (a command that needs a session).
-    Report (*report)(Session& session, const Options& options);
+    Report (*report)(Session& session, const Options& options) = nullptr;
     // The whole command and its exit code (a command that needs nothing).
-    int (*alone)(const Options& options);
+    int (*alone)(const Options& options) = nullptr;
 };
 
 std::span<const Command> commands();

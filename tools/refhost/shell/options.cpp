@@ -17,7 +17,8 @@ std::string languageList() {
 
 using O = Options;
 
-// In the order of `Option`, which optionRow relies on.
+// In the order usage lines and help show them. A row: option, name, alias, value, help, choices,
+// field, and for a number its limits; the last three, the options of the checks' own processes, hidden.
 constexpr OptionRow kOptions[] = {
     {Option::help, "--help", "-h", nullptr, "what the command does, the options it takes and the exit codes", nullptr,
      &O::help},
@@ -65,14 +66,6 @@ constexpr OptionRow kOptions[] = {
      &O::probeInputs, 0, 0, true},
 };
 
-constexpr bool inOrder() {
-    for (std::size_t i = 0; i < std::size(kOptions); ++i) {
-        if (static_cast<std::size_t>(kOptions[i].option) != i) return false;
-    }
-    return true;
-}
-static_assert(inOrder(), "the option table in the order of Option");
-
 const OptionRow* findOption(const std::string& arg) {
     for (const OptionRow& row : kOptions) {
         if (arg == row.name || (row.alias != nullptr && arg == row.alias)) return &row;
@@ -97,8 +90,6 @@ struct Store {
 }  // namespace
 
 std::span<const OptionRow> optionTable() { return kOptions; }
-
-const OptionRow& optionRow(Option option) { return kOptions[static_cast<std::size_t>(option)]; }
 
 std::uint32_t parseNumber(const std::string& text, std::uint32_t low, std::uint32_t high, std::string_view what) {
     std::uint32_t value = 0;

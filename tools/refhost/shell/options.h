@@ -93,11 +93,11 @@ struct Options {
 // A row of the option table.
 struct OptionRow {
     Option option;
-    const char* name;   // with its dashes
-    const char* alias;  // a short name, or nullptr
-    const char* value;  // what follows it, as help shows it; nullptr: a flag
+    const char* name;             // with its dashes
+    const char* alias = nullptr;  // a short name
+    const char* value = nullptr;  // what follows it, as help shows it; nullptr: a flag
     const char* help;
-    std::string (*choices)();  // the values it takes, listed after `help`; nullptr: none
+    std::string (*choices)() = nullptr;  // the values it takes, listed after `help`
     // Where the parser puts it; a number is read within [low, high].
     std::variant<bool Options::*, std::string Options::*, std::uint16_t Options::*, std::uint32_t Options::*,
                  std::optional<std::uint32_t> Options::*>
@@ -107,8 +107,8 @@ struct OptionRow {
     bool hidden = false;  // not shown in any help
 };
 
+// Every option, in the order help shows them.
 std::span<const OptionRow> optionTable();
-const OptionRow& optionRow(Option option);
 
 // The command line split into the command, the positional arguments and the options given
 // (each with its text), before anything is read: an unknown option, or one without the value
