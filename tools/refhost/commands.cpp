@@ -1,5 +1,7 @@
 #include "refhost/commands.h"
 
+#include <algorithm>
+
 #include "refhost/validate/validate.h"
 
 namespace refhost {
@@ -28,7 +30,7 @@ constexpr OptionSet kValidate{Option::dll,       Option::valueText, Option::stri
                               Option::list,      Option::timeLimit, Option::seed,       Option::repeat,
                               Option::inProcess, Option::runCheck,  Option::result,     Option::probeInputs};
 
-const char kValidateDetails[] =
+constexpr char kValidateDetails[] =
     "Checks a component library of this host against the contract every such library keeps: its exports and "
     "their calling convention, the palette, every item's geometry, schema, values, expansion and control, the "
     "capacities of its texts, its errors and its lock, several threads at once; and, when the library names "
@@ -38,7 +40,7 @@ const char kValidateDetails[] =
 
 // A row: name, arguments, summary, details, example, positional arguments required and optional,
 // needs, the options it takes and those it requires, and its body.
-const Command kCommands[] = {
+constexpr Command kCommands[] = {
     {"demo",
      "",
      "the road of a rotary switch, a changeover and the DIL switch from palette to solver",
@@ -184,6 +186,12 @@ const Command kCommands[] = {
      nullptr,
      validate::validateMain},
 };
+
+// --valuetext is taken where the session reads values, and not where it reads none.
+constexpr bool valueTextFits(const Command& c) {
+    return c.needs == Needs::nothing || c.takes.has(Option::valueText) == (c.needs == Needs::readingValues);
+}
+static_assert(std::ranges::all_of(kCommands, valueTextFits), "--valuetext where a command reads values");
 
 }  // namespace
 
