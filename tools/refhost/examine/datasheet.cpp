@@ -87,10 +87,11 @@ std::string parametersHtml(const Sheet& sheet, const Switch& s) {
     for (std::size_t i = 0; i < s.schema.entries.size(); ++i) {
         const SchemaEntry& e = s.schema.entries[i];
         const bool ruled = i < rules.size();
-        rows.push_back({sheet.page.local(e.label),
+        rows.push_back({sheet.page.local(host::utf8(e.label)),
                         i < meanings.size() ? sheet.w(meanings[i].meaning, meanings[i].values) : "",
-                        ruled ? sheet.w(rules[i].rule, rules[i].range) : "", code(e.defaultValue),
-                        ruled ? code(rules[i].fallback) : "", e.unit.empty() ? "&mdash;" : sheet.page.local(e.unit)});
+                        ruled ? sheet.w(rules[i].rule, rules[i].range) : "", code(host::utf8(e.defaultValue())),
+                        ruled ? code(rules[i].fallback) : "",
+                        e.unit.empty() ? "&mdash;" : sheet.page.local(host::utf8(e.unit))});
     }
     return tableHtml({sheet.w(Word::ColParameter), sheet.w(Word::ColMeaning), sheet.w(Word::ColAccepted),
                       sheet.w(Word::ColDefault), sheet.w(Word::ColReplaced), sheet.w(Word::ColUnit)},
