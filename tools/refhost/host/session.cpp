@@ -78,10 +78,21 @@ Identity Session::identity() {
     return out;
 }
 
-std::string Session::catalogue(std::uint16_t language, std::optional<std::uint32_t>& raised) {
+std::u16string Session::catalogueText(std::uint16_t language, std::optional<std::uint32_t>& raised) {
     const host::TextBuffer buffer(kTextCapacity);
     raised = host::catchRaised([&] { api().GetCompo(buffer.address(), kTextCapacity, language, 0); });
-    return raised ? std::string() : text(buffer);
+    return raised ? std::u16string() : buffer.text();
+}
+
+std::string Session::catalogue(std::uint16_t language, std::optional<std::uint32_t>& raised) {
+    return host::utf8(catalogueText(language, raised));
+}
+
+std::optional<Catalogue> Session::palette(std::uint16_t language) {
+    std::optional<std::uint32_t> raised;
+    const std::u16string text = catalogueText(language, raised);
+    std::string problem;
+    return raised ? std::nullopt : parseCatalogue(text, problem);
 }
 
 std::vector<ListingLine> Session::listing(std::uint16_t language) {

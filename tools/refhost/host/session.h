@@ -160,6 +160,8 @@ public:
 
     Identity identity();
     std::string catalogue(std::uint16_t language, std::optional<std::uint32_t>& raised);
+    // The page and its items in `language`; nothing when GetCompo raised or its text does not parse.
+    std::optional<Catalogue> palette(std::uint16_t language);
     std::vector<ListingLine> listing(std::uint16_t language);
     std::optional<host::Picture> paletteIcon(std::int32_t entry);
     Symbol symbol(std::uint16_t kind);
@@ -178,6 +180,7 @@ public:
 
 private:
     [[nodiscard]] const host::Exports& api() const { return host_->api(); }
+    std::u16string catalogueText(std::uint16_t language, std::optional<std::uint32_t>& raised);
 
     std::unique_ptr<LibraryHost> host_;
     std::size_t reportsSeen_ = 0;
