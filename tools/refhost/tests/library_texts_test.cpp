@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 using namespace refhost;
 
 namespace {
@@ -13,6 +15,17 @@ struct TextCase {
     const char* problem;  // empty: it parses
 };
 
+// Each case parses, or not, with the problem it names.
+template <class Parse>
+void expectProblems(std::span<const TextCase> cases, Parse parse) {
+    for (const TextCase& c : cases) {
+        std::string problem;
+        const bool parsed = parse(c.text, problem).has_value();
+        EXPECT_EQ(problem, c.problem) << shown(c.text);
+        EXPECT_EQ(parsed, problem.empty()) << shown(c.text);
+    }
+}
+
 TEST(LibraryTexts, CatalogueAPageAndItsItemsEachEndedBySemicolon) {
     const TextCase cases[] = {
         {u"PCommutators;ISwitch 2P;IDIL 8;", ""},
@@ -21,12 +34,7 @@ TEST(LibraryTexts, CatalogueAPageAndItsItemsEachEndedBySemicolon) {
         {u"XCommutators;ISwitch;", "the first entry is \"P\" and the page's name"},
         {u"PCommutators;ISwitch;Q;", "entry 2 is \"I\" and an item's name, not \"Q\""},
     };
-    for (const TextCase& c : cases) {
-        std::string problem;
-        const auto catalogue = parseCatalogue(c.text, problem);
-        EXPECT_EQ(problem, c.problem) << shown(c.text);
-        EXPECT_EQ(catalogue.has_value(), problem.empty()) << shown(c.text);
-    }
+    expectProblems(cases, parseCatalogue);
     std::string problem;
     const auto catalogue = parseCatalogue(u"PCommutators;ISwitch 2P;IDIL 8;", problem);
     ASSERT_TRUE(catalogue.has_value());
@@ -49,12 +57,7 @@ TEST(LibraryTexts, SchemaTriplesOfLabelTypedDefaultAndUnit) {
         {u"Value;ft1234567890123456;;", "parameter 0: a default that fits a parameter text of 16 units"},
         {twenty.c_str(), "at most 20 parameters"},
     };
-    for (const TextCase& c : cases) {
-        std::string problem;
-        const auto schema = parseSchema(c.text, problem);
-        EXPECT_EQ(problem, c.problem) << shown(c.text);
-        EXPECT_EQ(schema.has_value(), problem.empty()) << shown(c.text);
-    }
+    expectProblems(cases, parseSchema);
     std::string problem;
     const auto schema = parseSchema(u"Position;it1;;Resistance;ft0.01;Ohm;", problem);
     ASSERT_TRUE(schema.has_value());
