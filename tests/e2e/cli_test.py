@@ -10,6 +10,22 @@ from host import Args, display_width, refhost, refhost_json
 
 ROTARY_SCHEMA = "Position;it1;;Max. voltage;ft0;Volts;Max. current;ft0;A;"
 
+# Every command, with the options its help must show (and it must take).
+SESSION = {"--dll", "--lang", "--json"}
+READING = SESSION | {"--valuetext"}
+COMMANDS = {"demo": READING, "identity": SESSION, "catalogue": SESSION, "place": SESSION, "schema": SESSION,
+            "check": READING, "expand": READING | {"--counter", "--slot"}, "control": SESSION,
+            "truth": READING | {"--all"}, "symbols": SESSION | {"--out"}, "datasheet": READING | {"--out"},
+            "validate": {"--dll", "--valuetext", "--json", "--strictness", "--time-limit", "--include", "--exclude",
+                         "--log", "--seed", "--repeat", "--in-process", "--only-failed", "--list"}}
+
+
+def help_options(command):
+    """The options `refhost COMMAND --help` lists, each with whether a value follows it."""
+    text = refhost(command, "--help").stdout.decode()
+    listed = text[text.index("\noptions:\n"):text.index("\nexample: ")]
+    return {name: bool(value) for name, value in re.findall(r"^  (--[a-z-]+)( [A-Z]+)?  ", listed, re.M)}
+
 
 def png_header(path):
     """Width, height and colour type of a PNG file."""
@@ -129,14 +145,37 @@ class CommandLine(unittest.TestCase):
         result = refhost("--help")
         self.assertEqual(result.returncode, 0)
         text = result.stdout.decode()
-        for code in range(5):
+        for code in range(7):
             self.assertRegex(text, r"\n  %d  \w" % code)
-        for command in ["demo", "identity", "catalogue", "place", "schema", "check", "expand", "control",
-                        "symbols", "truth", "datasheet"]:
-            self.assertIn(command, text)
+        self.assertRegex(text, r"\n  5  refhost validate: ")
+        for command in COMMANDS:
+            self.assertRegex(text, r"\n  refhost %s\b" % command)
             one = refhost(command, "--help")
             self.assertEqual(one.returncode, 0)
             self.assertIn("example: refhost " + command, one.stdout.decode())
+            self.assertEqual(bool(re.search(r"\n  [56]  ", one.stdout.decode())), command == "validate", command)
+
+    def test_an_option_a_command_does_not_take_is_refused_naming_the_command(self):
+        for args in [("identity", "--valuetext", "x.dll"), ("place", "4", "--out", "d"), ("truth", "4", "--counter", "1"),
+                     ("validate", "--lang", "12"), ("validate", "--all"), ("demo", "--strictness", "3"),
+                     ("catalogue", "--run-check", "palette.catalogue-parses")]:
+            line = self.assert_one_line_error(2, *args)
+            option = next(word for word in args if word.startswith("--"))
+            self.assertIn("refhost: %s takes no option %s " % (args[0], option), line)
+
+    def test_each_command_takes_the_options_its_help_shows(self):
+        for command, needed in COMMANDS.items():
+            shown = help_options(command)
+            self.assertLessEqual(needed, set(shown), command)
+            given = [word for option in shown for word in (option, *(["1"] if shown[option] else []))]
+            result = refhost(command, *given, "--help")
+            self.assertEqual(result.returncode, 0, (command, result.stderr.decode()))
+
+    def test_the_options_of_the_checks_processes_are_in_no_help(self):
+        for args in [("--help",)] + [(command, "--help") for command in COMMANDS]:
+            text = refhost(*args).stdout.decode()
+            for hidden in ("--run-check", "--result", "--probe-inputs"):
+                self.assertNotIn(hidden, text, args)
 
     def test_version_is_the_projects(self):
         result = refhost("--version")

@@ -2,71 +2,17 @@
 // value-text library as a host would, attaches, and drives the plug-in through its
 // exports, showing what a host sees at each step of a component's life.
 #include <exception>
-#include <string_view>
 
-#include "hostsim/language_names.h"
 #include "refhost/commands.h"
-#include "refhost/output/text_table.h"
+#include "refhost/help.h"
 #include "refhost/shell/console.h"
-#include "refhost/validate/validate.h"
 
 using namespace refhost;
 
 namespace {
 
-std::string languageList() {
-    std::string list;
-    for (std::size_t i = 0; i < host::kLanguages.size(); ++i) {
-        list += (i == 0 ? "" : ", ") + std::to_string(host::kLanguages[i]) + " " + host::kLanguageFacts[i].name;
-    }
-    return list;
-}
-
-const char kValueTextHelp[] =
-    "--valuetext PATH  the value-text library through which the plug-in reads values: on a user's machine the "
-    "simulator's own pelmorad.dll (default: pelmorad.dll beside the plug-in)";
-
-std::string commandHelp(const Command& c) {
-    std::string out = std::string("usage: refhost ") + c.name + (*c.usage != '\0' ? " " : "") + c.usage + "\n" +
-                      paragraph(c.summary, 2);
-    if (std::string_view(c.usage).find("--lang") != std::string_view::npos) {
-        out += paragraph("--lang L  " + languageList(), 2, 12);
-    }
-    if (c.readsValues) out += paragraph(kValueTextHelp, 2, 12);
-    return out + "  example: " + c.example + "\n";
-}
-
-std::string generalHelp() {
-    std::string out =
-        "refhost: a host for the Kovask plug-in, driving it through its exports as a circuit simulator does.\n"
-        "usage: refhost COMMAND [ARGUMENTS] [--lang L] [--json] [--dll PATH] [--valuetext PATH]\n"
-        "       refhost --help | --version | COMMAND --help\n\ncommands:\n";
-    for (const Command& c : commands()) {
-        out += "  " + std::string(c.name) + (*c.usage != '\0' ? " " : "") + c.usage + "\n" + paragraph(c.summary, 6);
-    }
-    out += "\noptions:\n";
-    out += paragraph("--lang L    a language code: " + languageList() +
-                         "; 9 when not given. Any other code is shown, and the plug-in answers in English.",
-                     2, 14);
-    out += paragraph("--json      the same facts as one JSON document (its keys: docs/refhost-json.md)", 2, 14);
-    out += paragraph("--dll PATH  the plug-in to load (default: Kovask.dll beside refhost)", 2, 14);
-    out += paragraph(std::string(kValueTextHelp) + "; for the commands that name it", 2, 14);
-    out += paragraph("KIND is the number of an item on the palette page, from 0; refhost catalogue lists them.", 0);
-    out += paragraph(
-        "refhost validate [--dll PATH] [--valuetext PATH] [--strictness 1-10] ... checks any component "
-        "library of this host, each check in a process of its own (refhost validate --help).",
-        0);
-    out += "\nexit codes:\n";
-    for (const ExitCode& e : kExitCodes) out += paragraph(std::to_string(e.code) + "  " + e.meaning, 2, 5);
-    return out;
-}
-
-const Command* findCommand(const std::string& name) {
-    for (const Command& c : commands()) {
-        if (name == c.name) return &c;
-    }
-    return nullptr;
-}
+// What refhost takes without a command.
+constexpr OptionSet kProgramOptions{Option::help, Option::version};
 
 // The report as one JSON document: its format and command first, then the report's keys.
 std::string jsonDocument(const Command& command, const Report& report) {
@@ -74,35 +20,46 @@ std::string jsonDocument(const Command& command, const Report& report) {
     return document.extend(report.json).dump();
 }
 
-int run(const std::vector<std::string>& args) {
-    if (validate::handles(args)) return validate::validateMain(args);
-    const Options options = parseOptions(args);
-    if (options.version) {
-        print("refhost " KOVASK_VERSION "\n");
-        return 0;
+// The options of `line`, read against what `command` takes and needs.
+Options commandOptions(const Command& command, const CommandLine& line) {
+    const Options options = readOptions(line, command.takes | OptionSet{Option::help}, command.requiredOptions);
+    const std::size_t given = options.positional.size();
+    if (!options.help && (given < command.required || given > command.required + command.optional)) {
+        throw UsageError(usageLine(command));
     }
-    if (options.command.empty()) {
-        if (options.help) {
-            print(generalHelp());
+    return options;
+}
+
+int runCommand(const Command& command, const Options& options) {
+    if (command.needs == Needs::nothing) return command.alone(options);
+    Session session(options.dll, options.language,
+                    {.needed = command.needs == Needs::readingValues, .path = options.valueText});
+    if (command.required > 0) parseKind(options.positional[0], session.kindCount());
+    const Report report = command.report(session, options);
+    print(options.json ? jsonDocument(command, report) : report.text);
+    return 0;
+}
+
+int run(const std::vector<std::string>& args) {
+    const CommandLine line = splitCommandLine(args);
+    if (line.command.empty()) {
+        const Options options = readOptions(line, kProgramOptions);
+        if (options.version) {
+            print("refhost " KOVASK_VERSION "\n");
             return 0;
         }
-        throw UsageError("no command given (refhost --help lists them)");
+        if (!options.help) throw UsageError("no command given (refhost --help lists them)");
+        print(generalHelp());
+        return 0;
     }
-    const Command* command = findCommand(options.command);
-    if (command == nullptr) throw UsageError("unknown command \"" + options.command + "\" (refhost --help lists them)");
+    const Command* command = findCommand(line.command);
+    if (command == nullptr) throw UsageError("unknown command \"" + line.command + "\" (refhost --help lists them)");
+    const Options options = commandOptions(*command, line);
     if (options.help) {
         print(commandHelp(*command));
         return 0;
     }
-    if (options.positional.size() < command->arguments ||
-        options.positional.size() > command->arguments + command->optional) {
-        throw UsageError(std::string("usage: refhost ") + command->name + " " + command->usage);
-    }
-    Session session(options.dll, options.language, {.needed = command->readsValues, .path = options.valueText});
-    if (!options.positional.empty() && command->arguments > 0) parseKind(options.positional[0], session.kindCount());
-    const Report report = command->run(session, options);
-    print(options.json ? jsonDocument(*command, report) : report.text);
-    return 0;
+    return runCommand(*command, options);
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ void save(const std::string& folder, const std::string& file, const Image& image
 }  // namespace
 
 std::string outputFolder(const std::string& folder) {
-    if (folder.empty()) throw UsageError("--out DIR is needed: the folder to write into");
     std::error_code problem;
     std::filesystem::create_directories(folder, problem);
     if (!problem && !std::filesystem::is_directory(folder, problem)) {

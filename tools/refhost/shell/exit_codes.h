@@ -1,5 +1,5 @@
 // Why the reference host could not carry a command out, each kind with the exit code it
-// ends with; --help lists the codes from here.
+// ends with; every help lists the codes from here.
 #pragma once
 
 #include <span>
@@ -26,6 +26,7 @@ struct OutputError : std::runtime_error {
 struct ExitCode {
     int code;
     const char* meaning;
+    const char* command = nullptr;  // the one command that ends with it; nullptr: any
 };
 
 inline constexpr int kExitOutput = 1;
@@ -45,9 +46,10 @@ inline constexpr ExitCode kExitCodes[] = {
      .meaning = "the plug-in or the value-text library could not be loaded, or the plug-in gave no catalogue or "
                 "bitmap"},
     {.code = kExitFault, .meaning = "a fault that nothing caught stopped the reference host"},
-    {.code = kExitChecksFailed, .meaning = "refhost validate: a check failed (the run says which and why)"},
+    {.code = kExitChecksFailed, .meaning = "a check failed (the run says which and why)", .command = "validate"},
     {.code = kExitNothingChecked,
-     .meaning = "refhost validate: no check ran to a verdict, each was skipped (the run says why); no pass"},
+     .meaning = "no check ran to a verdict, each was skipped (the run says why); no pass",
+     .command = "validate"},
 };
 
 }  // namespace refhost

@@ -1,4 +1,4 @@
-// The side of a check's own process: `refhost --run-check NAME ...`, which the runner
+// The side of a check's own process: `refhost validate --run-check NAME ...`, which the runner
 // starts for every check; and the same check run inside refhost itself for a debugger
 // (`refhost validate --in-process NAME`).
 #pragma once

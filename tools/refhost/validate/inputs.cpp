@@ -41,9 +41,10 @@ void requireUsableInputs(const Paths& paths, double quietSeconds) {
     }
     const ScratchFile result("inputs.result");
     const ScratchFile output("inputs.out");
-    const Ended how = runProcess(
-        program, {"--probe-inputs", "--dll", paths.library, "--valuetext", paths.valueText, "--result", result.path()},
-        output.path(), result.path(), {quietSeconds, 120.0});
+    const Ended how = runProcess(program,
+                                 {"validate", "--probe-inputs", "--dll", paths.library, "--valuetext", paths.valueText,
+                                  "--result", result.path()},
+                                 output.path(), result.path(), {quietSeconds, 120.0});
     const Reported reported = readReported(readFile(result.path()));
     if (reported.outcome && reported.outcome->status == Status::Passed) return;
     if (reported.outcome) throw SetupError(reported.outcome->detail);

@@ -107,9 +107,9 @@ CheckResult runCheck(const Check& check, const Paths& paths, const Inputs& input
     const TimeLimit limit = timeLimit(check, inputs, quietSeconds);
     const Ended how =
         runProcess(thisProgram(),
-                   {"--run-check", check.name, "--dll", paths.library, "--valuetext", paths.valueText, "--strictness",
-                    std::to_string(inputs.strictness), "--seed", std::to_string(inputs.seed), "--repeat",
-                    std::to_string(inputs.repeat), "--result", result.path()},
+                   {"validate", "--run-check", check.name, "--dll", paths.library, "--valuetext", paths.valueText,
+                    "--strictness", std::to_string(inputs.strictness), "--seed", std::to_string(inputs.seed),
+                    "--repeat", std::to_string(inputs.repeat), "--result", result.path()},
                    output.path(), result.path(), limit);
     const Reported reported = readReported(readFile(result.path()));
     const std::string printed = readFile(output.path());
