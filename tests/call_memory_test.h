@@ -47,6 +47,8 @@ struct Leaving {
     bool writesBeforeItRaises = false;
 };
 
+// CtlValCompo on `values` for `kind`, the list in a host buffer of its own, on a read-only
+// page when `readOnly`.
 inline void valueList(HostCall& c, const std::u16string& values, std::uint32_t kind, bool readOnly = false) {
     host::GuardedBlock& buffer = c.block((values.size() + 1) * 2);
     std::memcpy(buffer.data(), values.c_str(), (values.size() + 1) * 2);
@@ -57,6 +59,7 @@ inline void valueList(HostCall& c, const std::u16string& values, std::uint32_t k
     };
 }
 
+// A host window for the reports, and the value-text library of a case attached by name.
 class CallMemory : public ::testing::Test {
 protected:
     void attach(const char* library) {
@@ -68,9 +71,9 @@ protected:
     host::HostWindow window;
 };
 
-// The calls that a processor fault leaves, a host pointer on a read-only page (`longList`
-// the value list of the value check): under Windows the host catches the access violation;
-// natively there are none, since the fault would end the process.
+// The calls a processor fault leaves, each with a host pointer on a read-only page: under
+// Windows, where the host catches the access violation, CtlValCompo on `longList` and
+// PrintCompo with each of its pointers; natively none, since the fault would end the process.
 std::vector<Leaving> processorFaultCalls(const std::u16string& longList);
 
 }  // namespace call_memory_test

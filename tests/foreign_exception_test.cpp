@@ -1,7 +1,7 @@
 // Exceptions that are not the plug-in's own: raised by the host's window procedure while
-// it handles a report, or by the value-text library (a processor fault and a resumed fault,
-// which only Windows hands to the host, in the _win32 file). Each reaches the caller as it
-// came, and the call gives back the lock and the reference it held.
+// it handles a report, or by the value-text library. Each reaches the caller as it came,
+// and the call gives back the lock and the reference it held. What only Windows hands to
+// the host, a processor fault and a fault the host resumes, is in the _win32 file.
 #include "tests/foreign_exception_test.h"
 
 #include <gtest/gtest.h>
