@@ -8,6 +8,7 @@
 #include "hostsim/fixture.h"
 
 using namespace host;
+using guarded_memory_test::expectFaultAtTheGuard;
 
 namespace {
 

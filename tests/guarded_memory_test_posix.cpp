@@ -3,7 +3,7 @@
 
 #include "tests/guarded_memory_test.h"
 
-void expectFaultAtTheGuard(const std::function<void()>& touch, const char* what) {
+void guarded_memory_test::expectFaultAtTheGuard(const std::function<void()>& touch, const char* what) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(touch(), "") << what;
 }

@@ -4,6 +4,6 @@
 #include "hostsim/faults.h"
 #include "tests/guarded_memory_test.h"
 
-void expectFaultAtTheGuard(const std::function<void()>& touch, const char* what) {
+void guarded_memory_test::expectFaultAtTheGuard(const std::function<void()>& touch, const char* what) {
     EXPECT_EQ(host::catchRaised(touch), 0xC0000005u) << what;
 }

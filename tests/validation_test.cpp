@@ -16,6 +16,7 @@
 #include "hostsim/report_texts.h"
 
 using namespace host;
+using validation_test::forEachUserSeparator;
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "hostsim/number_format.h"
 #include "tests/validation_test.h"
 
-void forEachUserSeparator(const std::function<void(char16_t)>& rules) {
+void validation_test::forEachUserSeparator(const std::function<void(char16_t)>& rules) {
     for (const char16_t separator : {u'.', u','}) {
         const host::SteeredLocale locale(separator, 2);
         rules(separator);

@@ -2,4 +2,6 @@
 #include "hostsim/number_format.h"
 #include "tests/validation_test.h"
 
-void forEachUserSeparator(const std::function<void(char16_t)>& rules) { rules(host::decimalSeparator()); }
+void validation_test::forEachUserSeparator(const std::function<void(char16_t)>& rules) {
+    rules(host::decimalSeparator());
+}
