@@ -112,11 +112,10 @@ Report demoReport(Session& session, const Options& options) {
             "One page, one item per component kind; the listing is what the host prints.", palette);
     demo.json.set("catalogue", palette.json);
 
-    std::optional<std::uint32_t> raised;
-    const std::vector<std::string> entries = splitEntries(session.catalogue(language, raised));
+    const std::vector<std::u16string> items = session.palette(language).value_or(Catalogue()).items;
     Json roads = Json::array();
     for (const Road& road : kRoads) {
-        const std::string item = road.kind + 1u < entries.size() ? entryName(entries[road.kind + 1u]) : "?";
+        const std::string item = road.kind < items.size() ? host::utf8(items[road.kind]) : "?";
         const Report one = componentRoad(session, road, item, language);
         demo.text += one.text;
         roads.push(one.json);

@@ -35,18 +35,24 @@ Report schemaReport(Session& session, std::uint16_t kind, std::uint16_t language
         return r;
     }
     r.text += "  GetValCompo wrote:\n" + quotedText(schema.raw, 4) + "\n";
+    if (!schema.problem.empty()) r.text += "  It does not parse: " + schema.problem + ".\n";
     Table table({"value", "label", "type", "default", "unit"});
     Json entries = Json::array();
     for (std::size_t i = 0; i < schema.entries.size(); ++i) {
         const SchemaEntry& e = schema.entries[i];
-        table.row({std::to_string(i), e.label, typeName(e.type) + std::string(" (") + e.typeAndDefault + ")",
-                   quoted(e.defaultValue), e.unit.empty() ? "(none)" : e.unit});
+        const std::string label = host::utf8(e.label);
+        const std::string typeAndDefault = host::utf8(e.typeAndDefault);
+        const std::string defaultValue = host::utf8(e.defaultValue());
+        const std::string unit = host::utf8(e.unit);
+        const char type = static_cast<char>(e.type());
+        table.row({std::to_string(i), label, typeName(type) + std::string(" (") + typeAndDefault + ")",
+                   quoted(defaultValue), unit.empty() ? "(none)" : unit});
         entries.push(Json::object()
                          .set("value", Json(static_cast<unsigned>(i)))
-                         .set("label", e.label)
-                         .set("valueType", std::string(1, e.type))
-                         .set("default", e.defaultValue)
-                         .set("unit", e.unit));
+                         .set("label", label)
+                         .set("valueType", std::string(1, type))
+                         .set("default", defaultValue)
+                         .set("unit", unit));
     }
     r.text += table.render();
     r.json.set("raw", schema.raw).set("entries", entries);

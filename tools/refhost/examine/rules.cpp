@@ -26,9 +26,9 @@ std::optional<ValueRule> positionRule(const Control& control) {
 }
 
 ValueRule typeRule(const SchemaEntry& entry) {
-    if (entry.type == 'b') return ruleOf(Word::RuleTrueFalse);
-    if (entry.type == 'i') return ruleOf(Word::RuleWhole);
-    return ruleOf(Word::RuleNumber, {}, entry.unit);
+    if (entry.type() == u'b') return ruleOf(Word::RuleTrueFalse);
+    if (entry.type() == u'i') return ruleOf(Word::RuleWhole);
+    return ruleOf(Word::RuleNumber, {}, host::utf8(entry.unit));
 }
 
 }  // namespace
@@ -42,8 +42,8 @@ std::vector<ValueRule> validationRules(Session& session, std::uint16_t kind) {
     std::vector<ValueRule> rules;
     for (const SchemaEntry& entry : schema.entries) {
         ValueRule rule = typeRule(entry);
-        rule.fallback = entry.defaultValue;
-        rule.type = entry.type;
+        rule.fallback = host::utf8(entry.defaultValue());
+        rule.type = static_cast<char>(entry.type());
         rules.push_back(rule);
     }
     // The first value is the position wherever the component has a position control.

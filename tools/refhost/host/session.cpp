@@ -27,44 +27,35 @@ std::vector<Point> recordPoints(const std::byte* record) {
     return points;
 }
 
-}  // namespace
-
-Session::Session(const std::string& dllPath, std::uint16_t language, const ValueText& valueText) {
-    std::string folder;
-    const std::size_t slash = dllPath.find_last_of("/\\");
-    if (!dllPath.empty()) {
-        folder = slash == std::string::npos ? "./" : dllPath.substr(0, slash + 1);
-        pluginFile_ = slash == std::string::npos ? dllPath : dllPath.substr(slash + 1);
-    }
-    plugin_ = std::make_unique<host::Plugin>(folder, pluginFile_);
-    if (!plugin_->loaded()) throw SetupError(plugin_->error());
-    if (pluginFile_.empty()) pluginFile_ = host::pluginFile();
-    window_ = std::make_unique<host::HostWindow>();
-    if (valueText.needed) loadValueText(valueText.path);
-    const host::LibraryTable table(table_);
-    plugin_->api().PElectro(0, window_->handle(), language, table.reference(), 0);
-}
-
-void Session::loadValueText(const std::string& path) {
-    const std::string file = path.empty() ? plugin_->folder() + host::valueLibraryFile("pelmorad") : path;
-    const std::uint32_t valueLibrary = plugin_->loadValueLibraryFile(file);
-    if (valueLibrary == 0) {
-        throw SetupError(plugin_->error() +
+std::unique_ptr<LibraryHost> openHost(const std::string& dllPath, std::uint16_t language, const ValueText& valueText) {
+    try {
+        return std::make_unique<LibraryHost>(
+            LibraryFiles{.library = dllPath, .valueText = valueText.path, .withValueText = valueText.needed}, language);
+    } catch (const Unavailable& e) {
+        if (!e.valueText) throw SetupError(e.reason);
+        throw SetupError(e.reason +
                          "; this command reads values through the simulator's value-text "
                          "library: give it with --valuetext PATH");
     }
-    table_ = {{u"pelmorad.dll", valueLibrary}};
-    strToStrVum_ = plugin_->valueLibraryFileProcedure(file, "StrToStrVum");
-    strVumToFloat_ = plugin_->valueLibraryFileProcedure(file, "StrVumToFloat");
+}
+
+}  // namespace
+
+Session::Session(const std::string& dllPath, std::uint16_t language, const ValueText& valueText)
+    : host_(openHost(dllPath, language, valueText)) {
+    if (!valueText.needed) return;
+    host::Plugin& plugin = host_->plugin();
+    strToStrVum_ = plugin.valueLibraryFileProcedure(host_->valueTextFile(), "StrToStrVum");
+    strVumToFloat_ = plugin.valueLibraryFileProcedure(host_->valueTextFile(), "StrVumToFloat");
 }
 
 Session::~Session() {
     // The window goes before the plug-in: leave it nowhere to report to.
-    plugin_->api().PElectro(0, 0, 9, 0, 0);
+    api().PElectro(0, 0, 9, 0, 0);
 }
 
 std::vector<std::string> Session::takeReports() {
-    const std::vector<std::u16string> all = window_->reports();
+    const std::vector<std::u16string> all = host_->window().reports();
     std::vector<std::string> fresh;
     for (std::size_t i = reportsSeen_; i < all.size(); ++i) fresh.push_back(host::utf8(all[i]));
     reportsSeen_ = all.size();
@@ -72,29 +63,36 @@ std::vector<std::string> Session::takeReports() {
 }
 
 std::uint32_t Session::kindCount() {
-    std::optional<std::uint32_t> raised;
-    const std::vector<std::string> entries = splitEntries(catalogue(9, raised));
-    if (raised || entries.size() < 2) throw SetupError("the plug-in gave no catalogue with a page and its items");
-    return static_cast<std::uint32_t>(entries.size() - 1);
+    try {
+        return host_->items();
+    } catch (const Unavailable& e) {
+        throw SetupError("the plug-in gave no catalogue with a page and its items: " + e.reason);
+    }
 }
 
 Identity Session::identity() {
     Identity out;
-    std::uint8_t buffers[5][256] = {};
-    plugin_->api().Identity(reinterpret_cast<host::Slot>(buffers[0]), 255, reinterpret_cast<host::Slot>(buffers[1]),
-                            255, reinterpret_cast<host::Slot>(buffers[2]), 255,
-                            reinterpret_cast<host::Slot>(buffers[3]), 255, reinterpret_cast<host::Slot>(buffers[4]),
-                            255);
-    for (const auto& buffer : buffers) out.texts.emplace_back(reinterpret_cast<const char*>(buffer + 1), buffer[0]);
-    out.typOp = plugin_->api().GetTypOp();
-    out.rInCompo = plugin_->api().RInCompo(0, 0, 0, 0);
+    out.texts = host_->identity();
+    out.typOp = api().GetTypOp();
+    out.rInCompo = api().RInCompo(0, 0, 0, 0);
     return out;
 }
 
-std::string Session::catalogue(std::uint16_t language, std::optional<std::uint32_t>& raised) {
+std::u16string Session::catalogueText(std::uint16_t language, std::optional<std::uint32_t>& raised) {
     const host::TextBuffer buffer(kTextCapacity);
-    raised = host::catchRaised([&] { plugin_->api().GetCompo(buffer.address(), kTextCapacity, language, 0); });
-    return raised ? std::string() : text(buffer);
+    raised = host::catchRaised([&] { api().GetCompo(buffer.address(), kTextCapacity, language, 0); });
+    return raised ? std::u16string() : buffer.text();
+}
+
+std::string Session::catalogue(std::uint16_t language, std::optional<std::uint32_t>& raised) {
+    return host::utf8(catalogueText(language, raised));
+}
+
+std::optional<Catalogue> Session::palette(std::uint16_t language) {
+    std::optional<std::uint32_t> raised;
+    const std::u16string text = catalogueText(language, raised);
+    std::string problem;
+    return raised ? std::nullopt : parseCatalogue(text, problem);
 }
 
 std::vector<ListingLine> Session::listing(std::uint16_t language) {
@@ -108,9 +106,9 @@ std::vector<ListingLine> Session::listing(std::uint16_t language) {
         ListingLine line;
         line.index = index;
         line.raised = host::catchRaised([&] {
-            plugin_->api().PrintCompo(0, buffer.address(), 256, static_cast<host::Slot>(index), language, 0,
-                                      reinterpret_cast<host::Slot>(base), reinterpret_cast<host::Slot>(base + 10),
-                                      reinterpret_cast<host::Slot>(base + 20), 0);
+            api().PrintCompo(0, buffer.address(), 256, static_cast<host::Slot>(index), language, 0,
+                             reinterpret_cast<host::Slot>(base), reinterpret_cast<host::Slot>(base + 10),
+                             reinterpret_cast<host::Slot>(base + 20), 0);
         });
         line.bufferWritten = buffer.snapshot() != bufferBefore;
         if (line.bufferWritten) line.text = text(buffer);
@@ -126,10 +124,10 @@ std::vector<ListingLine> Session::listing(std::uint16_t language) {
 std::optional<host::Picture> Session::paletteIcon(std::int32_t entry) {
     std::uintptr_t handle = 0;
     const auto raised = host::catchRaised(
-        [&] { plugin_->api().ImagCompo(static_cast<host::Slot>(entry), reinterpret_cast<host::Slot>(&handle), 0); });
+        [&] { api().ImagCompo(static_cast<host::Slot>(entry), reinterpret_cast<host::Slot>(&handle), 0); });
     if (raised || handle == 0) return std::nullopt;
-    auto pixels = host::readBitmap(*plugin_, handle);
-    plugin_->api().SupImage(reinterpret_cast<host::Slot>(&handle));
+    auto pixels = host::readBitmap(host_->plugin(), handle);
+    api().SupImage(reinterpret_cast<host::Slot>(&handle));
     return pixels;
 }
 
@@ -139,13 +137,13 @@ Symbol Session::symbol(std::uint16_t kind) {
     write<std::uint16_t>(record.data(), host::record::kKind, kind);
     std::uintptr_t handle = 0;
     Symbol out;
-    const auto raised = host::catchRaised(
-        [&] { plugin_->api().DonneCompo(reinterpret_cast<host::Slot>(&handle), record.address(), 1); });
+    const auto raised =
+        host::catchRaised([&] { api().DonneCompo(reinterpret_cast<host::Slot>(&handle), record.address(), 1); });
     if (raised) return out;
     out.points = recordPoints(record.data());
     if (handle != 0) {
-        out.pixels = host::readBitmap(*plugin_, handle);
-        plugin_->api().SupImage(reinterpret_cast<host::Slot>(&handle));
+        out.pixels = host::readBitmap(host_->plugin(), handle);
+        api().SupImage(reinterpret_cast<host::Slot>(&handle));
     }
     return out;
 }
@@ -160,8 +158,8 @@ Placed Session::place(std::uint16_t kind, std::uint16_t language) {
     Placed out;
     out.kind = kind;
     out.flagsBefore = read<std::uint16_t>(record, host::record::kFlags);
-    out.raised = host::catchRaised(
-        [&] { out.result = plugin_->api().MakeCompo(0, 0, components.reference(), 0, 0, 0, language); });
+    out.raised =
+        host::catchRaised([&] { out.result = api().MakeCompo(0, 0, components.reference(), 0, 0, 0, language); });
     for (std::size_t u = 0; u < 10; ++u) out.name += read<char16_t>(record, host::record::kName + u * 2);
     out.flagsAfter = read<std::uint16_t>(record, host::record::kFlags);
     out.width = read<std::int16_t>(record, host::record::kWidth);
@@ -173,26 +171,16 @@ Placed Session::place(std::uint16_t kind, std::uint16_t language) {
 Schema Session::schema(std::uint16_t kind, std::uint16_t language) {
     const host::TextBuffer buffer(kTextCapacity);
     Schema out;
-    out.raised =
-        host::catchRaised([&] { plugin_->api().GetValCompo(buffer.address(), kTextCapacity, kind, language); });
+    out.raised = host::catchRaised([&] { api().GetValCompo(buffer.address(), kTextCapacity, kind, language); });
     if (out.raised) return out;
     out.raw = text(buffer);
-    const std::vector<std::string> fields = splitEntries(out.raw);
-    for (std::size_t i = 0; i + 2 < fields.size(); i += 3) {
-        SchemaEntry entry;
-        entry.label = fields[i];
-        entry.typeAndDefault = fields[i + 1];
-        entry.type = entry.typeAndDefault.empty() ? '?' : entry.typeAndDefault[0];
-        entry.defaultValue = entry.typeAndDefault.size() > 2 ? entry.typeAndDefault.substr(2) : "";
-        entry.unit = fields[i + 2];
-        out.entries.push_back(entry);
-    }
+    out.entries = parseSchema(buffer.text(), out.problem).value_or(std::vector<SchemaEntry>());
     return out;
 }
 
 std::vector<std::string> Session::defaults(std::uint16_t kind) {
     std::vector<std::string> values;
-    for (const SchemaEntry& entry : schema(kind, 9).entries) values.push_back(entry.defaultValue);
+    for (const SchemaEntry& entry : schema(kind, 9).entries) values.push_back(host::utf8(entry.defaultValue()));
     return values;
 }
 
@@ -200,8 +188,8 @@ Checked Session::check(std::uint16_t kind, const std::string& values, std::uint1
     const host::TextBuffer buffer(kTextCapacity, host::utf16(values));
     Checked out;
     out.before = values;
-    out.raised = host::catchRaised(
-        [&] { plugin_->api().CtlValCompo(buffer.address(), kTextCapacity, kind, language, 0, 0, 0); });
+    out.raised =
+        host::catchRaised([&] { api().CtlValCompo(buffer.address(), kTextCapacity, kind, language, 0, 0, 0); });
     out.after = text(buffer);
     out.reports = takeReports();
     return out;

@@ -12,9 +12,8 @@
 
 #include "hostsim/host_bitmaps.h"
 #include "hostsim/host_blocks.h"
-#include "hostsim/host_window.h"
-#include "hostsim/loader.h"
 #include "refhost/host/entries.h"
+#include "refhost/host/library_host.h"
 #include "refhost/host/raised_names.h"
 #include "refhost/shell/exit_codes.h"
 
@@ -54,17 +53,11 @@ struct Placed {
     std::optional<std::uint32_t> raised;
 };
 
-struct SchemaEntry {
-    std::string label;
-    char type = '?';  // f, b or i
-    std::string typeAndDefault;
-    std::string defaultValue;
-    std::string unit;
-};
-
+// GetValCompo's text, and its entries when it parses (`problem` says why not).
 struct Schema {
     std::string raw;
     std::vector<SchemaEntry> entries;
+    std::string problem;
     std::optional<std::uint32_t> raised;
 };
 
@@ -141,20 +134,22 @@ struct ValueText {
     std::string path;
 };
 
+// The host of the commands that show one step of a component's life: a LibraryHost, and
+// what each step writes read back from the host's own records.
 class Session {
 public:
     // Loads the plug-in from `dllPath` (beside the program when empty) and the value-text
     // library `valueText` asks for, and attaches with a library table that holds it (an
-    // empty one when none is needed).
+    // empty one when none is needed); SetupError when either cannot be loaded.
     Session(const std::string& dllPath, std::uint16_t language, const ValueText& valueText = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    [[nodiscard]] const std::vector<host::LibraryTable::Entry>& libraryTable() const { return table_; }
-    [[nodiscard]] std::uintptr_t windowHandle() const { return window_->handle(); }
-    [[nodiscard]] std::string pluginPath() const { return plugin_->folder() + pluginFile_; }
-    [[nodiscard]] const host::Plugin& plugin() const { return *plugin_; }
+    [[nodiscard]] const std::vector<host::LibraryTable::Entry>& libraryTable() const { return host_->libraryTable(); }
+    [[nodiscard]] std::uintptr_t windowHandle() const { return host_->window().handle(); }
+    [[nodiscard]] std::string pluginPath() const { return host_->libraryFile(); }
+    [[nodiscard]] const host::Plugin& plugin() const { return host_->plugin(); }
 
     // Reports the host window received since the last call.
     std::vector<std::string> takeReports();
@@ -165,6 +160,8 @@ public:
 
     Identity identity();
     std::string catalogue(std::uint16_t language, std::optional<std::uint32_t>& raised);
+    // The page and its items in `language`; nothing when GetCompo raised or its text does not parse.
+    std::optional<Catalogue> palette(std::uint16_t language);
     std::vector<ListingLine> listing(std::uint16_t language);
     std::optional<host::Picture> paletteIcon(std::int32_t entry);
     Symbol symbol(std::uint16_t kind);
@@ -182,13 +179,10 @@ public:
     std::vector<std::string> defaults(std::uint16_t kind);
 
 private:
-    // The value-text library at `path`, or pelmorad beside the plug-in, into the table.
-    void loadValueText(const std::string& path);
+    [[nodiscard]] const host::Exports& api() const { return host_->api(); }
+    std::u16string catalogueText(std::uint16_t language, std::optional<std::uint32_t>& raised);
 
-    std::unique_ptr<host::Plugin> plugin_;
-    std::string pluginFile_;
-    std::unique_ptr<host::HostWindow> window_;
-    std::vector<host::LibraryTable::Entry> table_;
+    std::unique_ptr<LibraryHost> host_;
     std::size_t reportsSeen_ = 0;
     void* strToStrVum_ = nullptr;  // the value-text library's own functions, for explaining
     void* strVumToFloat_ = nullptr;

@@ -44,7 +44,7 @@ Expansion Session::expand(std::uint16_t kind, const std::vector<std::string>& pa
     out.paramTexts = paramTexts;
     out.counterBefore = counter;
     out.slotBefore = slot;
-    host::catchRaised([&] { plugin_->api().MakeCompo(0, 0, components.reference(), 0, 0, 0, language); });
+    host::catchRaised([&] { api().MakeCompo(0, 0, components.reference(), 0, 0, 0, language); });
     for (std::size_t i = 0; i < paramTexts.size() && i < 20; ++i) {
         host::record::setParamText(record, i, host::utf16(paramTexts[i]));
     }
@@ -56,9 +56,9 @@ Expansion Session::expand(std::uint16_t kind, const std::vector<std::string>& pa
     std::uint16_t hostCounter = counter;
     std::uint16_t hostSlot = slot;
     out.raised = host::catchRaised([&] {
-        out.result = plugin_->api().InitParCompo(0, 0, reinterpret_cast<host::Slot>(&hostSlot), components.reference(),
-                                                 elements.reference(), 0, reinterpret_cast<host::Slot>(&hostCounter), 0,
-                                                 language, 0, 0);
+        out.result =
+            api().InitParCompo(0, 0, reinterpret_cast<host::Slot>(&hostSlot), components.reference(),
+                               elements.reference(), 0, reinterpret_cast<host::Slot>(&hostCounter), 0, language, 0, 0);
     });
     out.counterAfter = hostCounter;
     out.slotAfter = hostSlot;
@@ -78,7 +78,7 @@ Control Session::control(std::uint16_t kind, const std::string& position) {
     host::GuardedBlock descriptor(99);
     descriptor.fill(kUntouched);
     Control out;
-    out.raised = host::catchRaised([&] { out.type = plugin_->api().TypeCompoVisual(record, descriptor.address(), 0); });
+    out.raised = host::catchRaised([&] { out.type = api().TypeCompoVisual(record, descriptor.address(), 0); });
     const std::byte* d = descriptor.data();
     out.low = written<double>(d, 0);
     out.value = written<double>(d, 8);

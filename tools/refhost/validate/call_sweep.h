@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "hostsim/host_blocks.h"
+#include "refhost/host/library_host.h"
 #include "refhost/validate/check.h"
-#include "refhost/validate/library_host.h"
 
 namespace refhost::validate {
 

@@ -11,9 +11,11 @@
 #include <string_view>
 #include <vector>
 
-namespace refhost::validate {
-
+namespace refhost {
 class LibraryHost;
+}
+
+namespace refhost::validate {
 
 enum class Status { Passed, Failed, Skipped };
 
@@ -70,11 +72,6 @@ public:
     ~WatchedBuffer();
     WatchedBuffer(const WatchedBuffer&) = delete;
     WatchedBuffer& operator=(const WatchedBuffer&) = delete;
-};
-
-// The library could not be loaded or attached: the check is skipped with the reason.
-struct Unavailable {
-    std::string reason;
 };
 
 // The cases of one check; the first that breaks the rule is the one reported.

@@ -3,9 +3,9 @@
 #include <regex>
 
 #include "hostsim/host_blocks.h"
+#include "refhost/host/library_host.h"
+#include "refhost/host/library_texts.h"
 #include "refhost/validate/check.h"
-#include "refhost/validate/contract_texts.h"
-#include "refhost/validate/library_host.h"
 
 namespace refhost::validate {
 namespace {

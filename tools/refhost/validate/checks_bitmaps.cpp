@@ -6,9 +6,9 @@
 
 #include "hostsim/host_bitmaps.h"
 #include "hostsim/host_blocks.h"
+#include "refhost/host/library_host.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/gdi_objects.h"
-#include "refhost/validate/library_host.h"
 
 namespace refhost::validate {
 namespace {

@@ -6,11 +6,11 @@
 
 #include "hostsim/faults.h"
 #include "hostsim/host_blocks.h"
+#include "refhost/host/library_host.h"
+#include "refhost/host/library_texts.h"
+#include "refhost/host/raised_names.h"
 #include "refhost/validate/check.h"
-#include "refhost/validate/contract_texts.h"
-#include "refhost/validate/fault_names.h"
 #include "refhost/validate/fault_watch.h"
-#include "refhost/validate/library_host.h"
 
 namespace refhost::validate {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "hostsim/exports.h"
 #include "hostsim/host_floating_point.h"
+#include "refhost/host/library_host.h"
 #include "refhost/validate/call_sweep.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/convention.h"
 #include "refhost/validate/floating_point.h"
-#include "refhost/validate/library_host.h"
 
 namespace refhost::validate {
 namespace {

@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "hostsim/faults.h"
+#include "refhost/host/library_host.h"
 #include "refhost/shell/console.h"
 #include "refhost/shell/exit_codes.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/fault_watch.h"
 #include "refhost/validate/floating_point.h"
-#include "refhost/validate/library_host.h"
 #include "refhost/validate/result_lines.h"
 
 namespace refhost::validate {
@@ -28,8 +28,9 @@ public:
         if (!unavailable_.empty()) throw Unavailable{unavailable_};
         if (host_ == nullptr) {
             try {
-                host_ = std::make_unique<LibraryHost>(arguments_.library, arguments_.valueText,
-                                                      [this](const std::string& what) { step(what); });
+                host_ = std::make_unique<LibraryHost>(
+                    LibraryFiles{.library = arguments_.library, .valueText = arguments_.valueText}, 9,
+                    [this](const std::string& what) { step(what); });
             } catch (const Unavailable& reason) {
                 unavailable_ = reason.reason;
                 throw;

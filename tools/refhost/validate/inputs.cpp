@@ -1,11 +1,11 @@
 #include "refhost/validate/inputs.h"
 
 #include "hostsim/loader.h"
+#include "refhost/host/library_host.h"
+#include "refhost/host/raised_names.h"
 #include "refhost/shell/exit_codes.h"
 #include "refhost/validate/binary_kind.h"
-#include "refhost/validate/fault_names.h"
 #include "refhost/validate/fault_watch.h"
-#include "refhost/validate/library_host.h"
 #include "refhost/validate/process.h"
 #include "refhost/validate/result_lines.h"
 #include "refhost/validate/scratch.h"

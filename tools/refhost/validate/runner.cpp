@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "hostsim/exports.h"
-#include "refhost/validate/fault_names.h"
+#include "refhost/host/raised_names.h"
 #include "refhost/validate/process.h"
 #include "refhost/validate/result_lines.h"
 #include "refhost/validate/scratch.h"

@@ -1,40 +1,51 @@
-#include "refhost/validate/library_host.h"
+#include "refhost/host/library_host.h"
 
 #include "hostsim/faults.h"
-#include "hostsim/host_blocks.h"
 #include "hostsim/lock_probe.h"
-#include "refhost/validate/check.h"
-#include "refhost/validate/fault_names.h"
+#include "refhost/host/raised_names.h"
 
-namespace refhost::validate {
+namespace refhost {
+
 std::pair<std::string, std::string> folderAndFile(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     if (slash == std::string::npos) return {"./", path};
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-LibraryHost::LibraryHost(const std::string& libraryPath, const std::string& valueTextPath, StepReport step)
-    : step_(std::move(step)) {
-    const auto [folder, file] = folderAndFile(libraryPath);
-    step_("loading " + libraryPath);
+LibraryHost::LibraryHost(const LibraryFiles& files, std::uint16_t language, StepReport report)
+    : step_(std::move(report)) {
+    // No file named: the loader's own default, the plug-in beside the program.
+    const auto [folder, file] =
+        files.library.empty() ? std::pair<std::string, std::string>() : folderAndFile(files.library);
+    step("loading " + (files.library.empty() ? host::pluginFile() : files.library));
     plugin_ = std::make_unique<host::Plugin>(folder, file);
     if (!plugin_->loaded()) throw Unavailable{plugin_->error()};
-    step_("loading the value-text library " + valueTextPath);
-    valueLibrary_ = plugin_->loadValueLibraryFile(valueTextPath);
-    if (valueLibrary_ == 0) throw Unavailable{plugin_->error()};
+    libraryName_ = file.empty() ? host::pluginFile() : file;
+    if (files.withValueText) {
+        valueTextFile_ =
+            files.valueText.empty() ? plugin_->folder() + host::valueLibraryFile("pelmorad") : files.valueText;
+        step("loading the value-text library " + valueTextFile_);
+        valueLibrary_ = plugin_->loadValueLibraryFile(valueTextFile_);
+        if (valueLibrary_ == 0) throw Unavailable{.reason = plugin_->error(), .valueText = true};
+        table_ = {{u"pelmorad.dll", valueLibrary_}};
+    }
     window_ = std::make_unique<host::HostWindow>();
-    step_("PElectro, attaching to the host's window and library table");
-    attach();
+    step("PElectro, attaching to the host's window and library table");
+    attach(language);
 }
 
-void LibraryHost::attach() {
-    const host::LibraryTable table({{u"pelmorad.dll", valueLibrary_}});
-    api().PElectro(0, window_->handle(), 9, table.reference(), 0);
+void LibraryHost::step(const std::string& what) const {
+    if (step_) step_(what);
+}
+
+void LibraryHost::attach(std::uint16_t language) {
+    const host::LibraryTable table(table_);
+    api().PElectro(0, window_->handle(), language, table.reference(), 0);
 }
 
 const Catalogue& LibraryHost::catalogue() {
     if (catalogue_ != nullptr) return *catalogue_;
-    step_("GetCompo, language 9, the catalogue that gives the items");
+    step("GetCompo, language 9, the catalogue that gives the items");
     std::u16string text;
     const auto raised = host::catchRaised([&] {
         text = askText([&](host::Slot buffer, std::size_t capacity) { api().GetCompo(buffer, capacity, 9, 0); });
@@ -49,7 +60,7 @@ const Catalogue& LibraryHost::catalogue() {
 const std::vector<SchemaEntry>& LibraryHost::schema(std::uint32_t kind) {
     const auto known = schemas_.find(kind);
     if (known != schemas_.end()) return known->second;
-    step_("GetValCompo, item " + std::to_string(kind) + ", the schema that gives its defaults");
+    step("GetValCompo, item " + std::to_string(kind) + ", the schema that gives its defaults");
     std::u16string text;
     const auto raised = host::catchRaised([&] {
         text = askText([&](host::Slot buffer, std::size_t capacity) { api().GetValCompo(buffer, capacity, kind, 9); });
@@ -70,7 +81,7 @@ std::vector<std::u16string> LibraryHost::defaults(std::uint32_t kind) {
 }
 
 std::vector<std::string> LibraryHost::identity() {
-    step_("Identity, the library's name");
+    step("Identity, the library's name");
     std::uint8_t buffers[5][256] = {};
     const auto at = [&](int i) { return reinterpret_cast<host::Slot>(buffers[i]); };
     api().Identity(at(0), 255, at(1), 255, at(2), 255, at(3), 255, at(4), 255);
@@ -84,4 +95,4 @@ bool LibraryHost::lockFreeWithin(std::chrono::milliseconds limit) {
     return prober_->through(limit);
 }
 
-}  // namespace refhost::validate
+}  // namespace refhost

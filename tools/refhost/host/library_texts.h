@@ -10,7 +10,7 @@
 
 #include "refhost/host/entries.h"
 
-namespace refhost::validate {
+namespace refhost {
 
 struct Catalogue {
     std::u16string page;                // the page entry without its letter and ";"
@@ -38,4 +38,4 @@ std::optional<std::vector<SchemaEntry>> parseSchema(std::u16string_view text, st
 // A host text as the checks show it: in quotes, as UTF-8, long ones cut.
 std::string shown(std::u16string_view text);
 
-}  // namespace refhost::validate
+}  // namespace refhost

@@ -1,8 +1,8 @@
-#include "refhost/validate/contract_texts.h"
+#include "refhost/host/library_texts.h"
 
 #include "hostsim/host_blocks.h"
 
-namespace refhost::validate {
+namespace refhost {
 namespace {
 
 // A ComponentRecord has twenty ParamTexts of 16 units, the NUL included.
@@ -70,4 +70,4 @@ std::string shown(std::u16string_view text) {
     return "\"" + host::utf8(text.substr(0, kShown)) + "…\" (" + std::to_string(text.size()) + " units)";
 }
 
-}  // namespace refhost::validate
+}  // namespace refhost

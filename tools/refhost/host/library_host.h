@@ -1,6 +1,6 @@
-// The host a check drives the library through: the library and the value-text library
-// loaded from their paths, a host window, the library attached with a table that holds
-// the value-text library; and what the library said of itself, read once.
+// The one host every command drives a library through: the library and the value-text
+// library loaded from their files, a host window, the library attached with a table that
+// holds the value-text library; and what the library said of itself, read once.
 #pragma once
 
 #include <chrono>
@@ -12,31 +12,52 @@
 #include <utility>
 #include <vector>
 
+#include "hostsim/host_blocks.h"
 #include "hostsim/host_window.h"
 #include "hostsim/loader.h"
 #include "hostsim/lock_probe.h"
-#include "refhost/validate/contract_texts.h"
+#include "refhost/host/library_texts.h"
 
-namespace refhost::validate {
+namespace refhost {
+
+// The library could not be loaded or attached, or what every host reads first did not
+// parse: the reason, in one line.
+struct Unavailable {
+    std::string reason;
+    bool valueText = false;  // it is the value-text library that could not be loaded
+};
+
+// The files a host loads.
+struct LibraryFiles {
+    std::string library;        // empty: the plug-in beside the program
+    std::string valueText;      // empty: pelmorad beside the library
+    bool withValueText = true;  // false: none, and the library table is empty
+};
 
 class LibraryHost {
 public:
     using StepReport = std::function<void(const std::string&)>;
-    // Throws Unavailable with the reason when either library cannot be loaded. `step` names
-    // each call of the host's own (loading, attaching, the catalogue and schemas it reads)
-    // before it is made.
-    LibraryHost(const std::string& libraryPath, const std::string& valueTextPath, StepReport step);
+    // Loads both libraries, makes the window and attaches in `language`; throws Unavailable
+    // with the reason when a library cannot be loaded. `report` is told each call of the
+    // host's own (loading, attaching, the catalogue and schemas it reads) before it is made.
+    explicit LibraryHost(const LibraryFiles& files, std::uint16_t language = 9, StepReport report = {});
     LibraryHost(const LibraryHost&) = delete;
     LibraryHost& operator=(const LibraryHost&) = delete;
 
     [[nodiscard]] const host::Exports& api() const { return plugin_->api(); }
     [[nodiscard]] const host::Plugin& plugin() const { return *plugin_; }
+    [[nodiscard]] host::Plugin& plugin() { return *plugin_; }
     [[nodiscard]] host::HostWindow& window() { return *window_; }
+    [[nodiscard]] const host::HostWindow& window() const { return *window_; }
     [[nodiscard]] std::uint32_t valueLibrary() const { return valueLibrary_; }
+    [[nodiscard]] const std::string& valueTextFile() const { return valueTextFile_; }
+    [[nodiscard]] const std::vector<host::LibraryTable::Entry>& libraryTable() const { return table_; }
+    // The library's file, its folder with the file name the loader took.
+    [[nodiscard]] std::string libraryFile() const { return plugin_->folder() + libraryName_; }
 
-    // PElectro with this host's window, language 9 and a table holding the value-text
-    // library as "pelmorad.dll".
-    void attach();
+    // PElectro with this host's window, `language` and the library table (the value-text
+    // library as "pelmorad.dll").
+    void attach(std::uint16_t language = 9);
 
     // The catalogue in language 9, and the schema of each item; Unavailable when they do
     // not parse (the checks of the palette and the schemas say why).
@@ -54,10 +75,15 @@ public:
     bool lockFreeWithin(std::chrono::milliseconds limit);
 
 private:
+    void step(const std::string& what) const;
+
     StepReport step_;
     std::unique_ptr<host::Plugin> plugin_;
+    std::string libraryName_;
     std::unique_ptr<host::HostWindow> window_;
     std::uint32_t valueLibrary_ = 0;
+    std::string valueTextFile_;
+    std::vector<host::LibraryTable::Entry> table_;
     std::unique_ptr<Catalogue> catalogue_;
     std::map<std::uint32_t, std::vector<SchemaEntry>> schemas_;
     std::unique_ptr<host::LockProber> prober_;
@@ -75,4 +101,4 @@ std::u16string askText(Call&& call, std::size_t capacity = 5000) {
     return buffer.text();
 }
 
-}  // namespace refhost::validate
+}  // namespace refhost
