@@ -1,4 +1,4 @@
-#include "counting.h"
+#include "bench/counting.h"
 
 #include <valgrind/callgrind.h>
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "workload.h"
+#include "bench/workload.h"
 
 namespace bench {
 

@@ -1,4 +1,4 @@
-#include "floors.h"
+#include "bench/floors.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "bench/lookups.h"
 #include "hostsim/host_blocks.h"
-#include "lookups.h"
 #include "platform/abi.h"
 
 namespace bench::floors {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "workload.h"
+#include "bench/workload.h"
 
 namespace bench {
 

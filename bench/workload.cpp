@@ -1,4 +1,4 @@
-#include "workload.h"
+#include "bench/workload.h"
 
 #include <algorithm>
 #include <array>
@@ -11,11 +11,11 @@
 #include <tuple>
 #include <utility>
 
-#include "floors.h"
+#include "bench/floors.h"
+#include "bench/lookups.h"
 #include "hostsim/host_blocks.h"
 #include "hostsim/host_window.h"
 #include "hostsim/loader.h"
-#include "lookups.h"
 #include "platform/abi.h"
 
 namespace bench {

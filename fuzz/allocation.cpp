@@ -11,7 +11,7 @@
 #include <array>
 #include <memory>
 
-#include "harness.h"
+#include "fuzz/harness.h"
 #include "hostsim/plugin_heap.h"
 
 using namespace fuzz;

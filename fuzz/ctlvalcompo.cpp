@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "harness.h"
+#include "fuzz/harness.h"
 #include "hostsim/report_texts.h"
 
 using namespace fuzz;

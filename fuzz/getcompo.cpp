@@ -2,7 +2,7 @@
 // lookup settles on, cut at capacity - 1 units with a NUL, nothing written past it; a
 // capacity below 1 raises the range error (the overflow error for the most negative one)
 // and writes nothing. The language is stored in either case.
-#include "harness.h"
+#include "fuzz/harness.h"
 
 using namespace fuzz;
 

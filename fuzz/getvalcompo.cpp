@@ -2,7 +2,7 @@
 // language the text lookup settles on, cut at capacity - 1 units with a NUL; a kind the
 // library does not have leaves the buffer as it was, whatever the capacity; a capacity
 // below 1 raises its error and writes nothing.
-#include "harness.h"
+#include "fuzz/harness.h"
 
 using namespace fuzz;
 

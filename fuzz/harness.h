@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/record.h"
 #include "hostsim/faults.h"
 #include "hostsim/host_blocks.h"
 #include "hostsim/host_window.h"
 #include "hostsim/loader.h"
 #include "hostsim/value_text_calls.h"
-#include "record.h"
 
 namespace fuzz {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "harness.h"
+#include "fuzz/harness.h"
 
 using namespace fuzz;
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "harness.h"
+#include "fuzz/harness.h"
 #include "hostsim/report_texts.h"
 
 using namespace fuzz;

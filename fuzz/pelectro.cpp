@@ -7,7 +7,7 @@
 // between the builds: the record names the library a handle stands for instead.
 #include <array>
 
-#include "harness.h"
+#include "fuzz/harness.h"
 #include "hostsim/report_texts.h"
 
 using namespace fuzz;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <tuple>
 
-#include "harness.h"
+#include "fuzz/harness.h"
 
 using namespace fuzz;
 

@@ -1,4 +1,4 @@
-#include "record.h"
+#include "fuzz/record.h"
 
 #include <utility>
 

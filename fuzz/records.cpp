@@ -10,7 +10,7 @@
 // not that nothing else was left behind.
 #include <cstring>
 
-#include "harness.h"
+#include "fuzz/harness.h"
 #include "hostsim/expected_geometry.h"
 #include "hostsim/host_bitmaps.h"
 #include "hostsim/host_resources.h"

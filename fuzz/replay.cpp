@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "record.h"
+#include "fuzz/record.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size);

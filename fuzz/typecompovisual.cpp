@@ -5,7 +5,7 @@
 // integer raises the conversion error after the colour alone.
 #include <cstring>
 
-#include "harness.h"
+#include "fuzz/harness.h"
 
 using namespace fuzz;
 

@@ -2,6 +2,8 @@
 // resources read straight from the module, natively the in-memory bitmaps that the
 // exports hand out. Both must be the pixel maps of the sources, and every symbol must
 // mark the connection points of its kind.
+#include "tests/bitmap_resource_test.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,16 +15,13 @@
 #include "hostsim/fixture.h"
 #include "hostsim/host_bitmaps.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 using namespace host;
+using bitmap_resource_test::bitmapNames;
+using bitmap_resource_test::builtBitmap;
+using bitmap_resource_test::sourceMap;
 
-namespace {
+namespace bitmap_resource_test {
 
-// The palette icon of the page and of every kind, IMAG1 on, then every kind's symbol,
-// IMAGC2 on.
 const std::vector<std::string>& bitmapNames() {
     static const std::vector<std::string> names = [] {
         const std::size_t kinds = expectedLayouts().size();
@@ -34,128 +33,17 @@ const std::vector<std::string>& bitmapNames() {
     return names;
 }
 
-constexpr std::uint32_t kMagenta = kStandardColours[kMagentaIndex];
-
 std::optional<Picture> sourceMap(const std::string& name) {
     return readPixelMap(KOVASK_SOURCE_DIR "/res/bitmaps", name);
 }
 
-#ifdef _WIN32
+}  // namespace bitmap_resource_test
 
-constexpr WORD kFrench = MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH);  // 1036
+namespace {
 
-std::wstring wide(const std::string& name) { return {name.begin(), name.end()}; }
-
-HMODULE pluginModule() { return static_cast<HMODULE>(plugin().module()); }
-
-BOOL CALLBACK collectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found) {
-    reinterpret_cast<std::vector<WORD>*>(found)->push_back(language);
-    return TRUE;
-}
-
-// The languages under which the module holds bitmap `name`.
-std::vector<WORD> resourceLanguages(const std::string& name) {
-    std::vector<WORD> found;
-    EnumResourceLanguagesW(pluginModule(), MAKEINTRESOURCEW(2), wide(name).c_str(), collectLanguage,
-                           reinterpret_cast<LONG_PTR>(&found));
-    return found;
-}
-
-// The French bitmap resource `name` as stored: its header fields, its colour table and
-// its pixels decoded from the 4-bit rows (stored bottom up).
-struct StoredBitmap {
-    BITMAPINFOHEADER header{};
-    std::vector<std::uint32_t> colourTable;  // 0xRRGGBB
-    Picture pixels;                          // palette indices
-};
-
-std::optional<StoredBitmap> storedBitmap(const std::string& name) {
-    HRSRC found = FindResourceExW(pluginModule(), MAKEINTRESOURCEW(2), wide(name).c_str(), kFrench);
-    if (found == nullptr) return std::nullopt;
-    const auto* data = static_cast<const std::uint8_t*>(LockResource(LoadResource(pluginModule(), found)));
-    const DWORD size = SizeofResource(pluginModule(), found);
-    StoredBitmap stored;
-    if (data == nullptr || size < sizeof(BITMAPINFOHEADER)) return std::nullopt;
-    std::memcpy(&stored.header, data, sizeof(stored.header));
-    const BITMAPINFOHEADER& h = stored.header;
-    if (h.biSize != sizeof(BITMAPINFOHEADER) || h.biBitCount != 4 || h.biWidth <= 0 || h.biHeight <= 0) {
-        return stored;  // the test looks at the header and stops there
-    }
-    const std::size_t colours = h.biClrUsed == 0 ? 16 : h.biClrUsed;
-    const std::size_t rowBytes = (static_cast<std::size_t>(h.biWidth) * 4 + 31) / 32 * 4;
-    const std::size_t pixelsAt = h.biSize + colours * 4;
-    if (colours > 16 || pixelsAt + rowBytes * static_cast<std::size_t>(h.biHeight) > size) return std::nullopt;
-    for (std::size_t i = 0; i < colours; ++i) {
-        const std::uint8_t* quad = data + h.biSize + i * 4;  // blue, green, red, 0
-        stored.colourTable.push_back((std::uint32_t{quad[2]} << 16) | (std::uint32_t{quad[1]} << 8) | quad[0]);
-    }
-    stored.pixels.width = h.biWidth;
-    stored.pixels.height = h.biHeight;
-    for (int y = 0; y < h.biHeight; ++y) {
-        const std::uint8_t* row = data + pixelsAt + rowBytes * static_cast<std::size_t>(h.biHeight - 1 - y);
-        for (int x = 0; x < h.biWidth; ++x) {
-            const std::uint8_t pair = row[x / 2];
-            stored.pixels.pixels.push_back(x % 2 == 0 ? pair >> 4 : pair & 0x0F);
-        }
-    }
-    return stored;
-}
-
-// The colours of bitmap `name` as the library holds it.
-std::optional<Picture> builtBitmap(const std::string& name) {
-    const auto stored = storedBitmap(name);
-    if (!stored || stored->colourTable.size() != 16) return std::nullopt;
-    return stored->pixels.coloured();
-}
-
-#else
-
-// The colours of bitmap `name` as the library hands it out: the palette icons through
-// ImagCompo, the symbols through DonneCompo.
-std::optional<Picture> builtBitmap(const std::string& name) {
-    const auto& api = plugin().api();
-    GuardedBlock variable(sizeof(std::uintptr_t));
-    if (name.rfind("IMAGC", 0) == 0) {
-        GuardedBlock component(record::kSize);
-        write<std::uint16_t>(component.data(), record::kKind,
-                             static_cast<std::uint16_t>(std::stoi(name.substr(5)) - 2));
-        api.DonneCompo(variable.address(), component.address(), 0);
-    } else {
-        api.ImagCompo(static_cast<Slot>(std::stoi(name.substr(4)) - 1), variable.address(), 0);
-    }
-    auto picture = readBitmap(read<std::uintptr_t>(variable.data(), 0));
-    api.SupImage(variable.address());
-    return picture;
-}
-
-#endif
+constexpr std::uint32_t kMagenta = kStandardColours[kMagentaIndex];
 
 }  // namespace
-
-#ifdef _WIN32
-TEST(BitmapResources, EveryBitmapFrenchFourBitWithTheStandardPalette) {
-    const std::vector<std::uint32_t> palette(std::begin(kStandardColours), std::end(kStandardColours));
-    for (const std::string& name : bitmapNames()) {
-        EXPECT_EQ(resourceLanguages(name), std::vector<WORD>{kFrench}) << name;
-        const auto stored = storedBitmap(name);
-        ASSERT_TRUE(stored.has_value()) << name << " is missing";
-        const auto source = sourceMap(name);
-        ASSERT_TRUE(source.has_value()) << name;
-        EXPECT_EQ(stored->header.biWidth, source->width) << name;
-        EXPECT_EQ(stored->header.biHeight, source->height) << name;
-        EXPECT_EQ(stored->header.biPlanes, 1) << name;
-        EXPECT_EQ(stored->header.biBitCount, 4) << name;
-        EXPECT_EQ(stored->header.biCompression, static_cast<DWORD>(BI_RGB)) << name;
-        EXPECT_EQ(stored->colourTable, palette) << name;
-    }
-    // Nothing else is stored as a bitmap, under these names or others.
-    const std::size_t after = expectedLayouts().size() + 2;
-    for (const std::string& name :
-         {"IMAG" + std::to_string(after), "IMAGC" + std::to_string(after), std::string("IMAGC1")}) {
-        EXPECT_EQ(FindResourceExW(pluginModule(), MAKEINTRESOURCEW(2), wide(name).c_str(), kFrench), nullptr) << name;
-    }
-}
-#endif
 
 TEST(BitmapResources, EachBitmapIsItsPixelMap) {
     for (const std::string& name : bitmapNames()) {

@@ -1,5 +1,7 @@
 // The position control of a placed switch: TypeCompoVisual with the whole record on the
 // stack, and the fields of the host's ControlDescriptor it writes for each control type.
+#include "tests/control_test.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,34 +10,10 @@
 #include "hostsim/fixture.h"
 
 using namespace host;
+using control_test::Descriptor;
+using control_test::recordOf;
 
 namespace {
-
-constexpr std::byte kUntouched{0xEE};
-
-// The host's descriptor, filled with a marker; a write past offset 98 faults.
-struct Descriptor {
-    Descriptor() { block.fill(kUntouched); }
-    [[nodiscard]] double real(std::size_t offset) const { return read<double>(block.data(), offset); }
-    [[nodiscard]] std::u16string label() const { return descriptor::label(block.data()); }
-    // The offsets whose byte is no longer the marker.
-    [[nodiscard]] std::set<std::size_t> written() const {
-        std::set<std::size_t> offsets;
-        for (std::size_t i = 0; i < descriptor::kSize; ++i) {
-            if (block.data()[i] != kUntouched) offsets.insert(i);
-        }
-        return offsets;
-    }
-    GuardedBlock block{descriptor::kSize};
-};
-
-RecordByValue recordOf(std::uint16_t kind, std::u16string_view position) {
-    RecordByValue record{};
-    std::memset(record.bytes, 0x4D, sizeof(record.bytes));
-    write<std::uint16_t>(record.bytes, record::kKind, kind);
-    record::setParamText(record.bytes, 0, position);
-    return record;
-}
 
 std::set<std::size_t> range(std::size_t from, std::size_t to) {
     std::set<std::size_t> offsets;
@@ -146,23 +124,3 @@ TEST(Control, KindsWithoutAControlLeaveTheDescriptorAsItWas) {
         EXPECT_TRUE(d.written().empty()) << kind;
     }
 }
-
-#ifdef _WIN32
-TEST(Control, TheCalleeRemovesTheWholeRecordAndBothSlots) {
-    // 6680 bytes of record, the descriptor address and the ignored slot: 6688 bytes, which
-    // the call must take off the stack, leaving the callee-saved registers as they were.
-    const RecordByValue record = recordOf(5, u"");
-    std::vector<std::uint32_t> slots(sizeof(record.bytes) / 4);
-    std::memcpy(slots.data(), record.bytes, sizeof(record.bytes));
-    const Descriptor d;
-    slots.push_back(static_cast<std::uint32_t>(d.block.address()));
-    slots.push_back(0x12345678);
-    ASSERT_EQ(slots.size() * 4, 6688u);
-    std::uint32_t problems = ~0u;
-    const std::uint32_t result = detail::kovask_invoke_stdcall(plugin().procedure("TypeCompoVisual"), slots.data(),
-                                                               static_cast<std::uint32_t>(slots.size()), &problems);
-    EXPECT_EQ(problems, 0u) << "1 ebx, 2 esi, 4 edi, 8 esp, 16 mark, 32 ebp";
-    EXPECT_EQ(result, 3u);
-    EXPECT_EQ(d.real(8), 6.0);
-}
-#endif

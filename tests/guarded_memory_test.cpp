@@ -1,11 +1,14 @@
 // The host memory of the suite ends exactly at its stated size, against a page that
 // cannot be touched: a read or write one unit past a buffer, record or array stops the
 // test instead of passing unseen.
+#include "tests/guarded_memory_test.h"
+
 #include <gtest/gtest.h>
 
 #include "hostsim/fixture.h"
 
 using namespace host;
+using guarded_memory_test::expectFaultAtTheGuard;
 
 namespace {
 
@@ -33,11 +36,6 @@ TEST(GuardedMemory, OneUnitPastTheStatedSizeFaults) {
     text.units()[6] = u'x';
     array.entry(2)[element::kSize - 1] = std::byte{1};
     for (const Past& past : onePastEach(record, text, array)) {
-#ifdef _WIN32
-        EXPECT_EQ(catchRaised(past.touch), 0xC0000005u) << past.what;
-#else
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        EXPECT_DEATH(past.touch(), "") << past.what;
-#endif
+        expectFaultAtTheGuard(past.touch, past.what);
     }
 }

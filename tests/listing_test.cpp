@@ -1,5 +1,7 @@
 // The printed listing of the catalogue, one line per PrintCompo call: the page and item
 // lines, the identity line, then the end flag.
+#include "tests/listing_test.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,53 +12,15 @@
 #include "hostsim/lock_holder.h"
 
 using namespace host;
+using listing_test::Extended;
+using listing_test::Listing;
 
 namespace {
 
-using Extended = std::array<std::uint8_t, 10>;
 const Extended kMinusOne = {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0xBF};
 const Extended kZero = {};
 
 const std::u16string kIdentityLine = u"Kovask Qre V16.0 www.kovask.example Divers Interrupteurs";
-
-// The host's side of one PrintCompo call: the line buffer, the two 10-byte numbers and
-// the end flag, each ending right before a guard page and filled with a marker.
-struct Listing {
-    explicit Listing(std::size_t capacity) : buffer(capacity, u"host's") {
-        first.fill(std::byte{0xEE});
-        second.fill(std::byte{0xEE});
-        endFlag.fill(std::byte{0xEE});
-    }
-
-    std::uint8_t print(std::uint32_t line, std::uint32_t capacity, std::uint32_t language) const {
-        return plugin().api().PrintCompo(0x11, buffer.address(), capacity, line, language, 0x66, first.address(),
-                                         second.address(), endFlag.address(), 0xAA);
-    }
-    std::uint8_t print(std::uint32_t line, std::uint32_t language = 9) const {
-        return print(line, static_cast<std::uint32_t>(buffer.capacity()), language);
-    }
-
-    static Extended number(const GuardedBlock& block) {
-        Extended bytes{};
-        std::memcpy(bytes.data(), block.data(), bytes.size());
-        return bytes;
-    }
-    [[nodiscard]] std::uint8_t flag() const { return read<std::uint8_t>(endFlag.data(), 0); }
-    // Everything the host handed over, to compare before and after.
-    [[nodiscard]] std::vector<std::byte> snapshot() const {
-        std::vector<std::byte> all = buffer.snapshot();
-        for (const GuardedBlock* block : {&first, &second, &endFlag}) {
-            const auto bytes = block->snapshot();
-            all.insert(all.end(), bytes.begin(), bytes.end());
-        }
-        return all;
-    }
-
-    TextBuffer buffer;
-    GuardedBlock first{10};  // a store of 12 or 16 bytes would fault here
-    GuardedBlock second{10};
-    GuardedBlock endFlag{1};
-};
 
 }  // namespace
 
@@ -186,25 +150,3 @@ TEST(Listing, StoresTheLanguageBeforeItWaitsForTheLock) {
     EXPECT_EQ(Listing::number(listing.first), kMinusOne);
     EXPECT_TRUE(lockIsFree());
 }
-
-#ifndef _WIN32
-namespace {
-
-// Natively the string table can be steered: a page name far longer than any language has.
-const std::u16string kLongPageName = u"P" + std::u16string(2000, u'n') + u";";
-const char16_t* (*ownStrings)(std::uint32_t) = nullptr;
-const char16_t* longPageName(std::uint32_t id) { return id == 9000 ? kLongPageName.c_str() : ownStrings(id); }
-
-}  // namespace
-
-TEST(Listing, ACatalogueLongerThanEveryLanguagesIsListedWhole) {
-    ownStrings = plugin().system().findString.exchange(&longPageName);
-    const Listing listing(3000);
-    listing.print(0);
-    const std::u16string first = listing.buffer.text();
-    listing.print(1);
-    plugin().system().findString.store(ownStrings);
-    EXPECT_EQ(first, u"Components Kovask: " + kLongPageName.substr(1, 2000) + u":");
-    EXPECT_EQ(listing.buffer.text(), u"2 NO/NC switch");
-}
-#endif

@@ -1,6 +1,8 @@
 // Checking the values a user typed: the rule of every parameter of every kind, the value
 // list around the rules, the one capacity for reading and writing, and a value-text
 // library that lacks one of its functions.
+#include "tests/validation_test.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "hostsim/report_texts.h"
 
 using namespace host;
+using validation_test::forEachUserSeparator;
 
 namespace {
 
@@ -117,14 +120,7 @@ TEST_F(ValueCheck, ChangeoverPositionIsExactlyZeroOrOne) {
 }
 
 TEST_F(ValueCheck, UntilTakesTheUsersSeparator) {
-#ifdef _WIN32
-    expectUntil(decimalSeparator());
-#else
-    for (const char16_t separator : {u'.', u','}) {
-        const SteeredLocale locale(separator, 2);
-        expectUntil(separator);
-    }
-#endif
+    forEachUserSeparator([](char16_t separator) { expectUntil(separator); });
 }
 
 TEST_F(ValueCheck, ALocaleLookUpThatFailsOrGivesNothingMeansAPoint) {

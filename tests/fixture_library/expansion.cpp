@@ -7,7 +7,7 @@
 #include "base/counted_array.h"
 #include "base/errors.h"
 #include "base/host_memory.h"
-#include "fixture_library.h"
+#include "fixture_library/fixture_library.h"
 #include "plugin/array_reference.h"
 #include "plugin/boundary.h"
 #include "plugin/channel.h"

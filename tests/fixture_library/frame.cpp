@@ -6,7 +6,7 @@
 #include "base/checked.h"
 #include "base/counted_array.h"
 #include "base/host_text.h"
-#include "fixture_library.h"
+#include "fixture_library/fixture_library.h"
 #include "plugin/boundary.h"
 #include "plugin/channel.h"
 #include "plugin/slots.h"

@@ -10,7 +10,7 @@
 #include "base/errors.h"
 #include "base/host_memory.h"
 #include "base/x87.h"
-#include "fixture_library.h"
+#include "fixture_library/fixture_library.h"
 #include "plugin/boundary.h"
 #include "plugin/slots.h"
 #include "records/component_record.h"

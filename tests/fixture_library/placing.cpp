@@ -4,7 +4,7 @@
 
 #include "base/counted_array.h"
 #include "base/host_memory.h"
-#include "fixture_library.h"
+#include "fixture_library/fixture_library.h"
 #include "plugin/boundary.h"
 #include "plugin/slots.h"
 #include "records/component_record.h"

@@ -7,7 +7,7 @@
 #include "base/errors.h"
 #include "base/host_text.h"
 #include "base/number_text.h"
-#include "fixture_library.h"
+#include "fixture_library/fixture_library.h"
 #include "plugin/boundary.h"
 #include "plugin/channel.h"
 #include "plugin/slots.h"

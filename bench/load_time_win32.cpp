@@ -1,5 +1,3 @@
-#include "load_time.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/load_time.h"
 #include "hostsim/host_blocks.h"
 #include "hostsim/host_window.h"
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "counting.h"
-#include "load_time.h"
-#include "rounds.h"
-#include "workload.h"
+#include "bench/counting.h"
+#include "bench/load_time.h"
+#include "bench/rounds.h"
+#include "bench/workload.h"
 
 namespace {
 

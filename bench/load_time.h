@@ -1,5 +1,6 @@
 // How long a host takes to bring the plug-in up: LoadLibrary, PElectro and FreeLibrary of
-// Kovask.dll, against the same of an empty DLL, in turns in one run.
+// Kovask.dll, against the same of an empty DLL, in turns in one run. Windows only: defined
+// in load_time_win32.cpp, for the win32 program alone.
 #pragma once
 
 namespace bench {

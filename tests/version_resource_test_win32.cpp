@@ -3,16 +3,14 @@
 // own name and description (the plug-in's the library's, as the host knows it); and the
 // reference host's application manifest.
 #include <gtest/gtest.h>
-
-#include "hostsim/host_blocks.h"
-#include "hostsim/loader.h"
-
-#ifdef _WIN32
 #include <windows.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "hostsim/host_blocks.h"
+#include "hostsim/loader.h"
 
 using namespace host;
 
@@ -148,5 +146,3 @@ TEST(VersionResource, TheReferenceHostCarriesItsManifest) {
         EXPECT_NE(manifest.find(windows), std::string::npos) << "supportedOS " << windows;
     }
 }
-
-#endif

@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "counting.h"
-#include "rounds.h"
-#include "workload.h"
+#include "bench/counting.h"
+#include "bench/rounds.h"
+#include "bench/workload.h"
 
 namespace {
 

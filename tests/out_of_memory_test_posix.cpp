@@ -3,7 +3,6 @@
 // the no-memory error, with the lock free and nothing written but what the successful
 // call writes too. The text exports copy their texts straight into the host's memory and
 // take nothing from the heap: an exhausted heap leaves their calls as they are.
-#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -171,4 +170,3 @@ TEST_F(OutOfMemory, TheTextExportsTakeNothingAndRunOnAnExhaustedHeapAsOnAnyOther
         runOnAnExhaustedHeap(s, unfailed);
     }
 }
-#endif

@@ -1,9 +1,5 @@
 // The DLL's export directory and imports, as a host's loader sees them.
 #include <gtest/gtest.h>
-
-#include "hostsim/loader.h"
-
-#ifdef _WIN32
 #include <windows.h>
 
 #include <algorithm>
@@ -12,6 +8,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "hostsim/loader.h"
 
 using namespace host;
 
@@ -126,5 +124,3 @@ TEST(ExportDirectory, ImportsExactlyThePinnedFunctionsOfSystemLibraries) {
     }
     for (const auto& [library, functions] : kPinnedImports) EXPECT_EQ(imported.count(library), 1u) << library;
 }
-
-#endif
