@@ -31,7 +31,7 @@ std::string endingReason(const Ended& how, const Reported& reported, const std::
 
 }  // namespace
 
-void requireUsableInputs(const Paths& paths, double quietSeconds) {
+void requireUsableInputs(const LibraryFiles& paths, double quietSeconds) {
     const std::string program = thisProgram();
     if (const auto problem = notLoadableHere(paths.valueText, program)) {
         throw SetupError("the value-text library " + paths.valueText + " " + *problem + kValueTextHint);
@@ -53,7 +53,7 @@ void requireUsableInputs(const Paths& paths, double quietSeconds) {
                      " cannot be used: " + endingReason(how, reported, readFile(output.path())));
 }
 
-void runInputsProcess(const Paths& paths, const std::string& resultFile) {
+void runInputsProcess(const LibraryFiles& paths, const std::string& resultFile) {
     const LineFile file(resultFile);
     watchFaults(file);
     Outcome outcome;

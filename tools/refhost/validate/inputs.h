@@ -12,9 +12,9 @@ namespace refhost::validate {
 
 // Throws SetupError with one line that names the file and the reason when either library
 // cannot serve.
-void requireUsableInputs(const Paths& paths, double quietSeconds);
+void requireUsableInputs(const LibraryFiles& paths, double quietSeconds);
 
 // The process that tries them: writes an outcome whose detail is the reason, and ends.
-[[noreturn]] void runInputsProcess(const Paths& paths, const std::string& resultFile);
+[[noreturn]] void runInputsProcess(const LibraryFiles& paths, const std::string& resultFile);
 
 }  // namespace refhost::validate

@@ -101,7 +101,7 @@ TimeLimit timeLimit(const Check& check, const Inputs& inputs, double quietSecond
     return {quietSeconds, kWhole + (check.runsThreads ? inputs.threadSeconds * inputs.repeat : 0.0)};
 }
 
-CheckResult runCheck(const Check& check, const Paths& paths, const Inputs& inputs, double quietSeconds) {
+CheckResult runCheck(const Check& check, const LibraryFiles& paths, const Inputs& inputs, double quietSeconds) {
     const ScratchFile result("check.result");
     const ScratchFile output("check.out");
     const TimeLimit limit = timeLimit(check, inputs, quietSeconds);
@@ -123,7 +123,7 @@ namespace {
 // lost may still begin after the run is over (it then finds nothing left to do).
 struct Shared {
     std::vector<const Check*> chosen;
-    Paths paths;
+    LibraryFiles paths;
     Inputs inputs;
     double quietSeconds = 0;
     std::vector<std::optional<CheckResult>> results;
@@ -149,8 +149,8 @@ bool runNextCheck(Shared& shared) {
 
 }  // namespace
 
-std::vector<CheckResult> runChecks(const std::vector<const Check*>& chosen, const Paths& paths, const Inputs& inputs,
-                                   double quietSeconds, unsigned jobs,
+std::vector<CheckResult> runChecks(const std::vector<const Check*>& chosen, const LibraryFiles& paths,
+                                   const Inputs& inputs, double quietSeconds, unsigned jobs,
                                    const std::function<void(const CheckResult&)>& done) {
     auto shared = std::make_shared<Shared>();
     shared->chosen = chosen;

@@ -8,15 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "refhost/host/library_host.h"
 #include "refhost/validate/check.h"
 #include "refhost/validate/process.h"
 
 namespace refhost::validate {
-
-struct Paths {
-    std::string library;
-    std::string valueText;
-};
 
 // How a check's process ended when the check did not end by itself: a fault (its code
 // and its kind in a word), a signal, an exit code, or the time limit (no code).
@@ -47,12 +43,12 @@ struct CheckResult {
 // come back.
 TimeLimit timeLimit(const Check& check, const Inputs& inputs, double quietSeconds);
 
-CheckResult runCheck(const Check& check, const Paths& paths, const Inputs& inputs, double quietSeconds);
+CheckResult runCheck(const Check& check, const LibraryFiles& paths, const Inputs& inputs, double quietSeconds);
 
 // Runs `chosen`, up to `jobs` processes at a time, and hands each result to `done` in
 // the order of `chosen`, as soon as it and those before it are in.
-std::vector<CheckResult> runChecks(const std::vector<const Check*>& chosen, const Paths& paths, const Inputs& inputs,
-                                   double quietSeconds, unsigned jobs,
+std::vector<CheckResult> runChecks(const std::vector<const Check*>& chosen, const LibraryFiles& paths,
+                                   const Inputs& inputs, double quietSeconds, unsigned jobs,
                                    const std::function<void(const CheckResult&)>& done);
 
 }  // namespace refhost::validate

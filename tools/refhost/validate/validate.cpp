@@ -25,13 +25,15 @@ namespace {
 // The checks' processes that run at a time.
 constexpr unsigned kJobs = 4;
 
-Paths pathsOf(const Options& o) {
-    return {o.dll.empty() ? host::programFolder() + host::pluginFile() : o.dll,
-            o.valueText.empty() ? host::programFolder() + host::valueLibraryFile("pelmorad") : o.valueText};
+// The files a run checks: both beside refhost unless given.
+LibraryFiles filesOf(const Options& o) {
+    return {
+        .library = o.dll.empty() ? host::programFolder() + host::pluginFile() : o.dll,
+        .valueText = o.valueText.empty() ? host::programFolder() + host::valueLibraryFile("pelmorad") : o.valueText};
 }
 
 // What a check's process is started with: the run's paths, strictness and seed.
-ChildArguments childOf(const Options& o, const Paths& paths) {
+ChildArguments childOf(const Options& o, const LibraryFiles& paths) {
     return {.check = o.runCheck,
             .library = paths.library,
             .valueText = paths.valueText,
@@ -88,7 +90,7 @@ Json listingJson() {
 }  // namespace
 
 int validateMain(const Options& o) {
-    const Paths paths = pathsOf(o);
+    const LibraryFiles paths = filesOf(o);
     const ChildArguments child = childOf(o, paths);
     if (o.probeInputs) runInputsProcess(paths, o.result);
     if (!o.runCheck.empty()) runCheckProcess(child);
