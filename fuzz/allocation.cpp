@@ -19,22 +19,14 @@ using namespace fuzz;
 namespace {
 
 // One call of an export on host blocks of its own.
-struct Prepared {
-    std::vector<std::shared_ptr<host::GuardedBlock>> blocks;
+struct Prepared : host::CallBlocks {
     std::vector<bool> isText;
     std::function<void()> run;
     std::uint16_t language = 9;
 
     host::GuardedBlock& block(std::size_t size, bool text) {
         isText.push_back(text);
-        auto& made = *blocks.emplace_back(std::make_shared<host::GuardedBlock>(size));
-        made.fill(std::byte{0xA5});
-        return made;
-    }
-    [[nodiscard]] std::vector<std::vector<std::byte>> state() const {
-        std::vector<std::vector<std::byte>> all;
-        for (const auto& b : blocks) all.push_back(b->snapshot());
-        return all;
+        return CallBlocks::block(size);
     }
 };
 

@@ -65,6 +65,18 @@ ReadOnlyVector::~ReadOnlyVector() { pages::unmap(mapping_, mappingSize_); }
 std::int32_t ReadOnlyVector::referenceCount() const { return loadReferenceWord(first_); }
 void ReadOnlyVector::setReferenceCount(std::int32_t value) const { write<std::int32_t>(first_ - 8, 0, value); }
 
+GuardedBlock& CallBlocks::block(std::size_t size) {
+    GuardedBlock& made = *blocks_.emplace_back(std::make_shared<GuardedBlock>(size));
+    made.fill(std::byte{0xA5});
+    return made;
+}
+
+std::vector<std::vector<std::byte>> CallBlocks::state() const {
+    std::vector<std::vector<std::byte>> all;
+    for (const auto& b : blocks_) all.push_back(b->snapshot());
+    return all;
+}
+
 TextBuffer::TextBuffer(std::size_t capacity, std::u16string_view initial)
     : block_(std::max<std::size_t>(capacity, 1) * 2), capacity_(capacity) {
     set(initial);

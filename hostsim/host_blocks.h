@@ -39,6 +39,18 @@ private:
     std::size_t size_ = 0;
 };
 
+// The host memory one call is handed, block by block, each filled with 0xA5 before the
+// call, so that what the call wrote shows in their state after it.
+class CallBlocks {
+public:
+    GuardedBlock& block(std::size_t size);
+    // Every block's bytes as they are now, in the order they were made.
+    [[nodiscard]] std::vector<std::vector<std::byte>> state() const;
+
+private:
+    std::vector<std::shared_ptr<GuardedBlock>> blocks_;
+};
+
 // A host text buffer of `capacity` UTF-16 units, filled with a marker unit so that what
 // the plug-in wrote, and what it did not, can be told apart.
 class TextBuffer {

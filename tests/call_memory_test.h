@@ -20,20 +20,8 @@ namespace call_memory_test {
 inline constexpr std::int64_t kSlack = 4096;
 
 // The host memory of one call, block by block, and the call itself.
-struct HostCall {
-    std::vector<std::unique_ptr<host::GuardedBlock>> blocks;
+struct HostCall : host::CallBlocks {
     std::function<void()> run;
-
-    host::GuardedBlock& block(std::size_t size) {
-        auto& b = *blocks.emplace_back(std::make_unique<host::GuardedBlock>(size));
-        b.fill(std::byte{0xA5});
-        return b;
-    }
-    [[nodiscard]] std::vector<std::vector<std::byte>> state() const {
-        std::vector<std::vector<std::byte>> all;
-        for (const auto& b : blocks) all.push_back(b->snapshot());
-        return all;
-    }
 };
 
 // A call that an exception of the host's leaves. `prepare` sets it up on host memory of its
