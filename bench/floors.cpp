@@ -215,7 +215,7 @@ void listingLine(std::int32_t line, std::uint16_t language, std::span<const Piec
 
 void expand(const void* components, const void* elements, std::uint16_t index, std::uint16_t& slot,
             std::uint16_t& counter, std::uint16_t language, const KindImage& image) {
-    using namespace host;
+    using namespace hostsim;
     const Locked lock;
     const auto toFloat = reinterpret_cast<StrVumToFloatFn>(valueTextFunction("StrVumToFloat"));
     const std::byte* records = nullptr;

@@ -20,7 +20,7 @@ double median(std::vector<double> values) {
 }
 
 // One load, attach and unload of `path`, in seconds; negative when it does not load.
-double bringUp(const wchar_t* path, const host::HostWindow& window, const host::LibraryTable& table, double (*now)()) {
+double bringUp(const wchar_t* path, const hostsim::HostWindow& window, const hostsim::LibraryTable& table, double (*now)()) {
     const double start = now();
     HMODULE module = LoadLibraryW(path);
     if (module == nullptr) return -1;
@@ -36,9 +36,9 @@ double bringUp(const wchar_t* path, const host::HostWindow& window, const host::
 }  // namespace
 
 int measureLoadTime(double (*now)()) {
-    const host::HostWindow window;
+    const hostsim::HostWindow window;
     HMODULE valueLibrary = LoadLibraryW(L"pelmorad.dll");
-    const host::LibraryTable table(
+    const hostsim::LibraryTable table(
         {{u"pelmorad.dll", static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(valueLibrary))}});
     constexpr int kTurns = 101;
     std::vector<double> plugin;

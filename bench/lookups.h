@@ -13,7 +13,7 @@ namespace bench {
 
 // Opens the same value-text library that the plug-in was given (`handle` as it stands in
 // the host's library table).
-void openLookups(const host::Plugin& plugin, std::uint32_t valueLibraryHandle);
+void openLookups(const hostsim::Plugin& plugin, std::uint32_t valueLibraryHandle);
 
 // A function of the value-text library, looked up by name now; nullptr when missing.
 void* valueTextFunction(const char* name);

@@ -17,7 +17,7 @@ using NativeString = const char16_t* (*)(std::uint32_t);
 NativeString nativeString = nullptr;
 }  // namespace
 
-void openLookups(const host::Plugin& plugin, std::uint32_t /*valueLibraryHandle*/) {
+void openLookups(const hostsim::Plugin& plugin, std::uint32_t /*valueLibraryHandle*/) {
     // The table holds a handle of the plug-in's loader; opening the file again gives the
     // same loaded library.
     valueLibrary = dlopen((plugin.folder() + "libpelmorad.so").c_str(), RTLD_NOW | RTLD_LOCAL);

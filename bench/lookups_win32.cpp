@@ -10,7 +10,7 @@
 namespace bench {
 namespace {
 HMODULE valueLibrary = nullptr;
-const host::Plugin* loadedPlugin = nullptr;
+const hostsim::Plugin* loadedPlugin = nullptr;
 CRITICAL_SECTION floorLock;
 [[maybe_unused]] const bool floorLockReady = [] {
     InitializeCriticalSection(&floorLock);
@@ -18,7 +18,7 @@ CRITICAL_SECTION floorLock;
 }();
 }  // namespace
 
-void openLookups(const host::Plugin& plugin, std::uint32_t valueLibraryHandle) {
+void openLookups(const hostsim::Plugin& plugin, std::uint32_t valueLibraryHandle) {
     loadedPlugin = &plugin;
     // The handle in the host's table is the module handle itself.
     valueLibrary = reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(valueLibraryHandle));

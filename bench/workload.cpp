@@ -21,7 +21,7 @@
 namespace bench {
 namespace {
 
-using host::Slot;
+using hostsim::Slot;
 
 [[noreturn]] void fail(const std::string& why) {
     std::fprintf(stderr, "bench: %s\n", why.c_str());
@@ -43,7 +43,7 @@ struct Direct<R(A...)> {
     using Fn = R(KOVASK_CALL*)(A...);
 };
 template <class Sig>
-typename Direct<Sig>::Fn direct(const host::Export<Sig>& e) {
+typename Direct<Sig>::Fn direct(const hostsim::Export<Sig>& e) {
     return reinterpret_cast<typename Direct<Sig>::Fn>(e.address());
 }
 
@@ -124,10 +124,10 @@ std::vector<std::uint16_t> circuitKinds(std::uint32_t elements, const std::array
 }  // namespace
 
 struct Workload::Host {
-    host::Plugin& plugin = host::plugin();
-    host::HostWindow window;
+    hostsim::Plugin& plugin = hostsim::plugin();
+    hostsim::HostWindow window;
     std::uint32_t valueLibrary = plugin.loadValueLibrary("pelmorad");
-    host::LibraryTable table{{{u"pelmorad.dll", valueLibrary}}};
+    hostsim::LibraryTable table{{{u"pelmorad.dll", valueLibrary}}};
 
     decltype(direct(plugin.api().GetTypOp)) GetTypOp = direct(plugin.api().GetTypOp);
     decltype(direct(plugin.api().RInCompo)) RInCompo = direct(plugin.api().RInCompo);
@@ -149,14 +149,14 @@ struct Workload::Host {
     decltype(direct(plugin.api().InitParCompo)) InitParCompo = direct(plugin.api().InitParCompo);
 
     // One component of each kind, at the index of its kind, and room for its elements.
-    host::HostArray components{host::record::kSize, kKinds};
-    host::HostArray elements{host::element::kSize, 12};
+    hostsim::HostArray components{hostsim::record::kSize, kKinds};
+    hostsim::HostArray elements{hostsim::element::kSize, 12};
     std::array<KindImage, kKinds> images;
 
     std::vector<std::uint16_t> circuit;
-    std::unique_ptr<host::HostArray> circuitComponents;
-    std::unique_ptr<host::HostArray> circuitElements;
-    std::unique_ptr<host::HostArray> floorElements;
+    std::unique_ptr<hostsim::HostArray> circuitComponents;
+    std::unique_ptr<hostsim::HostArray> circuitElements;
+    std::unique_ptr<hostsim::HostArray> floorElements;
 
     std::vector<char16_t> text = std::vector<char16_t>(kTextCapacity);
     std::array<std::array<std::uint8_t, 256>, 5> identity{};
@@ -164,7 +164,7 @@ struct Workload::Host {
     std::array<std::byte, 10> secondNumber{};
     std::uint8_t endFlag = 0;
     std::array<std::byte, 100> descriptor{};
-    host::RecordByValue record{};
+    hostsim::RecordByValue record{};
     std::vector<std::uintptr_t> bitmaps;
 
     Host() {
@@ -172,8 +172,8 @@ struct Workload::Host {
         openLookups(plugin, valueLibrary);
         attach();
         for (std::uint16_t k = 0; k < kKinds; ++k) {
-            host::write<std::uint16_t>(components.entry(k), host::record::kKind, k);
-            host::record::setParamTexts(components.entry(k), kParamTexts[k]);
+            hostsim::write<std::uint16_t>(components.entry(k), hostsim::record::kKind, k);
+            hostsim::record::setParamTexts(components.entry(k), kParamTexts[k]);
         }
         std::memcpy(record.bytes, components.entry(4), sizeof record.bytes);
     }
@@ -202,7 +202,7 @@ struct Workload::Host {
         bitmaps.clear();
     }
 
-    std::uint8_t expand(const host::HostArray& array, const host::HostArray& into, std::uint16_t index,
+    std::uint8_t expand(const hostsim::HostArray& array, const hostsim::HostArray& into, std::uint16_t index,
                         std::uint16_t& slot, std::uint16_t& counter) const {
         return InitParCompo(0, index, Slot(&slot), array.reference(), into.reference(), 0, Slot(&counter), 0, kLanguage,
                             0, 0);
@@ -225,7 +225,7 @@ struct Workload::Host {
             ++slot;
         }
     }
-    static void expandFloor(const host::HostArray& array, const host::HostArray& into, std::uint16_t index,
+    static void expandFloor(const hostsim::HostArray& array, const hostsim::HostArray& into, std::uint16_t index,
                             std::uint16_t& slot, std::uint16_t& counter, const KindImage& image) {
         floors::expand(reinterpret_cast<const void*>(array.reference()),
                        reinterpret_cast<const void*>(into.reference()), index, slot, counter, kLanguage, image);
@@ -261,10 +261,10 @@ struct Workload::Host {
             std::uint16_t counter = 0;
             if (expand(components, elements, k, slot, counter) != 1) fail("InitParCompo failed");
             images[k].count = counter;
-            images[k].bytes.assign(elements.first(), elements.first() + counter * host::element::kSize);
+            images[k].bytes.assign(elements.first(), elements.first() + counter * hostsim::element::kSize);
 
-            host::HostArray byPlugin(host::element::kSize, 16);
-            host::HostArray byFloor(host::element::kSize, 16);
+            hostsim::HostArray byPlugin(hostsim::element::kSize, 16);
+            hostsim::HostArray byFloor(hostsim::element::kSize, 16);
             std::uint16_t pluginSlot = 3;
             std::uint16_t pluginCounter = 100;
             std::uint16_t floorSlot = 3;
@@ -282,12 +282,12 @@ struct Workload::Host {
 
     void buildCircuit() {
         circuit = circuitKinds(kCircuitElements, images);
-        circuitComponents = std::make_unique<host::HostArray>(host::record::kSize, circuit.size());
+        circuitComponents = std::make_unique<hostsim::HostArray>(hostsim::record::kSize, circuit.size());
         for (std::size_t i = 0; i < circuit.size(); ++i) {
-            std::memcpy(circuitComponents->entry(i), components.entry(circuit[i]), host::record::kSize);
+            std::memcpy(circuitComponents->entry(i), components.entry(circuit[i]), hostsim::record::kSize);
         }
-        circuitElements = std::make_unique<host::HostArray>(host::element::kSize, kCircuitElements);
-        floorElements = std::make_unique<host::HostArray>(host::element::kSize, kCircuitElements);
+        circuitElements = std::make_unique<hostsim::HostArray>(hostsim::element::kSize, kCircuitElements);
+        floorElements = std::make_unique<hostsim::HostArray>(hostsim::element::kSize, kCircuitElements);
         const auto pluginCalls = valueTextCalls([&] { expandCircuit(); });
         const auto floorCalls = valueTextCalls([&] { expandCircuitFloor(); });
         if (circuitElements->snapshot() != floorElements->snapshot() || pluginCalls != floorCalls) {

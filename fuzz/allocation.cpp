@@ -19,12 +19,12 @@ using namespace fuzz;
 namespace {
 
 // One call of an export on host blocks of its own.
-struct Prepared : host::CallBlocks {
+struct Prepared : hostsim::CallBlocks {
     std::vector<bool> isText;
     std::function<void()> run;
     std::uint16_t language = 9;
 
-    host::GuardedBlock& block(std::size_t size, bool text) {
+    hostsim::GuardedBlock& block(std::size_t size, bool text) {
         isText.push_back(text);
         return CallBlocks::block(size);
     }
@@ -41,23 +41,23 @@ struct Arguments {
 };
 
 void prepareCatalogue(Prepared& p, const Arguments& a) {
-    const host::Slot buffer = p.block(static_cast<std::size_t>(a.units) * 2, true).address();
+    const hostsim::Slot buffer = p.block(static_cast<std::size_t>(a.units) * 2, true).address();
     p.run = [&api = api(), buffer, capacity = a.capacity, language = a.language] {
         api.GetCompo(buffer, capacity, language, 0);
     };
 }
 
 void prepareSchema(Prepared& p, const Arguments& a) {
-    const host::Slot buffer = p.block(static_cast<std::size_t>(a.units) * 2, true).address();
+    const hostsim::Slot buffer = p.block(static_cast<std::size_t>(a.units) * 2, true).address();
     p.run = [&api = api(), buffer, capacity = a.capacity, kind = a.kind, language = a.language] {
         api.GetValCompo(buffer, capacity, kind, language);
     };
 }
 
 void prepareValueCheck(Prepared& p, const Arguments& a) {
-    host::GuardedBlock& buffer = p.block(static_cast<std::size_t>(a.units) * 2, true);
+    hostsim::GuardedBlock& buffer = p.block(static_cast<std::size_t>(a.units) * 2, true);
     for (std::size_t u = 0; u <= a.text.size(); ++u) {
-        host::write<char16_t>(buffer.data(), u * 2, u < a.text.size() ? a.text[u] : u'\0');
+        hostsim::write<char16_t>(buffer.data(), u * 2, u < a.text.size() ? a.text[u] : u'\0');
     }
     p.run = [&api = api(), address = buffer.address(), units = a.units, kind = a.kind, language = a.language] {
         api.CtlValCompo(address, units, kind, language, 0, 0, 0);
@@ -65,21 +65,21 @@ void prepareValueCheck(Prepared& p, const Arguments& a) {
 }
 
 void prepareListingLine(Prepared& p, const Arguments& a) {
-    const host::Slot buffer = p.block(static_cast<std::size_t>(a.units) * 2, true).address();
-    const host::Slot first = p.block(10, false).address();
-    const host::Slot second = p.block(10, false).address();
-    const host::Slot end = p.block(1, false).address();
+    const hostsim::Slot buffer = p.block(static_cast<std::size_t>(a.units) * 2, true).address();
+    const hostsim::Slot first = p.block(10, false).address();
+    const hostsim::Slot second = p.block(10, false).address();
+    const hostsim::Slot end = p.block(1, false).address();
     p.run = [&api = api(), buffer, first, second, end, capacity = a.capacity, line = a.line, language = a.language] {
         api.PrintCompo(0, buffer, capacity, static_cast<std::uint32_t>(line), language, 0, first, second, end, 0);
     };
 }
 
 void prepareControl(Prepared& p, const Arguments& a) {
-    const host::Slot descriptor = p.block(host::descriptor::kSize, false).address();
+    const hostsim::Slot descriptor = p.block(hostsim::descriptor::kSize, false).address();
     p.run = [&api = api(), descriptor, kind = a.kind, text = a.text] {
-        host::RecordByValue record{};
-        host::write<std::uint16_t>(record.bytes, host::record::kKind, static_cast<std::uint16_t>(kind));
-        host::record::setParamText(record.bytes, 0, text.substr(0, 16));
+        hostsim::RecordByValue record{};
+        hostsim::write<std::uint16_t>(record.bytes, hostsim::record::kKind, static_cast<std::uint16_t>(kind));
+        hostsim::record::setParamText(record.bytes, 0, text.substr(0, 16));
         api.TypeCompoVisual(record, descriptor, 0);
     };
 }
@@ -114,9 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // The whole call, and how many allocations it makes.
     const Prepared whole = prepare(bytes, size, nth);
     storeLanguage(whole.language);
-    const std::uint32_t before = host::plugin_heap::allocationsMade();
+    const std::uint32_t before = hostsim::plugin_heap::allocationsMade();
     const auto wholeRaised = call(whole.run);
-    const std::uint32_t allocations = host::plugin_heap::allocationsMade() - before;
+    const std::uint32_t allocations = hostsim::plugin_heap::allocationsMade() - before;
     const auto written = whole.state();
     note("error", wholeRaised);
     for (const auto& block : written) note("block", block);
@@ -125,9 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const Prepared failing = prepare(bytes, size, nth);
     storeLanguage(failing.language);
     const auto untouched = failing.state();
-    host::plugin_heap::failAllocation(nth);
+    hostsim::plugin_heap::failAllocation(nth);
     const auto raised = call(failing.run);
-    host::plugin_heap::failAllocation(0);
+    hostsim::plugin_heap::failAllocation(0);
     const auto after = failing.state();
     takeReports();
 
@@ -135,14 +135,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         expect(raised == wholeRaised && after == written, "a call whose allocations all succeed did otherwise");
         return 0;
     }
-    if (raised != host::kNoMemoryError && wholeRaised && host::plugin_heap::countsRuntimeAllocations()) {
+    if (raised != hostsim::kNoMemoryError && wholeRaised && hostsim::plugin_heap::countsRuntimeAllocations()) {
         expect(raised == wholeRaised && after == written,
                "a raising call that survived a failed allocation did otherwise");
         return 0;
     }
-    expect(raised == host::kNoMemoryError, "a failed allocation did not raise the no-memory error");
+    expect(raised == hostsim::kNoMemoryError, "a failed allocation did not raise the no-memory error");
     for (std::size_t b = 0; b < after.size(); ++b) {
-        expect(host::leftByAStoppedCall(after[b], untouched[b], written[b], failing.isText[b]),
+        expect(hostsim::leftByAStoppedCall(after[b], untouched[b], written[b], failing.isText[b]),
                "a call stopped by a failed allocation left what no call writes");
     }
     return 0;

@@ -132,7 +132,7 @@ std::u16string checkedList(std::uint32_t kind, const std::vector<std::u16string>
 
 // With the full library: nothing reported; an empty list left as it was, a short one the
 // list-index error, a complete one written back checked.
-void expectChecked(std::optional<std::uint32_t> raised, const host::TextBuffer& buffer,
+void expectChecked(std::optional<std::uint32_t> raised, const hostsim::TextBuffer& buffer,
                    const std::vector<char16_t>& before, std::int32_t capacity, std::uint32_t kind,
                    std::uint16_t language) {
     const bool untouched = unitsOf(buffer) == before;
@@ -144,7 +144,7 @@ void expectChecked(std::optional<std::uint32_t> raised, const host::TextBuffer& 
         return;
     }
     if (kind < 8 && values.size() < ruleCount(kind)) {
-        expect(raised == host::kListIndexError, "a short list did not raise the list-index error");
+        expect(raised == hostsim::kListIndexError, "a short list did not raise the list-index error");
         expect(untouched, "a short list was written back");
         return;
     }
@@ -169,22 +169,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const auto capacityDraw = data.ConsumeIntegral<std::uint32_t>();
     const WindowAnswer answer = anyWindowAnswer(data);
     SlotNoise slot(data);
-    const host::Slot kindSlot = slot(kind);
-    const host::Slot languageSlot = slot(language);
+    const hostsim::Slot kindSlot = slot(kind);
+    const hostsim::Slot languageSlot = slot(language);
     const std::u16string text = anyText(data, 12000);
 
     // The host's buffer holds the text, its NUL if it has one, and a few units more.
     const std::size_t units = std::max<std::size_t>(text.size() + (terminated ? 1 : 0) + slack, 1);
-    host::TextBuffer buffer(units, text);
-    if (!terminated && text.size() < units) buffer.units()[text.size()] = host::TextBuffer::kMarker;
+    hostsim::TextBuffer buffer(units, text);
+    if (!terminated && text.size() < units) buffer.units()[text.size()] = hostsim::TextBuffer::kMarker;
     const std::int32_t capacity = capacityOf(capacityChoice, capacityDraw, units, text.size());
     const std::vector<char16_t> before = unitsOf(buffer);
-    const host::Slot capacitySlot = slot(static_cast<std::uint32_t>(capacity));
+    const hostsim::Slot capacitySlot = slot(static_cast<std::uint32_t>(capacity));
 
     attach(library);
     answerReports(answer);
     const auto raised =
-        call([&] { api().CtlValCompo(buffer.address(), capacitySlot, kindSlot, languageSlot, ~host::Slot{0}, 0, 1); });
+        call([&] { api().CtlValCompo(buffer.address(), capacitySlot, kindSlot, languageSlot, ~hostsim::Slot{0}, 0, 1); });
     const std::vector<std::u16string> reports = takeReports();
     note("error", raised);
     note("buffer", buffer.snapshot());
@@ -192,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     if (library != ValueLibrary::Full) {
         const std::u16string wanted =
-            library == ValueLibrary::NoStrVumToFloat ? host::report::kNoStrVumToFloat : host::report::kNoStrToStrVum;
+            library == ValueLibrary::NoStrVumToFloat ? hostsim::report::kNoStrVumToFloat : hostsim::report::kNoStrToStrVum;
         expect(!raised, "a missing value-text function raised an error");
         expect(reports == reportsFor(answer, wanted), "a missing value-text function was not reported");
         expect(unitsOf(buffer) == before, "the buffer was written after a report");

@@ -15,8 +15,8 @@
 namespace fuzz {
 namespace {
 
-constexpr std::array<std::uint32_t, 5> kErrorCodes = {host::kRangeError, host::kOverflowError, host::kConversionError,
-                                                      host::kListIndexError, host::kNoMemoryError};
+constexpr std::array<std::uint32_t, 5> kErrorCodes = {hostsim::kRangeError, hostsim::kOverflowError, hostsim::kConversionError,
+                                                      hostsim::kListIndexError, hostsim::kNoMemoryError};
 
 // How often the re-entering handler ran since it was set up.
 std::size_t reEntries = 0;
@@ -24,7 +24,7 @@ std::size_t reEntries = 0;
 // Under Windows: the thread that probes PluginLock, made before the first input; whether
 // it was asked while a report re-entered the plug-in, to be let through once the call is
 // over; and the errors raised so far.
-host::LockProber* prober = nullptr;
+hostsim::LockProber* prober = nullptr;
 bool probedDuringReport = false;
 unsigned raisedErrors = 0;
 
@@ -32,8 +32,8 @@ unsigned raisedErrors = 0;
 // wait, which a late thread can only make pass.
 constexpr auto kDuringReport = std::chrono::milliseconds(20);
 
-void expectGot(host::LockAnswer answer, const std::string& when) {
-    if (answer != host::LockAnswer::Got) fail(host::describe(answer, when, host::kGetInTime));
+void expectGot(hostsim::LockAnswer answer, const std::string& when) {
+    if (answer != hostsim::LockAnswer::Got) fail(hostsim::describe(answer, when, hostsim::kGetInTime));
 }
 
 // The handler's checks of PluginLock around its call, with `depth` the lock depth on
@@ -46,23 +46,23 @@ void expectHeldDuringReport(std::optional<std::uint32_t> depth) {
     }
     prober->ask();
     probedDuringReport = true;
-    if (prober->answer(kDuringReport) == host::LockAnswer::Got) fail("another thread got PluginLock during a report");
+    if (prober->answer(kDuringReport) == hostsim::LockAnswer::Got) fail("another thread got PluginLock during a report");
 }
 
 // After a call: this thread no longer holds PluginLock. Under Windows another thread gets
 // it, after the sampled raised errors and after a report that re-entered the plug-in.
 void expectLockFree(bool raised) {
-    if (const auto depth = host::lockDepth()) {
+    if (const auto depth = hostsim::lockDepth()) {
         if (*depth != 0) fail("PluginLock still held after the call");
         return;
     }
     const bool sampled = raised && ++raisedErrors % kLockProbeEvery == 0;
     if (probedDuringReport) {
         probedDuringReport = false;
-        expectGot(prober->answer(host::kGetInTime), "a re-entered report");
+        expectGot(prober->answer(hostsim::kGetInTime), "a re-entered report");
     } else if (sampled) {
         prober->ask();
-        expectGot(prober->answer(host::kGetInTime), "a raised error");
+        expectGot(prober->answer(hostsim::kGetInTime), "a raised error");
     }
 }
 
@@ -78,21 +78,21 @@ void fail(const std::string& what) {
 Session& session() {
     static Session* made = [] {
         auto* s = new Session;  // lives for the whole run
-        host::Plugin& plugin = host::plugin();
+        hostsim::Plugin& plugin = hostsim::plugin();
         s->full = plugin.loadValueLibrary("pelmorad");
         s->noStrVumToFloat = plugin.loadValueLibrary("pelmorad_no_vumtofloat");
         s->noStrToStrVum = plugin.loadValueLibrary("pelmorad_no_strtostrvum");
         if (s->full == 0 || s->noStrVumToFloat == 0 || s->noStrToStrVum == 0) fail("cannot load pelmorad");
         // The oracles read values with the very library the plug-in is given.
         s->strVumToFloat =
-            reinterpret_cast<host::StrVumToFloatFunction>(plugin.valueLibraryProcedure("pelmorad", "StrVumToFloat"));
+            reinterpret_cast<hostsim::StrVumToFloatFunction>(plugin.valueLibraryProcedure("pelmorad", "StrVumToFloat"));
         s->strToStrVum =
-            reinterpret_cast<host::StrToStrVumFunction>(plugin.valueLibraryProcedure("pelmorad", "StrToStrVum"));
+            reinterpret_cast<hostsim::StrToStrVumFunction>(plugin.valueLibraryProcedure("pelmorad", "StrToStrVum"));
         if (s->strVumToFloat == nullptr || s->strToStrVum == nullptr) fail("pelmorad lacks its functions");
-        if (!host::lockDepth()) {
+        if (!hostsim::lockDepth()) {
             try {
-                prober = new host::LockProber(plugin.api());  // lives for the whole run
-            } catch (const host::TestBedFault& fault) {
+                prober = new hostsim::LockProber(plugin.api());  // lives for the whole run
+            } catch (const hostsim::TestBedFault& fault) {
                 fail(fault.what());
             }
         }
@@ -101,7 +101,7 @@ Session& session() {
     return *made;
 }
 
-const host::Exports& api() { return host::plugin().api(); }
+const hostsim::Exports& api() { return hostsim::plugin().api(); }
 
 void attach(ValueLibrary library) {
     Session& h = session();
@@ -122,10 +122,10 @@ void attach(ValueLibrary library) {
     if (handle == 0) {
         // A table without the value-text library would keep the old handle; this one
         // replaces it by a handle under which the loader finds nothing.
-        const host::LibraryTable table({{u"pelmorad.dll", 0xFFFFFF00u}});
+        const hostsim::LibraryTable table({{u"pelmorad.dll", 0xFFFFFF00u}});
         api().PElectro(0, h.window.handle(), 9, table.reference(), 0);
     } else {
-        const host::LibraryTable table({{u"pelmorad.dll", handle}});
+        const hostsim::LibraryTable table({{u"pelmorad.dll", handle}});
         api().PElectro(0, h.window.handle(), 9, table.reference(), 0);
     }
     h.window.clear();
@@ -144,21 +144,21 @@ WindowAnswer anyWindowAnswer(FuzzedDataProvider& data) {
 }
 
 void answerReports(WindowAnswer answer) {
-    host::HostWindow& window = session().window;
+    hostsim::HostWindow& window = session().window;
     window.setGivesBuffer(answer != WindowAnswer::NoBuffer);
     reEntries = 0;
     if (answer != WindowAnswer::ReEnter) {
         window.setHandler(nullptr);
         return;
     }
-    window.setHandler([](const host::WindowMessage& message) {
+    window.setHandler([](const hostsim::WindowMessage& message) {
         if (message.message != 1028) return;
         ++reEntries;
-        const std::optional<std::uint32_t> depth = host::lockDepth();
+        const std::optional<std::uint32_t> depth = hostsim::lockDepth();
         expectHeldDuringReport(depth);
-        const host::TextBuffer inner(300);
+        const hostsim::TextBuffer inner(300);
         api().GetCompo(inner.address(), 300, 9, 0);
-        if (host::lockDepth() != depth) fail("a call from the window's handler did not leave the lock as it found it");
+        if (hostsim::lockDepth() != depth) fail("a call from the window's handler did not leave the lock as it found it");
         if (inner.text() != catalogue(9)) fail("GetCompo from the window's handler did not write the catalogue");
     });
 }
@@ -173,7 +173,7 @@ std::vector<std::u16string> reportsFor(WindowAnswer answer, std::u16string_view 
 }
 
 std::optional<std::uint32_t> call(const std::function<void()>& body) {
-    const std::optional<std::uint32_t> raised = host::catchRaised(body);
+    const std::optional<std::uint32_t> raised = hostsim::catchRaised(body);
     if (raised && std::find(kErrorCodes.begin(), kErrorCodes.end(), *raised) == kErrorCodes.end()) {
         char text[64];
         std::snprintf(text, sizeof(text), "undocumented error code 0x%08X", *raised);
@@ -186,8 +186,8 @@ std::optional<std::uint32_t> call(const std::function<void()>& body) {
 std::vector<std::u16string> takeReports() {
     std::vector<std::u16string> reports = session().window.reports();
     for (const std::u16string& report : reports) {
-        if (std::find(host::report::kAll.begin(), host::report::kAll.end(), report) == host::report::kAll.end()) {
-            fail("a report that is not one of the fixed texts: " + host::utf8(report));
+        if (std::find(hostsim::report::kAll.begin(), hostsim::report::kAll.end(), report) == hostsim::report::kAll.end()) {
+            fail("a report that is not one of the fixed texts: " + hostsim::utf8(report));
         }
     }
     session().window.clear();
@@ -195,12 +195,12 @@ std::vector<std::u16string> takeReports() {
 }
 
 std::u16string localText(std::uint16_t language, std::uint16_t n) {
-    return host::plugin().stringResource(host::effectiveLanguage(language) * 1000u + n);
+    return hostsim::plugin().stringResource(hostsim::effectiveLanguage(language) * 1000u + n);
 }
 
 std::uint16_t anyLanguage(FuzzedDataProvider& data) {
     if (data.ConsumeBool()) return data.ConsumeIntegral<std::uint16_t>();
-    return data.PickValueInArray(host::kLanguages);
+    return data.PickValueInArray(hostsim::kLanguages);
 }
 
 std::u16string catalogue(std::uint16_t language) {
@@ -211,7 +211,7 @@ std::u16string catalogue(std::uint16_t language) {
 
 void storeLanguage(std::uint16_t language) {
     // GetValCompo stores the language before it looks at the kind; kind 8 writes nothing.
-    const host::TextBuffer unused(1);
+    const hostsim::TextBuffer unused(1);
     const auto raised = call([&] { api().GetValCompo(unused.address(), 0, 8, language); });
     expect(!raised, "GetValCompo of kind 8 raised");
 }
@@ -233,8 +233,8 @@ std::optional<std::int32_t> plainInteger(std::u16string_view text) {
 }
 
 void expectLanguage(std::uint16_t language) {
-    host::PositionControl shown;
-    const auto raised = call([&] { shown = host::positionControl(api()); });
+    hostsim::PositionControl shown;
+    const auto raised = call([&] { shown = hostsim::positionControl(api()); });
     expect(!raised, "TypeCompoVisual of a rotary switch raised");
     const std::u16string wanted = localText(language, 81).substr(0, 30);
     if (shown.label != wanted) fail("CurrentLanguage is not " + std::to_string(language));
@@ -242,16 +242,16 @@ void expectLanguage(std::uint16_t language) {
 }
 
 std::uint32_t capacityError(std::int32_t capacity) {
-    return capacity == INT32_MIN ? host::kOverflowError : host::kRangeError;
+    return capacity == INT32_MIN ? hostsim::kOverflowError : hostsim::kRangeError;
 }
 
-void expectRefusedCapacity(std::optional<std::uint32_t> raised, std::int32_t capacity, const host::TextBuffer& buffer,
+void expectRefusedCapacity(std::optional<std::uint32_t> raised, std::int32_t capacity, const hostsim::TextBuffer& buffer,
                            const std::vector<char16_t>& before) {
     expect(raised == capacityError(capacity), "a capacity below 1 did not raise its error");
     expect(unitsOf(buffer) == before, "the buffer was written under a capacity below 1");
 }
 
-std::vector<char16_t> unitsOf(const host::TextBuffer& buffer) {
+std::vector<char16_t> unitsOf(const hostsim::TextBuffer& buffer) {
     const char16_t* units = buffer.units();
     return {units, units + std::max<std::size_t>(buffer.capacity(), 1)};
 }

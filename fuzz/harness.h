@@ -28,18 +28,18 @@ enum class ValueLibrary { Full, NoStrVumToFloat, NoStrToStrVum, None };
 struct Session {
     // Reports arrive on the calling thread, as a host that owns its window has them, so
     // that a handler may call the plug-in again while the report holds PluginLock.
-    host::HostWindow window{host::HostWindow::Thread::Caller};
+    hostsim::HostWindow window{hostsim::HostWindow::Thread::Caller};
     std::uint32_t full = 0;
     std::uint32_t noStrVumToFloat = 0;
     std::uint32_t noStrToStrVum = 0;
     // The two functions of the full library, called directly by the oracles.
-    host::StrVumToFloatFunction strVumToFloat = nullptr;
-    host::StrToStrVumFunction strToStrVum = nullptr;
+    hostsim::StrVumToFloatFunction strVumToFloat = nullptr;
+    hostsim::StrToStrVumFunction strToStrVum = nullptr;
 };
 
 // Loads everything on first use; stops the run when something is missing.
 Session& session();
-const host::Exports& api();
+const hostsim::Exports& api();
 
 // Attaches with a one-entry table naming `library` (no table for None) and language 9,
 // so that HostWindow is the recording window.
@@ -65,7 +65,7 @@ inline void expect(bool condition, const char* what) {
 // Runs one export call and checks what holds after every call: the error raised, if
 // any, is one of the documented codes, and this thread no longer holds PluginLock (under
 // Windows, where no one can read how often a thread holds it: a thread kept for probing
-// gets the lock within host::kGetInTime, after every kLockProbeEvery-th raised error and
+// gets the lock within hostsim::kGetInTime, after every kLockProbeEvery-th raised error and
 // after every call whose report re-entered the plug-in). A probe wakes that thread, which
 // costs far less than a call, so every raised error is probed.
 inline constexpr unsigned kLockProbeEvery = 1;
@@ -80,9 +80,9 @@ std::vector<std::u16string> takeReports();
 class SlotNoise {
 public:
     explicit SlotNoise(FuzzedDataProvider& data) : noise_(data.ConsumeIntegral<std::uint32_t>()) {}
-    host::Slot operator()(std::uint32_t value) {
+    hostsim::Slot operator()(std::uint32_t value) {
         noise_ = noise_ * 2654435761u + 1;
-        return static_cast<host::Slot>((static_cast<std::uint64_t>(noise_) << 32) | value);
+        return static_cast<hostsim::Slot>((static_cast<std::uint64_t>(noise_) << 32) | value);
     }
 
 private:
@@ -117,14 +117,14 @@ void expectLanguage(std::uint16_t language);
 std::uint32_t capacityError(std::int32_t capacity);
 // Checks a text export's call under a capacity below 1: it raised the capacity's error
 // and left the buffer as it was.
-void expectRefusedCapacity(std::optional<std::uint32_t> raised, std::int32_t capacity, const host::TextBuffer& buffer,
+void expectRefusedCapacity(std::optional<std::uint32_t> raised, std::int32_t capacity, const hostsim::TextBuffer& buffer,
                            const std::vector<char16_t>& before);
 
 // Checks a host text buffer after a call that wrote `full` under `capacity`: the first
 // capacity - 1 units of it (or fewer), a NUL, and every later unit as it was before.
 void expectWrittenText(const char16_t* units, const std::vector<char16_t>& before, std::int32_t capacity,
                        std::u16string_view full);
-std::vector<char16_t> unitsOf(const host::TextBuffer& buffer);
+std::vector<char16_t> unitsOf(const hostsim::TextBuffer& buffer);
 // Two snapshots of host memory hold the same bytes (compared in one piece: element
 // arrays near 65535 slots are ten megabytes).
 bool sameBytes(const std::vector<std::byte>& a, const std::vector<std::byte>& b);
@@ -154,7 +154,7 @@ struct TextCall {
     std::int32_t capacity;
     std::uint16_t language;
     SlotNoise slot;
-    host::TextBuffer buffer;
+    hostsim::TextBuffer buffer;
     std::vector<char16_t> before;  // the buffer's units before the call
 };
 

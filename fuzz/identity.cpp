@@ -14,8 +14,8 @@ namespace {
 
 std::array<std::string, 5> identityTexts() {
     std::array<std::string, 5> texts = {"Divers Interrupteurs", "Qre", "V16.0", "", "Kovask"};
-    std::array<std::unique_ptr<host::GuardedBlock>, 5> whole;
-    for (auto& block : whole) block = std::make_unique<host::GuardedBlock>(256);
+    std::array<std::unique_ptr<hostsim::GuardedBlock>, 5> whole;
+    for (auto& block : whole) block = std::make_unique<hostsim::GuardedBlock>(256);
     api().Identity(whole[0]->address(), 255, whole[1]->address(), 255, whole[2]->address(), 255, whole[3]->address(),
                    255, whole[4]->address(), 255);
     const auto* web = reinterpret_cast<const unsigned char*>(whole[3]->data());
@@ -30,13 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     static const std::array<std::string, 5> texts = identityTexts();
     FuzzedDataProvider data(bytes, size);
     std::array<std::uint32_t, 5> maxima{};
-    std::array<std::unique_ptr<host::GuardedBlock>, 5> buffers;
+    std::array<std::unique_ptr<hostsim::GuardedBlock>, 5> buffers;
     std::array<std::size_t, 5> lengths{};
     for (std::size_t k = 0; k < 5; ++k) {
         maxima[k] = data.ConsumeBool() ? data.ConsumeIntegralInRange<std::uint32_t>(0, 300)
                                        : data.ConsumeIntegral<std::uint32_t>();
         lengths[k] = std::min<std::size_t>(texts[k].size(), maxima[k] % 256);
-        buffers[k] = std::make_unique<host::GuardedBlock>(lengths[k] + 1);
+        buffers[k] = std::make_unique<hostsim::GuardedBlock>(lengths[k] + 1);
         buffers[k]->fill(std::byte{0xA5});
     }
     SlotNoise slot(data);

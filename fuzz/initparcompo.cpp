@@ -57,23 +57,23 @@ public:
 
     std::byte* element(std::uint16_t type) {
         std::byte* e = at(slot_);
-        host::write<std::uint32_t>(e, 0, kTag);
-        host::write<std::uint16_t>(e, 4, type);
-        host::write<std::uint32_t>(e, 8, component_);
-        host::write<std::uint32_t>(e, 12, 0);
-        host::write<std::uint16_t>(e, 16, counter_);
-        host::write<std::uint16_t>(e, 18, 2);
-        host::write<std::uint32_t>(e, 24, kTag);
-        host::write<std::uint32_t>(e, 36, kTag);
+        hostsim::write<std::uint32_t>(e, 0, kTag);
+        hostsim::write<std::uint16_t>(e, 4, type);
+        hostsim::write<std::uint32_t>(e, 8, component_);
+        hostsim::write<std::uint32_t>(e, 12, 0);
+        hostsim::write<std::uint16_t>(e, 16, counter_);
+        hostsim::write<std::uint16_t>(e, 18, 2);
+        hostsim::write<std::uint32_t>(e, 24, kTag);
+        hostsim::write<std::uint32_t>(e, 36, kTag);
         return e;
     }
     static void pin(std::byte* e, int which, std::uint16_t number, std::uint8_t flag, std::int16_t point) {
-        host::write<std::uint16_t>(e, 28 + which * 12, number);
-        host::write<std::uint8_t>(e, 30 + which * 12, flag);
-        host::write<std::int16_t>(e, 44 + which * 2, point);
+        hostsim::write<std::uint16_t>(e, 28 + which * 12, number);
+        hostsim::write<std::uint8_t>(e, 30 + which * 12, flag);
+        hostsim::write<std::int16_t>(e, 44 + which * 2, point);
     }
     static void value(std::byte* e, int index, std::uint64_t bits) {
-        host::write<std::uint64_t>(e, 72 + index * 8, bits);
+        hostsim::write<std::uint64_t>(e, 72 + index * 8, bits);
     }
 
     [[nodiscard]] std::uint16_t counter() const { return counter_; }
@@ -81,11 +81,11 @@ public:
 
 private:
     static std::uint16_t next(std::uint16_t v) {
-        if (v == 65535) throw Raised{host::kOverflowError};
+        if (v == 65535) throw Raised{hostsim::kOverflowError};
         return static_cast<std::uint16_t>(v + 1);
     }
     std::byte* at(std::uint16_t slot) {
-        if (slot >= count_) throw Raised{host::kRangeError};
+        if (slot >= count_) throw Raised{hostsim::kRangeError};
         return elements_.data() + 8 + static_cast<std::size_t>(slot) * kElement;
     }
     void clear() { std::memset(at(slot_) + 72, 0, 80); }
@@ -248,7 +248,7 @@ Input drawInput(FuzzedDataProvider& data) {
 struct HostMemory {
     HostMemory(FuzzedDataProvider& data, const Input& in)
         : vector(8, in.vectorEntries),
-          components(host::record::kSize, in.componentEntries),
+          components(hostsim::record::kSize, in.componentEntries),
           elements(kElement, in.elementEntries),
           slotBlock(2 + in.slotOffset),
           counterBlock(2 + in.counterOffset),
@@ -257,24 +257,24 @@ struct HostMemory {
         if (in.vectorForm == 5) vector.setVariable(nullptr);
         vector.setReferenceCount(in.referenceCount);
         for (std::uint32_t i = 0; i < in.vectorEntries; ++i)
-            host::write<std::uint64_t>(vector.entry(i), 0, anyEntry(data, i == 0));
+            hostsim::write<std::uint64_t>(vector.entry(i), 0, anyEntry(data, i == 0));
         for (std::uint32_t i = 0; i < in.componentEntries; ++i) {
-            std::memset(components.entry(i), 0x5C, host::record::kSize);
+            std::memset(components.entry(i), 0x5C, hostsim::record::kSize);
             const auto kind = anyKind<std::uint16_t>(data);
-            host::write<std::uint16_t>(components.entry(i), host::record::kKind, kind);
-            for (std::size_t t = 0; t < 20; ++t) host::record::setParamText(components.entry(i), t, anyParamText(data));
+            hostsim::write<std::uint16_t>(components.entry(i), hostsim::record::kKind, kind);
+            for (std::size_t t = 0; t < 20; ++t) hostsim::record::setParamText(components.entry(i), t, anyParamText(data));
         }
         std::memset(elements.first(), in.elementFill, static_cast<std::size_t>(in.elementEntries) * kElement);
         elements.setCount(in.elementCount);
-        host::write<std::uint16_t>(slot, 0, in.slot);
-        host::write<std::uint16_t>(counter, 0, in.counter);
+        hostsim::write<std::uint16_t>(slot, 0, in.slot);
+        hostsim::write<std::uint16_t>(counter, 0, in.counter);
     }
 
-    host::HostArray vector;
-    host::HostArray components;
-    host::HostArray elements;
-    host::GuardedBlock slotBlock;
-    host::GuardedBlock counterBlock;
+    hostsim::HostArray vector;
+    hostsim::HostArray components;
+    hostsim::HostArray elements;
+    hostsim::GuardedBlock slotBlock;
+    hostsim::GuardedBlock counterBlock;
     std::byte* slot;
     std::byte* counter;
 };
@@ -292,11 +292,11 @@ struct Wanted {
 // The vector built from the record's kind and its twenty texts read by StrVumToFloat.
 std::array<std::uint64_t, 21> builtVector(const std::byte* record) {
     std::array<std::uint64_t, 21> built{};
-    built[0] = bitsOf(host::read<std::uint16_t>(record, host::record::kKind));
+    built[0] = bitsOf(hostsim::read<std::uint16_t>(record, hostsim::record::kKind));
     for (std::size_t t = 0; t < 20; ++t) {
         char16_t text[17] = {};
         for (std::size_t u = 0; u < 16; ++u) {
-            text[u] = host::read<char16_t>(record, host::record::kParamTexts + t * 32 + u * 2);
+            text[u] = hostsim::read<char16_t>(record, hostsim::record::kParamTexts + t * 32 + u * 2);
             if (text[u] == u'\0') break;
         }
         const long double value = session().strVumToFloat(text);
@@ -329,27 +329,27 @@ Wanted wantedOf(const Input& in, const std::vector<std::byte>& vectorBefore,
                 const std::vector<std::byte>& componentsBefore, std::vector<std::byte>& expected) {
     Wanted wanted{.slot = in.slot, .counter = in.counter, .language = in.earlierLanguage};
     if (in.lacksStrVumToFloat) {
-        wanted.report = host::report::kNoStrVumToFloatInExpansion;
+        wanted.report = hostsim::report::kNoStrVumToFloatInExpansion;
         return wanted;
     }
     if (in.useGiven != 0 && in.vectorForm == 5) {
-        wanted.report = host::report::kEmptyVector;
+        wanted.report = hostsim::report::kEmptyVector;
         return wanted;
     }
     std::array<std::uint64_t, 21> built{};
     std::function<std::uint64_t(std::uint32_t)> ptpa;
     if (in.useGiven != 0) {
         ptpa = [&](std::uint32_t i) {
-            if (i >= in.vectorEntries) throw Raised{host::kRangeError};
-            return host::read<std::uint64_t>(vectorBefore.data(), 8 + i * 8);
+            if (i >= in.vectorEntries) throw Raised{hostsim::kRangeError};
+            return hostsim::read<std::uint64_t>(vectorBefore.data(), 8 + i * 8);
         };
     } else {
         ptpa = [&](std::uint32_t i) { return built.at(i); };
     }
     try {
         if (in.useGiven == 0) {
-            if (in.componentIndex >= in.componentEntries) throw Raised{host::kRangeError};
-            built = builtVector(componentsBefore.data() + 8 + in.componentIndex * host::record::kSize);
+            if (in.componentIndex >= in.componentEntries) throw Raised{hostsim::kRangeError};
+            built = builtVector(componentsBefore.data() + 8 + in.componentIndex * hostsim::record::kSize);
         }
         wanted.language = in.language;
         replayExpansion(in, wanted, expected, ptpa);
@@ -376,9 +376,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     answerReports(in.answer);
     std::uint8_t result = 0xEE;
     const auto raised = call([&] {
-        result = api().InitParCompo(noise(1), noise(in.componentIndex), reinterpret_cast<host::Slot>(m.slot),
+        result = api().InitParCompo(noise(1), noise(in.componentIndex), reinterpret_cast<hostsim::Slot>(m.slot),
                                     m.components.reference(), m.elements.reference(), noise(2),
-                                    reinterpret_cast<host::Slot>(m.counter), noise(3), noise(in.language),
+                                    reinterpret_cast<hostsim::Slot>(m.counter), noise(3), noise(in.language),
                                     in.vectorForm == 5 ? 0 : m.vector.pointer(), noise(in.useGiven));
     });
     const std::vector<std::u16string> reports = takeReports();
@@ -400,8 +400,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // A handler that re-enters with GetCompo leaves its language behind.
     if (in.answer == WindowAnswer::ReEnter && !wanted.report.empty()) wanted.language = 9;
     expect(sameBytes(m.elements.snapshot(), expected), "the element array holds other bytes than the expansion writes");
-    expect(host::read<std::uint16_t>(m.counter, 0) == wanted.counter, "the host's counter is not the expansion's");
-    expect(host::read<std::uint16_t>(m.slot, 0) == wanted.slot, "the host's slot is not the expansion's");
+    expect(hostsim::read<std::uint16_t>(m.counter, 0) == wanted.counter, "the host's counter is not the expansion's");
+    expect(hostsim::read<std::uint16_t>(m.slot, 0) == wanted.slot, "the host's slot is not the expansion's");
     expect(m.vector.snapshot() == vectorBefore, "the host's vector or its reference count changed");
     expect(m.components.snapshot() == componentsBefore, "the component array was written");
     expectLanguage(wanted.language);

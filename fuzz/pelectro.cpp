@@ -16,8 +16,8 @@ namespace {
 
 constexpr std::uint32_t kNothingLoaded = 0xFFFFFF00u;
 
-host::HostWindow& otherWindow() {
-    static auto* window = new host::HostWindow;
+hostsim::HostWindow& otherWindow() {
+    static auto* window = new hostsim::HostWindow;
     return *window;
 }
 
@@ -65,7 +65,7 @@ Window reportWindow() {
 // Which value-text library ValueLibrary names, as CtlValCompo finds it; its reports go
 // to `window`, which is not None.
 std::uint32_t libraryFound(std::uint16_t language, Window window) {
-    const host::TextBuffer buffer(3, u"a;");
+    const hostsim::TextBuffer buffer(3, u"a;");
     const auto raised = call([&] { api().CtlValCompo(buffer.address(), 3, 99, language, 0, 0, 0); });
     expect(!raised, "CtlValCompo of kind 99 raised an error");
     const std::vector<std::u16string> reports =
@@ -88,7 +88,7 @@ Earlier setUpEarlier(FuzzedDataProvider& data, const std::array<std::uint32_t, 4
     earlier.library = data.PickValueInArray(libraries);
     earlier.window = data.ConsumeBool() ? Window::Session : Window::None;
     earlier.language = anyLanguage(data);
-    const host::LibraryTable table({{u"pelmorad.dll", earlier.library}});
+    const hostsim::LibraryTable table({{u"pelmorad.dll", earlier.library}});
     api().PElectro(0, handleOf(earlier.window), 9, table.reference(), 0);
     storeLanguage(earlier.language);
     takeReports();
@@ -96,10 +96,10 @@ Earlier setUpEarlier(FuzzedDataProvider& data, const std::array<std::uint32_t, 4
 }
 
 // A table of up to six entries.
-std::vector<host::LibraryTable::Entry> anyEntries(FuzzedDataProvider& data,
+std::vector<hostsim::LibraryTable::Entry> anyEntries(FuzzedDataProvider& data,
                                                   const std::array<std::uint32_t, 4>& libraries) {
     const auto entryCount = data.ConsumeIntegralInRange<std::size_t>(0, 6);
-    std::vector<host::LibraryTable::Entry> entries;
+    std::vector<hostsim::LibraryTable::Entry> entries;
     for (std::size_t i = 0; i < entryCount; ++i) {
         const std::u16string name = anyName(data);
         const int handleChoice = data.ConsumeIntegralInRange<int>(0, 5);
@@ -118,7 +118,7 @@ struct Scan {
     std::uint32_t library = 0;
 };
 
-Scan scanOf(const std::vector<host::LibraryTable::Entry>& entries, std::uint32_t counted, bool hasTable,
+Scan scanOf(const std::vector<hostsim::LibraryTable::Entry>& entries, std::uint32_t counted, bool hasTable,
             std::uint32_t earlierLibrary) {
     Scan scan{.library = earlierLibrary};
     for (std::uint32_t i = 0; hasTable && i < counted; ++i) {
@@ -146,7 +146,7 @@ void expectScanOutcome(const Scan& scan, const Earlier& earlier, Window window, 
     const Window nowWindow = scan.handleZero ? earlier.window : window;
     const std::uint16_t nowLanguage = scan.handleZero ? earlier.language : language;
     if (scan.handleZero && earlier.window == Window::Session) {
-        expect(reports == std::vector<std::u16string>{host::report::kHandleZero},
+        expect(reports == std::vector<std::u16string>{hostsim::report::kHandleZero},
                "a zero handle was not reported to the earlier window");
     } else {
         expect(reports.empty(), "a report without a zero handle, or to a window the host did not have");
@@ -176,16 +176,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const Earlier earlier = setUpEarlier(data, libraries);
 
     // The call: a table of up to six entries, a count of at most as many.
-    const std::vector<host::LibraryTable::Entry> entries = anyEntries(data, libraries);
+    const std::vector<hostsim::LibraryTable::Entry> entries = anyEntries(data, libraries);
     const auto counted = static_cast<std::uint32_t>(data.ConsumeIntegralInRange<std::size_t>(0, entries.size()));
     const int tableForm = data.ConsumeIntegralInRange<int>(0, 7);  // 6: null array, 7: no variable
     const auto window = static_cast<Window>(data.ConsumeIntegralInRange<int>(0, 2));
     const std::uint16_t language = anyLanguage(data);
     SlotNoise slot(data);
-    const host::LibraryTable table(entries);
+    const hostsim::LibraryTable table(entries);
     table.array().setCount(counted);
-    const host::HostArray none = host::HostArray::empty(56);
-    const host::Slot reference = tableForm == 7 ? 0 : tableForm == 6 ? none.reference() : table.reference();
+    const hostsim::HostArray none = hostsim::HostArray::empty(56);
+    const hostsim::Slot reference = tableForm == 7 ? 0 : tableForm == 6 ? none.reference() : table.reference();
     const std::vector<std::byte> tableBefore = table.array().snapshot();
 
     const auto raised =

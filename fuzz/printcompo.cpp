@@ -21,13 +21,13 @@ const Extended kZero = {};
 
 // The identity strings as Identity hands them out, joined in the listing's order.
 std::u16string identityLine() {
-    std::array<std::unique_ptr<host::GuardedBlock>, 5> parts;
-    for (auto& part : parts) part = std::make_unique<host::GuardedBlock>(256);
+    std::array<std::unique_ptr<hostsim::GuardedBlock>, 5> parts;
+    for (auto& part : parts) part = std::make_unique<hostsim::GuardedBlock>(256);
     api().Identity(parts[0]->address(), 255, parts[1]->address(), 255, parts[2]->address(), 255, parts[3]->address(),
                    255, parts[4]->address(), 255);
     const auto text = [&](std::size_t k) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(parts[k]->data());
-        return host::utf16(std::string(bytes + 1, bytes + 1 + bytes[0]));
+        return hostsim::utf16(std::string(bytes + 1, bytes + 1 + bytes[0]));
     };
     return text(4) + u" " + text(1) + u" " + text(2) + u" " + text(3) + u" " + text(0);
 }
@@ -45,7 +45,7 @@ std::vector<std::u16string> listing(std::uint16_t language) {
     return lines;
 }
 
-bool holds(const host::GuardedBlock& block, const Extended& value) {
+bool holds(const hostsim::GuardedBlock& block, const Extended& value) {
     return std::equal(value.begin(), value.end(), block.data());
 }
 
@@ -61,9 +61,9 @@ struct Numbers {
     }
     [[nodiscard]] int flag() const { return std::to_integer<int>(endFlag.data()[0]); }
 
-    host::GuardedBlock first{10};
-    host::GuardedBlock second{10};
-    host::GuardedBlock endFlag{1};
+    hostsim::GuardedBlock first{10};
+    hostsim::GuardedBlock second{10};
+    hostsim::GuardedBlock endFlag{1};
 };
 
 // One call and what it left.
@@ -75,7 +75,7 @@ struct Outcome {
 };
 
 // Past the listing: the end flag, and neither the buffer nor a number written.
-void expectPastTheListing(const Outcome& o, const host::TextBuffer& buffer, const Numbers& numbers) {
+void expectPastTheListing(const Outcome& o, const hostsim::TextBuffer& buffer, const Numbers& numbers) {
     expect(!o.raised && o.result == 0, "a line past the listing raised or answered nonzero");
     expect(numbers.flag() == 1, "a line past the listing did not set the end flag");
     expect(unitsOf(buffer) == o.before && numbers.first.snapshot() == std::get<0>(o.numbersBefore) &&
@@ -84,7 +84,7 @@ void expectPastTheListing(const Outcome& o, const host::TextBuffer& buffer, cons
 }
 
 // A listing line: its text under the capacity, its numbers, and the end flag clear.
-void expectLine(const Outcome& o, const host::TextBuffer& buffer, const Numbers& numbers, std::int32_t capacity,
+void expectLine(const Outcome& o, const hostsim::TextBuffer& buffer, const Numbers& numbers, std::int32_t capacity,
                 std::int32_t line, const std::u16string& text) {
     expect(!o.raised && o.result == 0, "a listing line raised or answered nonzero");
     expectWrittenText(buffer.units(), o.before, capacity, text);
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::uint16_t language = anyLanguage(data);
     const auto fill = std::byte{data.ConsumeIntegral<std::uint8_t>()};
     SlotNoise slot(data);
-    const host::TextBuffer buffer(static_cast<std::size_t>(units), anyText(data, static_cast<std::size_t>(units)));
+    const hostsim::TextBuffer buffer(static_cast<std::size_t>(units), anyText(data, static_cast<std::size_t>(units)));
     const Numbers numbers(fill);
     Outcome o{.before = unitsOf(buffer), .numbersBefore = numbers.snapshot()};
 
@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (line > count) {
         expectPastTheListing(o, buffer, numbers);
     } else if (line < 0 || capacity < 1) {
-        const std::uint32_t wanted = line < 0 ? host::kListIndexError : capacityError(capacity);
+        const std::uint32_t wanted = line < 0 ? hostsim::kListIndexError : capacityError(capacity);
         expect(o.raised == wanted, "a negative line or a capacity below 1 did not raise its error");
         expect(unitsOf(buffer) == o.before && numbersAfter == o.numbersBefore, "a failed call wrote something");
     } else {

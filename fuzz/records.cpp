@@ -20,15 +20,15 @@ using namespace fuzz;
 namespace {
 
 void placeGeometry(std::byte* record) {
-    const auto layout = host::expectedLayout(host::read<std::uint16_t>(record, host::record::kKind));
-    if (layout) host::writeLayout(record, *layout);
+    const auto layout = hostsim::expectedLayout(hostsim::read<std::uint16_t>(record, hostsim::record::kKind));
+    if (layout) hostsim::writeLayout(record, *layout);
 }
 
 void placeName(std::byte* record) {
     for (std::size_t u = 0; u < 10; ++u)
-        host::write<char16_t>(record, host::record::kName + u * 2, u"Int"[std::min<std::size_t>(u, 3)]);
-    const auto flags = host::read<std::uint16_t>(record, host::record::kFlags);
-    host::write<std::uint16_t>(record, host::record::kFlags, static_cast<std::uint16_t>(flags | 0x0080));
+        hostsim::write<char16_t>(record, hostsim::record::kName + u * 2, u"Int"[std::min<std::size_t>(u, 3)]);
+    const auto flags = hostsim::read<std::uint16_t>(record, hostsim::record::kFlags);
+    hostsim::write<std::uint16_t>(record, hostsim::record::kFlags, static_cast<std::uint16_t>(flags | 0x0080));
 }
 
 enum class Operation { Make, Change, NumChg, Point, Donne, Palette };
@@ -37,9 +37,9 @@ using Size = std::pair<int, int>;
 
 // The handle in the host's variable is a live bitmap of `size` (0 when none is wanted);
 // SupImage then frees it and clears the variable, and no bitmap is left behind.
-void expectBitmapThenFree(const host::GuardedBlock& variable, std::optional<Size> size, std::optional<int> liveBefore) {
-    const auto given = host::read<std::uintptr_t>(variable.data(), 0);
-    const std::optional<host::Picture> bitmap = host::readBitmap(given);
+void expectBitmapThenFree(const hostsim::GuardedBlock& variable, std::optional<Size> size, std::optional<int> liveBefore) {
+    const auto given = hostsim::read<std::uintptr_t>(variable.data(), 0);
+    const std::optional<hostsim::Picture> bitmap = hostsim::readBitmap(given);
     const Size shown = bitmap ? Size{bitmap->width, bitmap->height} : Size{0, 0};
     note("bitmap size", std::vector<int>{shown.first, shown.second});
     note("bitmap colours", bitmap ? bitmap->pixels : std::vector<std::uint32_t>{});
@@ -50,29 +50,29 @@ void expectBitmapThenFree(const host::GuardedBlock& variable, std::optional<Size
         expect(given == 0, "a bitmap where the library has none");
     }
     expect(!call([&] { api().SupImage(variable.address()); }), "SupImage raised an error");
-    expect(host::read<std::uintptr_t>(variable.data(), 0) == 0, "SupImage did not clear the host's variable");
-    expect(!host::isLiveBitmap(given), "the bitmap lives on after SupImage");
-    expect(host::liveBitmaps() == liveBefore, "a bitmap was left behind");
+    expect(hostsim::read<std::uintptr_t>(variable.data(), 0) == 0, "SupImage did not clear the host's variable");
+    expect(!hostsim::isLiveBitmap(given), "the bitmap lives on after SupImage");
+    expect(hostsim::liveBitmaps() == liveBefore, "a bitmap was left behind");
 }
 
 // DonneCompo: the symbol of the record's kind, and its geometry when asked for.
 void checkSymbol(std::byte* record, std::uint8_t withPoints, SlotNoise& slot) {
-    const std::optional<int> before = host::liveBitmaps();
-    const host::GuardedBlock handle(sizeof(std::uintptr_t));
+    const std::optional<int> before = hostsim::liveBitmaps();
+    const hostsim::GuardedBlock handle(sizeof(std::uintptr_t));
     handle.fill(std::byte{0x77});
     const auto raised =
-        call([&] { api().DonneCompo(handle.address(), reinterpret_cast<host::Slot>(record), slot(withPoints)); });
+        call([&] { api().DonneCompo(handle.address(), reinterpret_cast<hostsim::Slot>(record), slot(withPoints)); });
     note("error", raised);
     expect(!raised, "DonneCompo raised an error");
-    const auto layout = host::expectedLayout(host::read<std::uint16_t>(record, host::record::kKind));
+    const auto layout = hostsim::expectedLayout(hostsim::read<std::uint16_t>(record, hostsim::record::kKind));
     expectBitmapThenFree(handle, layout ? std::optional<Size>({layout->width, layout->height}) : std::nullopt, before);
 }
 
 // ImagCompo: the 16 x 16 icon of catalogue entries 0-8, none for any other entry, and the
 // overflow error with nothing stored for the entry whose number + 1 does not fit.
 void checkPaletteIcon(std::int32_t entry, SlotNoise& slot) {
-    const std::optional<int> before = host::liveBitmaps();
-    const host::GuardedBlock handle(sizeof(std::uintptr_t));
+    const std::optional<int> before = hostsim::liveBitmaps();
+    const hostsim::GuardedBlock handle(sizeof(std::uintptr_t));
     handle.fill(std::byte{0x77});
     const std::vector<std::byte> untouched = handle.snapshot();
     const auto raised =
@@ -80,8 +80,8 @@ void checkPaletteIcon(std::int32_t entry, SlotNoise& slot) {
     note("error", raised);
     if (entry == INT32_MAX) {
         note("variable kept", handle.snapshot() == untouched);
-        expect(raised == host::kOverflowError, "entry 2147483647 did not raise the overflow error");
-        expect(handle.snapshot() == untouched && host::liveBitmaps() == before, "an overflowing entry stored a bitmap");
+        expect(raised == hostsim::kOverflowError, "entry 2147483647 did not raise the overflow error");
+        expect(handle.snapshot() == untouched && hostsim::liveBitmaps() == before, "an overflowing entry stored a bitmap");
         return;
     }
     expect(!raised, "ImagCompo raised an error");
@@ -115,29 +115,29 @@ Input drawInput(FuzzedDataProvider& data) {
 }
 
 // Each record filled with one byte drawn from the data, then given a kind.
-void fillRecords(FuzzedDataProvider& data, const host::HostArray& array, std::uint32_t entries) {
+void fillRecords(FuzzedDataProvider& data, const hostsim::HostArray& array, std::uint32_t entries) {
     for (std::uint32_t i = 0; i < entries; ++i) {
         std::byte* record = array.entry(i);
         const auto fill = data.ConsumeIntegral<std::uint8_t>();
-        std::memset(record, fill, host::record::kSize);
+        std::memset(record, fill, hostsim::record::kSize);
         const auto kind = anyKind<std::uint16_t>(data);
-        host::write<std::uint16_t>(record, host::record::kKind, kind);
+        hostsim::write<std::uint16_t>(record, hostsim::record::kKind, kind);
     }
 }
 
 // PointCompo and DonneCompo on any record the host hands over, in its array or on its
 // own: only the geometry of its kind is written.
-void checkRecordByAddress(const Input& in, const host::HostArray& array, std::vector<std::byte>& expected,
+void checkRecordByAddress(const Input& in, const hostsim::HostArray& array, std::vector<std::byte>& expected,
                           SlotNoise& slot) {
-    host::GuardedBlock single(host::record::kSize);
+    hostsim::GuardedBlock single(hostsim::record::kSize);
     single.fill(std::byte{0x3C});
-    host::write<std::uint16_t>(single.data(), host::record::kKind, in.index % 11);
+    hostsim::write<std::uint16_t>(single.data(), hostsim::record::kKind, in.index % 11);
     std::byte* record = in.entries > 0 ? array.entry(in.index % in.entries) : single.data();
     std::vector<std::byte> expectedSingle = single.snapshot();
     std::byte* expectedRecord =
-        in.entries > 0 ? expected.data() + 8 + (in.index % in.entries) * host::record::kSize : expectedSingle.data();
+        in.entries > 0 ? expected.data() + 8 + (in.index % in.entries) * hostsim::record::kSize : expectedSingle.data();
     if (in.operation == Operation::Point) {
-        expect(!call([&] { api().PointCompo(reinterpret_cast<host::Slot>(record)); }), "PointCompo raised");
+        expect(!call([&] { api().PointCompo(reinterpret_cast<hostsim::Slot>(record)); }), "PointCompo raised");
         placeGeometry(expectedRecord);
     } else {
         checkSymbol(record, in.withPoints, slot);
@@ -152,9 +152,9 @@ void checkRecordByAddress(const Input& in, const host::HostArray& array, std::ve
 
 // MakeCompo, ChangeCompo and NumChgCompo on the record at the index: the name (and for
 // MakeCompo the geometry) written there, or the range error outside the array.
-void checkRecordByIndex(const Input& in, const host::HostArray& array, std::vector<std::byte>& expected,
+void checkRecordByIndex(const Input& in, const hostsim::HostArray& array, std::vector<std::byte>& expected,
                         SlotNoise& slot) {
-    const host::Slot components = in.arrayForm == 7 ? 0 : array.reference();
+    const hostsim::Slot components = in.arrayForm == 7 ? 0 : array.reference();
     const std::uint16_t index = in.index;
     const std::uint16_t language = in.language;
     std::uint8_t result = 0xEE;
@@ -179,11 +179,11 @@ void checkRecordByIndex(const Input& in, const host::HostArray& array, std::vect
     if (valid) {
         expect(!raised, "a valid index raised an error");
         expect(result == (in.operation == Operation::Make ? 1 : 0), "the result is not the export's fixed answer");
-        std::byte* record = expected.data() + 8 + static_cast<std::size_t>(index) * host::record::kSize;
+        std::byte* record = expected.data() + 8 + static_cast<std::size_t>(index) * hostsim::record::kSize;
         if (in.operation == Operation::Make) placeGeometry(record);
         placeName(record);
     } else {
-        expect(raised == host::kRangeError, "an index outside the array did not raise the range error");
+        expect(raised == hostsim::kRangeError, "an index outside the array did not raise the range error");
     }
     expect(array.snapshot() == expected, "the array holds other bytes than the call may write");
     expectLanguage(in.operation == Operation::NumChg ? in.earlierLanguage : language);
@@ -196,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const Input in = drawInput(data);
     SlotNoise slot(data);
 
-    host::HostArray array(host::record::kSize, in.entries);
+    hostsim::HostArray array(hostsim::record::kSize, in.entries);
     array.setCount(in.counted);
     if (in.arrayForm == 6) array.setVariable(nullptr);
     fillRecords(data, array, in.entries);

@@ -26,26 +26,26 @@ Control controlOf(std::uint16_t kind, const std::u16string& entry0, std::uint16_
                   std::vector<std::byte>& expected) {
     Control control;
     if (kind <= 2) {
-        host::write<std::uint32_t>(expected.data(), 16, 0x00FFFFFF);
+        hostsim::write<std::uint32_t>(expected.data(), 16, 0x00FFFFFF);
         if (const auto value = plainInteger(entry0)) {
             putDouble(expected, 8, static_cast<double>(*value));
             control.result = 1;
         } else {
-            control.error = host::kConversionError;
+            control.error = hostsim::kConversionError;
         }
     } else if (kind >= 4 && kind <= 7) {
         static constexpr double kPositions[4] = {12, 6, 4, 3};
         putDouble(expected, 0, 1.0);
         putDouble(expected, 8, kPositions[kind - 4]);
-        host::write<std::uint32_t>(expected.data(), 16, 0x00FFFFFF);
+        hostsim::write<std::uint32_t>(expected.data(), 16, 0x00FFFFFF);
         putDouble(expected, 24, 1.0);
-        host::write<std::uint16_t>(expected.data(), 32, 3);
+        hostsim::write<std::uint16_t>(expected.data(), 32, 3);
         expected[34] = std::byte{0};
         const std::u16string label = localText(language, 81).substr(0, 30);
         for (std::size_t u = 0; u < label.size(); ++u) {
-            host::write<char16_t>(expected.data(), host::descriptor::kLabel + u * 2, label[u]);
+            hostsim::write<char16_t>(expected.data(), hostsim::descriptor::kLabel + u * 2, label[u]);
         }
-        host::write<char16_t>(expected.data(), host::descriptor::kLabel + label.size() * 2, u'\0');
+        hostsim::write<char16_t>(expected.data(), hostsim::descriptor::kLabel + label.size() * 2, u'\0');
         expected[98] = std::byte{0};
         control.result = 3;
     }
@@ -63,16 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     SlotNoise slot(data);
     const std::u16string position = anyText(data, 20);
 
-    host::RecordByValue record;
+    hostsim::RecordByValue record;
     std::memset(record.bytes, recordFill, sizeof(record.bytes));
-    host::write<std::uint16_t>(record.bytes, host::record::kKind, kind);
+    hostsim::write<std::uint16_t>(record.bytes, hostsim::record::kKind, kind);
     // Up to 16 units of the text, NUL-terminated only when shorter.
     for (std::size_t u = 0; u < 16 && u <= position.size(); ++u) {
-        host::write<char16_t>(record.bytes, host::record::kParamTexts + u * 2,
+        hostsim::write<char16_t>(record.bytes, hostsim::record::kParamTexts + u * 2,
                               u < position.size() ? position[u] : u'\0');
     }
     const std::u16string entry0 = position.substr(0, std::min<std::size_t>(position.find(u'\0'), 16));
-    const host::GuardedBlock descriptor(host::descriptor::kSize);
+    const hostsim::GuardedBlock descriptor(hostsim::descriptor::kSize);
     descriptor.fill(descriptorFill);
     std::vector<std::byte> expected = descriptor.snapshot();
 

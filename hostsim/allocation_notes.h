@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace host::allocation_notes {
+namespace hostsim::allocation_notes {
 
 // An allocation of `size` bytes by the calling thread, counted while a count is open.
 void allocated(std::size_t size);
@@ -15,4 +15,4 @@ void released(const volatile void* block);
 // Puts the platform's hooks in place (again, for a reloaded plug-in); whether they are.
 bool installHooks();
 
-}  // namespace host::allocation_notes
+}  // namespace hostsim::allocation_notes

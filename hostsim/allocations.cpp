@@ -5,7 +5,7 @@
 
 #include "hostsim/allocation_notes.h"
 
-namespace host {
+namespace hostsim {
 namespace {
 
 thread_local bool counting = false;
@@ -71,4 +71,4 @@ BlockWatch::~BlockWatch() { watchedSize = 0; }
 std::size_t BlockWatch::released() const { return watchedReleases; }
 std::size_t BlockWatch::writtenBytes() const { return watchedWritten; }
 
-}  // namespace host
+}  // namespace hostsim

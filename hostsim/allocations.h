@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace host {
+namespace hostsim {
 
 class AllocationCount {
 public:
@@ -51,4 +51,4 @@ std::int64_t heapBytesOfThePlugin();
 using AllocationGate = bool (*)();
 void setAllocationGate(AllocationGate gate);
 
-}  // namespace host
+}  // namespace hostsim

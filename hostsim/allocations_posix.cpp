@@ -9,7 +9,7 @@
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
                                                          void (*onFree)(const volatile void*));
 
-namespace host {
+namespace hostsim {
 namespace {
 void onMalloc(const volatile void* block, std::size_t size) { allocation_notes::allocatedBlock(block, size); }
 void onFree(const volatile void* block) { allocation_notes::released(block); }
@@ -19,9 +19,9 @@ bool allocation_notes::installHooks() {
     static const bool done = __sanitizer_install_malloc_and_free_hooks(&onMalloc, &onFree) != 0;
     return done;
 }
-}  // namespace host
+}  // namespace hostsim
 #else
-namespace host {
+namespace hostsim {
 bool allocation_notes::installHooks() { return false; }
-}  // namespace host
+}  // namespace hostsim
 #endif

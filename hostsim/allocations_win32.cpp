@@ -14,7 +14,7 @@
 #include "hostsim/imports_win32.h"
 #include "hostsim/loader.h"
 
-namespace host {
+namespace hostsim {
 namespace {
 
 std::atomic<AllocationGate> gate{nullptr};
@@ -153,4 +153,4 @@ std::int64_t heapBytesOfThePlugin() {
     return heldBytes.load();
 }
 
-}  // namespace host
+}  // namespace hostsim

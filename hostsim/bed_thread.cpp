@@ -8,7 +8,7 @@
 #include <system_error>
 #include <thread>
 
-namespace host {
+namespace hostsim {
 
 struct BedThread::State {
     std::mutex lock;
@@ -126,4 +126,4 @@ bool BedThread::returned(std::chrono::milliseconds time) const {
     return state_->changed.wait_for(guard, time, [&] { return state_->returned == state_->handed; });
 }
 
-}  // namespace host
+}  // namespace hostsim

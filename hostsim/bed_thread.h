@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-namespace host {
+namespace hostsim {
 
 // How long a check waits for another thread that must get somewhere: to start, to take
 // up a call, to get PluginLock, to come back. A check that a thread is still waiting may
@@ -64,4 +64,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace host
+}  // namespace hostsim

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace host {
+namespace hostsim {
 
 using Slot = std::uintptr_t;
 
@@ -21,7 +21,7 @@ namespace detail {
 void conventionBroken(const char* name, std::uint32_t problems);
 }  // namespace detail
 
-}  // namespace host
+}  // namespace hostsim
 
 #ifdef _WIN32
 #include "hostsim/calling_win32.h"

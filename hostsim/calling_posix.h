@@ -4,11 +4,11 @@
 
 #define KOVASK_HOST_CALL
 
-namespace host::detail {
+namespace hostsim::detail {
 
 template <class R, class... A>
 R callExport(const char* /*name*/, const void* fn, A... args) {
     return reinterpret_cast<R (*)(A...)>(const_cast<void*>(fn))(args...);  // NOLINT
 }
 
-}  // namespace host::detail
+}  // namespace hostsim::detail

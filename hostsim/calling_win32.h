@@ -8,7 +8,7 @@
 
 #define KOVASK_HOST_CALL __stdcall
 
-namespace host::detail {
+namespace hostsim::detail {
 
 extern "C" std::uint32_t kovask_invoke_stdcall(const void* fn, const std::uint32_t* slots, std::uint32_t count,
                                                std::uint32_t* problems);
@@ -31,4 +31,4 @@ R callExport(const char* name, const void* fn, A... args) {
     if constexpr (!std::is_void_v<R>) return static_cast<R>(eax);
 }
 
-}  // namespace host::detail
+}  // namespace hostsim::detail

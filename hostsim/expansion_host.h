@@ -7,7 +7,7 @@
 #include "hostsim/host_blocks.h"
 #include "hostsim/loader.h"
 
-namespace host {
+namespace hostsim {
 
 struct ExpansionHost {
     // A component of `kind` with the parameter texts of the value list `paramTexts`,
@@ -33,4 +33,4 @@ struct ExpansionHost {
     GuardedBlock counter{2};
 };
 
-}  // namespace host
+}  // namespace hostsim

@@ -2,7 +2,7 @@
 
 #include "hostsim/host_blocks.h"
 
-namespace host {
+namespace hostsim {
 namespace {
 
 // The ring of the rotary switches (down the left edge, along the bottom, up the right
@@ -68,4 +68,4 @@ void writeLayout(std::byte* record, const Layout& layout) {
     }
 }
 
-}  // namespace host
+}  // namespace hostsim

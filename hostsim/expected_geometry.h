@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace host {
+namespace hostsim {
 
 using Point = std::pair<std::int16_t, std::int16_t>;
 
@@ -30,4 +30,4 @@ std::optional<Layout> expectedLayout(std::uint32_t kind);
 // byte in each of the first PointCount entries, nothing else.
 void writeLayout(std::byte* record, const Layout& layout);
 
-}  // namespace host
+}  // namespace hostsim

@@ -9,7 +9,7 @@
 
 #include "hostsim/calling_convention.h"
 
-namespace host {
+namespace hostsim {
 
 // The problems kovask_invoke_stdcall finds after a call, as bits.
 namespace convention {
@@ -84,4 +84,4 @@ inline constexpr const char* kExportNames[18] = {
     "SupImage",  "GetCompo",    "Identity",    "InitParCompo", "RInCompo",    "TypeCompoVisual",
 };
 
-}  // namespace host
+}  // namespace hostsim

@@ -1,6 +1,6 @@
 #include "hostsim/faults.h"
 
-namespace host {
+namespace hostsim {
 
 std::optional<std::uint32_t> catchRaised(const std::function<void()>& body, const RaiseWatch& watch) {
     const std::optional<Caught> caught = catchFault(body, watch);
@@ -8,4 +8,4 @@ std::optional<std::uint32_t> catchRaised(const std::function<void()>& body, cons
     return caught->code;
 }
 
-}  // namespace host
+}  // namespace hostsim

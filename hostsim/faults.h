@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-namespace host {
+namespace hostsim {
 
 // The codes the plug-in raises.
 inline constexpr std::uint32_t kRangeError = 0xC000008C;
@@ -52,4 +52,4 @@ struct ResumedRun {
 };
 ResumedRun resumeRaised(std::uint32_t code, const std::function<void()>& body, const RaiseWatch& watch = {});
 
-}  // namespace host
+}  // namespace hostsim

@@ -6,7 +6,7 @@
 #include "pelmorad_fault.h"
 #include "platform/raised.h"
 
-namespace host {
+namespace hostsim {
 
 namespace {
 struct ForeignFault {
@@ -31,4 +31,4 @@ std::optional<Caught> catchFault(const std::function<void()>& body, const RaiseW
     return caught;
 }
 
-}  // namespace host
+}  // namespace hostsim

@@ -4,7 +4,7 @@
 
 #include "hostsim/faults.h"
 
-namespace host {
+namespace hostsim {
 
 namespace {
 
@@ -87,4 +87,4 @@ ResumedRun resumeRaised(std::uint32_t code, const std::function<void()>& body, c
     return run;
 }
 
-}  // namespace host
+}  // namespace hostsim

@@ -14,7 +14,7 @@
 #include "hostsim/lock_probe.h"
 #include "hostsim/position_control.h"
 
-namespace host {
+namespace hostsim {
 
 // Sets HostWindow to 0 (an attach with no table changes nothing else).
 inline void detachWindow() { plugin().api().PElectro(0, 0, 9, 0, 0); }
@@ -67,4 +67,4 @@ protected:
     std::unique_ptr<HostWindow> window;
 };
 
-}  // namespace host
+}  // namespace hostsim

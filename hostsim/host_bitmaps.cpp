@@ -4,7 +4,7 @@
 #include <fstream>
 #include <map>
 
-namespace host {
+namespace hostsim {
 
 std::optional<std::uint32_t> paletteIndex(char digit) {
     if (digit >= '0' && digit <= '9') return static_cast<std::uint32_t>(digit - '0');
@@ -48,4 +48,4 @@ std::optional<Picture> readPixelMap(const std::string& folder, const std::string
     return picture;
 }
 
-}  // namespace host
+}  // namespace hostsim

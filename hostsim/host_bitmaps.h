@@ -9,7 +9,7 @@
 
 #include "hostsim/loader.h"
 
-namespace host {
+namespace hostsim {
 
 // The standard 16-colour palette, 0xRRGGBB in index order.
 inline constexpr std::uint32_t kStandardColours[16] = {
@@ -46,4 +46,4 @@ std::optional<std::uint32_t> paletteIndex(char digit);
 // read or a row is not `width` hexadecimal digits.
 std::optional<Picture> readPixelMap(const std::string& folder, const std::string& name);
 
-}  // namespace host
+}  // namespace hostsim

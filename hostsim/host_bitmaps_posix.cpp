@@ -3,7 +3,7 @@
 #include "hostsim/host_bitmaps.h"
 #include "platform/native_host.h"
 
-namespace host {
+namespace hostsim {
 
 std::optional<Picture> readBitmap(const Plugin& plugin, std::uintptr_t handle) {
     Picture picture;
@@ -18,4 +18,4 @@ std::optional<Picture> readBitmap(const Plugin& plugin, std::uintptr_t handle) {
     return picture;
 }
 
-}  // namespace host
+}  // namespace hostsim

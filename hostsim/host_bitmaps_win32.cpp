@@ -3,7 +3,7 @@
 
 #include "hostsim/host_bitmaps.h"
 
-namespace host {
+namespace hostsim {
 
 std::optional<Picture> readBitmap(const Plugin& /*plugin*/, std::uintptr_t handle) {
     auto* bitmap = reinterpret_cast<HBITMAP>(handle);
@@ -27,4 +27,4 @@ std::optional<Picture> readBitmap(const Plugin& /*plugin*/, std::uintptr_t handl
     return picture;
 }
 
-}  // namespace host
+}  // namespace hostsim

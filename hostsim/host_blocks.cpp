@@ -7,7 +7,7 @@
 
 #include "hostsim/pages.h"
 
-namespace host {
+namespace hostsim {
 namespace {
 
 // The reference-count word of a counted array, read as the host's runtime reads it: the
@@ -292,4 +292,4 @@ std::u16string utf16(std::string_view text) {
     }
     return out;
 }
-}  // namespace host
+}  // namespace hostsim

@@ -13,7 +13,7 @@
 
 #include "hostsim/exports.h"
 
-namespace host {
+namespace hostsim {
 
 // `size` bytes whose last byte lies right before a no-access page.
 class GuardedBlock {
@@ -254,4 +254,4 @@ private:
 std::string utf8(std::u16string_view text);
 std::u16string utf16(std::string_view text);
 
-}  // namespace host
+}  // namespace hostsim

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace host {
+namespace hostsim {
 
 inline constexpr std::uint16_t kPascalControlWord = 0x1372;
 inline constexpr std::uint32_t kPascalMxcsr = 0x1900;
@@ -37,4 +37,4 @@ private:
     std::uint32_t mxcsr_ = 0;
 };
 
-}  // namespace host
+}  // namespace hostsim

@@ -3,7 +3,7 @@
 #include "hostsim/host_floating_point.h"
 #include "hostsim/x87_setting.h"
 
-namespace host {
+namespace hostsim {
 
 bool takeHostFloatingPointSetting() { return false; }
 
@@ -19,4 +19,4 @@ HostControlWord::~HostControlWord() {
     x87_setting::load(control_, mxcsr_);
 }
 
-}  // namespace host
+}  // namespace hostsim

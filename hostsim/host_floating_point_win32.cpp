@@ -10,7 +10,7 @@
 #include "hostsim/host_floating_point.h"
 #include "hostsim/x87_setting.h"
 
-namespace host {
+namespace hostsim {
 namespace {
 
 bool pascalSetting = false;
@@ -64,4 +64,4 @@ HostControlWord::~HostControlWord() {
     x87_setting::load(control_, mxcsr_);
 }
 
-}  // namespace host
+}  // namespace hostsim

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace host {
+namespace hostsim {
 
 // Whether `handle` names a bitmap that exists now (GetObjectType under Wine; the native
 // bitmap stand-in's table natively).
@@ -21,4 +21,4 @@ std::optional<int> liveBitmaps();
 // The bytes of private memory the process has committed; 0 where that cannot be told.
 std::size_t committedMemory();
 
-}  // namespace host
+}  // namespace hostsim

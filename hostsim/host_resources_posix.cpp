@@ -2,7 +2,7 @@
 #include "hostsim/loader.h"
 #include "platform/native_host.h"
 
-namespace host {
+namespace hostsim {
 
 bool isLiveBitmap(std::uintptr_t handle) {
     int width = 0;
@@ -17,4 +17,4 @@ std::optional<int> liveBitmaps() { return plugin().system().liveBitmaps(); }
 // watches the heap there instead.
 std::size_t committedMemory() { return 0; }
 
-}  // namespace host
+}  // namespace hostsim

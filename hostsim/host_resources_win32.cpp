@@ -4,7 +4,7 @@
 
 #include "hostsim/host_resources.h"
 
-namespace host {
+namespace hostsim {
 
 bool isLiveBitmap(std::uintptr_t handle) { return GetObjectType(reinterpret_cast<HGDIOBJ>(handle)) == OBJ_BITMAP; }
 
@@ -17,4 +17,4 @@ std::size_t committedMemory() {
     return counters.PagefileUsage;
 }
 
-}  // namespace host
+}  // namespace hostsim

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace host {
+namespace hostsim {
 namespace {
 constexpr std::uint32_t kGetBuffer = 1029;
 constexpr std::uint32_t kShow = 1028;
@@ -49,4 +49,4 @@ void HostWindow::clear() {
     messages_.clear();
 }
 
-}  // namespace host
+}  // namespace hostsim

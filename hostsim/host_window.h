@@ -14,7 +14,7 @@
 
 #include "hostsim/host_blocks.h"
 
-namespace host {
+namespace hostsim {
 
 struct WindowMessage {
     std::uint32_t message;
@@ -65,4 +65,4 @@ private:
     std::unique_ptr<Win32> win32_;
 };
 
-}  // namespace host
+}  // namespace hostsim

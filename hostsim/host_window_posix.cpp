@@ -3,7 +3,7 @@
 #include "hostsim/host_window.h"
 #include "platform/native_host.h"
 
-namespace host {
+namespace hostsim {
 
 struct HostWindow::Native {
     kovask::platform::NativeWindow window;
@@ -26,4 +26,4 @@ HostWindow::~HostWindow() = default;
 
 std::uintptr_t HostWindow::handle() const { return reinterpret_cast<std::uintptr_t>(&native_->window); }
 
-}  // namespace host
+}  // namespace hostsim

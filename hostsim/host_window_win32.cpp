@@ -8,7 +8,7 @@
 #include "hostsim/bed_thread.h"
 #include "hostsim/host_window.h"
 
-namespace host {
+namespace hostsim {
 
 struct HostWindow::Native {};
 
@@ -84,4 +84,4 @@ HostWindow::~HostWindow() {
 
 std::uintptr_t HostWindow::handle() const { return reinterpret_cast<std::uintptr_t>(win32_->window); }
 
-}  // namespace host
+}  // namespace hostsim

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace host {
+namespace hostsim {
 
 void* replaceImport(HMODULE module, const char* library, const char* name, void* standIn) {
     auto* base = reinterpret_cast<BYTE*>(module);
@@ -29,4 +29,4 @@ void* replaceImport(HMODULE module, const char* library, const char* name, void*
     return nullptr;
 }
 
-}  // namespace host
+}  // namespace hostsim

@@ -5,10 +5,10 @@
 
 #include <windows.h>
 
-namespace host {
+namespace hostsim {
 
 // Points `module`'s import of `name` from `library` (case-insensitive, "msvcrt.dll") at
 // `standIn`; the entry it held before, or nullptr when the module imports no such name.
 void* replaceImport(HMODULE module, const char* library, const char* name, void* standIn);
 
-}  // namespace host
+}  // namespace hostsim

@@ -8,7 +8,7 @@
 
 #include "hostsim/languages.h"
 
-namespace host {
+namespace hostsim {
 
 struct LanguageFacts {
     const char* name;  // "French"
@@ -41,4 +41,4 @@ inline const LanguageFacts& languageFacts(std::uint16_t language) {
     return kLanguageFacts[static_cast<std::size_t>(at - kLanguages.begin())];
 }
 
-}  // namespace host
+}  // namespace hostsim

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace host {
+namespace hostsim {
 
 // The thirteen language codes the plug-in has texts in.
 inline constexpr std::array<std::uint16_t, 13> kLanguages = {1, 4, 7, 9, 10, 12, 13, 16, 17, 22, 25, 33, 57};
@@ -16,4 +16,4 @@ inline std::uint16_t effectiveLanguage(std::uint16_t language) {
     return std::find(kLanguages.begin(), kLanguages.end(), language) == kLanguages.end() ? 9 : language;
 }
 
-}  // namespace host
+}  // namespace hostsim

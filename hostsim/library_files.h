@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace host::library_files {
+namespace hostsim::library_files {
 
 // A library opened by the host side itself; the same module the plug-in has, when it has it.
 void* open(const std::string& path);
@@ -16,4 +16,4 @@ std::string lastFailure(const std::string& path);
 // The path of the running program.
 std::string programPath();
 
-}  // namespace host::library_files
+}  // namespace hostsim::library_files

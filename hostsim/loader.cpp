@@ -8,7 +8,7 @@
 #include "hostsim/calling_convention.h"
 #include "hostsim/library_files.h"
 
-namespace host {
+namespace hostsim {
 namespace {
 
 template <class Sig>
@@ -176,4 +176,4 @@ std::uint32_t unusualLastTextLength() {
 
 void* Plugin::procedure(const char* name) const { return library_files::symbol(module_, name); }
 
-}  // namespace host
+}  // namespace hostsim

@@ -10,7 +10,7 @@
 #include "hostsim/exports.h"
 #include "platform/native_host.h"
 
-namespace host {
+namespace hostsim {
 
 // The folder the test program or the reference host runs from, with a trailing slash.
 std::string programFolder();
@@ -100,4 +100,4 @@ std::uint32_t strVumToFloat();
 std::uint32_t unusualLastTextLength();
 }  // namespace value_text_calls
 
-}  // namespace host
+}  // namespace hostsim

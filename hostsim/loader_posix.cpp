@@ -11,7 +11,7 @@
 #include "hostsim/loader.h"
 #include "platform/native_host.h"
 
-namespace host {
+namespace hostsim {
 
 namespace library_files {
 
@@ -64,4 +64,4 @@ kovask::platform::NativeSystem& Plugin::system() const {
     return *accessor();
 }
 
-}  // namespace host
+}  // namespace hostsim

@@ -8,7 +8,7 @@
 #include "hostsim/library_files.h"
 #include "hostsim/loader.h"
 
-namespace host {
+namespace hostsim {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::u16string Plugin::stringResource(std::uint32_t id) const {
     return {reinterpret_cast<const char16_t*>(text), static_cast<std::size_t>(length)};
 }
 
-}  // namespace host
+}  // namespace hostsim

@@ -4,7 +4,7 @@
 
 #include "hostsim/loader.h"
 
-namespace host {
+namespace hostsim {
 
 LockHolder::LockHolder() : window_(HostWindow::Thread::Own), table_({{u"x.dll", 0}}) {
     auto released = release_.get_future().share();
@@ -40,4 +40,4 @@ void LockHolder::release() {
     holder_.reset();  // waits for the attach to come back
 }
 
-}  // namespace host
+}  // namespace hostsim

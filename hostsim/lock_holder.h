@@ -10,7 +10,7 @@
 #include "hostsim/host_blocks.h"
 #include "hostsim/host_window.h"
 
-namespace host {
+namespace hostsim {
 
 class LockHolder {
 public:
@@ -37,4 +37,4 @@ private:
     std::unique_ptr<BedThread> holder_;
 };
 
-}  // namespace host
+}  // namespace hostsim

@@ -5,7 +5,7 @@
 #include "hostsim/host_blocks.h"
 #include "hostsim/loader.h"
 
-namespace host {
+namespace hostsim {
 
 // The host's variable SupImage is given; it outlives a thread left in SupImage.
 struct LockProber::Variable {
@@ -54,4 +54,4 @@ std::string describe(LockAnswer answer, const std::string& when, std::chrono::mi
            std::string(waited) + ": a fault of the machine running the tests, not of the plug-in";
 }
 
-}  // namespace host
+}  // namespace hostsim

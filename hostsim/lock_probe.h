@@ -13,7 +13,7 @@
 #include "hostsim/bed_thread.h"
 #include "hostsim/exports.h"
 
-namespace host {
+namespace hostsim {
 
 // How often the calling thread holds PluginLock now; nothing under Windows.
 std::optional<std::uint32_t> lockDepth();
@@ -54,4 +54,4 @@ private:
 // the plug-in's fault or the test bed's, with the time waited.
 std::string describe(LockAnswer answer, const std::string& when, std::chrono::milliseconds time);
 
-}  // namespace host
+}  // namespace hostsim

@@ -3,8 +3,8 @@
 #include "hostsim/lock_probe.h"
 #include "platform/native_host.h"
 
-namespace host {
+namespace hostsim {
 
 std::optional<std::uint32_t> lockDepth() { return plugin().system().lockDepth(); }
 
-}  // namespace host
+}  // namespace hostsim

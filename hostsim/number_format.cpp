@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-namespace host {
+namespace hostsim {
 namespace {
 
 std::atomic<char16_t> steeredSeparator{u'.'};
@@ -25,4 +25,4 @@ SteeredLocale::SteeredLocale(char16_t separator, int result) {
 
 SteeredLocale::~SteeredLocale() { restore(); }
 
-}  // namespace host
+}  // namespace hostsim

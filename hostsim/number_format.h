@@ -2,7 +2,7 @@
 // plug-in alone.
 #pragma once
 
-namespace host {
+namespace hostsim {
 
 // The decimal separator of the user's number format: the locale's under Windows, natively
 // what the plug-in's locale look-up gives; "." when the look-up fails or gives nothing.
@@ -34,4 +34,4 @@ private:
     void* own_ = nullptr;  // the plug-in's look-up as it was
 };
 
-}  // namespace host
+}  // namespace hostsim

@@ -3,7 +3,7 @@
 #include "hostsim/number_format.h"
 #include "platform/native_host.h"
 
-namespace host {
+namespace hostsim {
 
 using LookUp = int (*)(char16_t* out, int capacity);
 
@@ -19,4 +19,4 @@ void SteeredLocale::steer() {
 
 void SteeredLocale::restore() { plugin().system().localeDecimalSeparator.store(reinterpret_cast<LookUp>(own_)); }
 
-}  // namespace host
+}  // namespace hostsim

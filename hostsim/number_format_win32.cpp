@@ -8,7 +8,7 @@
 #include "hostsim/loader.h"
 #include "hostsim/number_format.h"
 
-namespace host {
+namespace hostsim {
 namespace {
 
 using GetLocaleInfoWFn = int(WINAPI*)(LCID, LCTYPE, LPWSTR, int);
@@ -41,4 +41,4 @@ void SteeredLocale::restore() {
     if (own_ != nullptr) pointLookUpAt(own_);
 }
 
-}  // namespace host
+}  // namespace hostsim

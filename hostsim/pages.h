@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace host::pages {
+namespace hostsim::pages {
 
 enum class Access { ReadWrite, ReadOnly, None };
 
@@ -14,4 +14,4 @@ std::byte* map(std::size_t size);
 void protect(std::byte* first, std::size_t size, Access access);
 void unmap(std::byte* first, std::size_t size);
 
-}  // namespace host::pages
+}  // namespace hostsim::pages

@@ -5,7 +5,7 @@
 
 #include "hostsim/pages.h"
 
-namespace host::pages {
+namespace hostsim::pages {
 
 std::size_t pageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
@@ -24,4 +24,4 @@ void protect(std::byte* first, std::size_t size, Access access) {
 
 void unmap(std::byte* first, std::size_t size) { munmap(first, size); }
 
-}  // namespace host::pages
+}  // namespace hostsim::pages

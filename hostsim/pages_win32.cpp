@@ -4,7 +4,7 @@
 
 #include "hostsim/pages.h"
 
-namespace host::pages {
+namespace hostsim::pages {
 
 std::size_t pageSize() {
     SYSTEM_INFO info;
@@ -28,4 +28,4 @@ void protect(std::byte* first, std::size_t size, Access access) {
 
 void unmap(std::byte* first, std::size_t /*size*/) { VirtualFree(first, 0, MEM_RELEASE); }
 
-}  // namespace host::pages
+}  // namespace hostsim::pages

@@ -1,6 +1,6 @@
 #include "hostsim/plugin_heap.h"
 
-namespace host::plugin_heap {
+namespace hostsim::plugin_heap {
 namespace {
 
 // Per thread, so that a test's failure reaches only the calls of the thread that set it.
@@ -25,4 +25,4 @@ void failAllocation(std::uint32_t nth) {
     failing = nth == 0 ? 0 : made + nth;
 }
 
-}  // namespace host::plugin_heap
+}  // namespace hostsim::plugin_heap

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace host::plugin_heap {
+namespace hostsim::plugin_heap {
 
 // How many allocations the plug-in has made on the calling thread so far.
 std::uint32_t allocationsMade();
@@ -40,4 +40,4 @@ namespace detail {
 void placeHeap();
 }  // namespace detail
 
-}  // namespace host::plugin_heap
+}  // namespace hostsim::plugin_heap

@@ -20,7 +20,7 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-namespace host::plugin_heap {
+namespace hostsim::plugin_heap {
 namespace {
 
 // Blocks come from the process's operator new, as they do without this heap, so that the
@@ -49,4 +49,4 @@ std::optional<std::int64_t> bytesInUse() {
 // The C++ runtime's exception objects do not come from the plug-in's operator new.
 bool countsRuntimeAllocations() { return false; }
 
-}  // namespace host::plugin_heap
+}  // namespace hostsim::plugin_heap

@@ -3,7 +3,7 @@
 #include "hostsim/allocations.h"
 #include "hostsim/plugin_heap.h"
 
-namespace host::plugin_heap {
+namespace hostsim::plugin_heap {
 
 void detail::placeHeap() {
     setAllocationGate(&takeAllocation);
@@ -14,4 +14,4 @@ std::optional<std::int64_t> bytesInUse() { return heapBytesOfThePlugin(); }
 
 bool countsRuntimeAllocations() { return true; }
 
-}  // namespace host::plugin_heap
+}  // namespace hostsim::plugin_heap

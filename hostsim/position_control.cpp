@@ -2,7 +2,7 @@
 
 #include "hostsim/host_blocks.h"
 
-namespace host {
+namespace hostsim {
 
 PositionControl positionControl(const Exports& api) {
     RecordByValue record{};
@@ -14,4 +14,4 @@ PositionControl positionControl(const Exports& api) {
     return control;
 }
 
-}  // namespace host
+}  // namespace hostsim

@@ -7,7 +7,7 @@
 
 #include "hostsim/exports.h"
 
-namespace host {
+namespace hostsim {
 
 struct PositionControl {
     std::int32_t type = 0;  // what TypeCompoVisual returned: 3 for a rotary switch
@@ -17,4 +17,4 @@ struct PositionControl {
 // TypeCompoVisual of a 12-position rotary switch into a fresh descriptor.
 PositionControl positionControl(const Exports& api);
 
-}  // namespace host
+}  // namespace hostsim

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-namespace host::report {
+namespace hostsim::report {
 
 // The value-text library's handle in the host's table is 0.
 inline const std::u16string kHandleZero = u"0101;Kovask.dll; Handle=0, error = 1";
@@ -20,4 +20,4 @@ inline const std::u16string kEmptyVector = u"0101;Kovask.dll; TVal=false, error 
 inline const std::array<std::u16string, 5> kAll = {kHandleZero, kNoStrVumToFloat, kNoStrToStrVum,
                                                    kNoStrVumToFloatInExpansion, kEmptyVector};
 
-}  // namespace host::report
+}  // namespace hostsim::report

@@ -12,7 +12,7 @@
 #include "hostsim/host_blocks.h"
 #include "hostsim/languages.h"
 
-namespace host {
+namespace hostsim {
 
 // Every text of the source under its number, language × 1000 + text number.
 inline std::map<std::uint32_t, std::u16string> sourceTexts() {
@@ -32,4 +32,4 @@ inline std::map<std::uint32_t, std::u16string> sourceTexts() {
     return texts;
 }
 
-}  // namespace host
+}  // namespace hostsim

@@ -6,9 +6,9 @@
 
 #include "hostsim/calling_convention.h"
 
-namespace host {
+namespace hostsim {
 
 using StrVumToFloatFunction = long double(KOVASK_HOST_CALL*)(const char16_t* text);
 using StrToStrVumFunction = std::uint8_t(KOVASK_HOST_CALL*)(char16_t* buffer, std::int32_t capacity);
 
-}  // namespace host
+}  // namespace hostsim

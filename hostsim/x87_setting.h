@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace host::x87_setting {
+namespace hostsim::x87_setting {
 
 #if defined(__i386__) || defined(__x86_64__)
 // Pending exception flags are cleared first: with the traps unmasked they would fire at
@@ -25,4 +25,4 @@ inline void store(std::uint16_t& /*control*/, std::uint32_t& /*mxcsr*/) {}
 inline void reset() {}
 #endif
 
-}  // namespace host::x87_setting
+}  // namespace hostsim::x87_setting

@@ -8,7 +8,7 @@
 #include "hostsim/allocations.h"
 #include "hostsim/fixture.h"
 
-using namespace host;
+using namespace hostsim;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "hostsim/fixture.h"
 #include "hostsim/host_bitmaps.h"
 
-using namespace host;
+using namespace hostsim;
 using bitmap_resource_test::bitmapNames;
 using bitmap_resource_test::builtBitmap;
 using bitmap_resource_test::sourceMap;

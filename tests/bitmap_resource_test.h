@@ -15,11 +15,11 @@ namespace bitmap_resource_test {
 const std::vector<std::string>& bitmapNames();
 
 // The pixel map of bitmap `name` in the sources.
-std::optional<host::Picture> sourceMap(const std::string& name);
+std::optional<hostsim::Picture> sourceMap(const std::string& name);
 
 // The colours of bitmap `name` as the built library holds it: under Windows the DLL's
 // bitmap resource read straight from the module, natively the in-memory bitmap that the
 // exports hand out; nullopt when there is none.
-std::optional<host::Picture> builtBitmap(const std::string& name);
+std::optional<hostsim::Picture> builtBitmap(const std::string& name);
 
 }  // namespace bitmap_resource_test

@@ -6,7 +6,7 @@
 #include "hostsim/host_bitmaps.h"
 #include "tests/bitmap_resource_test.h"
 
-using namespace host;
+using namespace hostsim;
 
 // The colours of bitmap `name` as the library hands it out: the palette icons through
 // ImagCompo, the symbols through DonneCompo.

@@ -12,7 +12,7 @@
 #include "hostsim/host_bitmaps.h"
 #include "tests/bitmap_resource_test.h"
 
-using namespace host;
+using namespace hostsim;
 using bitmap_resource_test::bitmapNames;
 using bitmap_resource_test::sourceMap;
 

@@ -5,7 +5,7 @@
 #include "hostsim/fixture.h"
 #include "hostsim/report_texts.h"
 
-using namespace host;
+using namespace hostsim;
 
 TEST(Boundary, EachErrorReachesTheCallerAndLeavesTheLockFree) {
     const auto& api = plugin().api();

@@ -18,7 +18,7 @@
 #include "hostsim/lock_probe.h"
 #include "hostsim/plugin_heap.h"
 
-using namespace host;
+using namespace hostsim;
 using call_memory_test::CallMemory;
 using call_memory_test::HostCall;
 using call_memory_test::kSlack;

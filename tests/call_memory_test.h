@@ -20,7 +20,7 @@ namespace call_memory_test {
 inline constexpr std::int64_t kSlack = 4096;
 
 // The host memory of one call, block by block, and the call itself.
-struct HostCall : host::CallBlocks {
+struct HostCall : hostsim::CallBlocks {
     std::function<void()> run;
 };
 
@@ -38,12 +38,12 @@ struct Leaving {
 // CtlValCompo on `values` for `kind`, the list in a host buffer of its own, on a read-only
 // page when `readOnly`.
 inline void valueList(HostCall& c, const std::u16string& values, std::uint32_t kind, bool readOnly = false) {
-    host::GuardedBlock& buffer = c.block((values.size() + 1) * 2);
+    hostsim::GuardedBlock& buffer = c.block((values.size() + 1) * 2);
     std::memcpy(buffer.data(), values.c_str(), (values.size() + 1) * 2);
     if (readOnly) buffer.makeReadOnly();
-    const auto capacity = static_cast<host::Slot>(values.size() + 1);
+    const auto capacity = static_cast<hostsim::Slot>(values.size() + 1);
     c.run = [address = buffer.address(), capacity, kind] {
-        host::plugin().api().CtlValCompo(address, capacity, kind, 9, 0, 0, 0);
+        hostsim::plugin().api().CtlValCompo(address, capacity, kind, 9, 0, 0, 0);
     };
 }
 
@@ -51,12 +51,12 @@ inline void valueList(HostCall& c, const std::u16string& values, std::uint32_t k
 class CallMemory : public ::testing::Test {
 protected:
     void attach(const char* library) {
-        const host::LibraryTable table({{u"pelmorad.dll", host::plugin().loadValueLibrary(library)}});
-        host::plugin().api().PElectro(0, window.handle(), 9, table.reference(), 0);
+        const hostsim::LibraryTable table({{u"pelmorad.dll", hostsim::plugin().loadValueLibrary(library)}});
+        hostsim::plugin().api().PElectro(0, window.handle(), 9, table.reference(), 0);
     }
-    void TearDown() override { host::detachWindow(); }
+    void TearDown() override { hostsim::detachWindow(); }
 
-    host::HostWindow window;
+    hostsim::HostWindow window;
 };
 
 // The calls a processor fault leaves, each with a host pointer on a read-only page: under

@@ -10,7 +10,7 @@
 #include "hostsim/plugin_heap.h"
 #include "tests/call_memory_test.h"
 
-using namespace host;
+using namespace hostsim;
 using call_memory_test::CallMemory;
 using call_memory_test::HostCall;
 using call_memory_test::kSlack;

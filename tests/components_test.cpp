@@ -15,7 +15,7 @@
 #include "hostsim/fixture.h"
 #include "hostsim/lock_holder.h"
 
-using namespace host;
+using namespace hostsim;
 
 namespace {
 

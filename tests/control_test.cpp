@@ -9,7 +9,7 @@
 
 #include "hostsim/fixture.h"
 
-using namespace host;
+using namespace hostsim;
 using control_test::Descriptor;
 using control_test::recordOf;
 

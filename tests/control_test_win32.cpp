@@ -8,7 +8,7 @@
 #include "hostsim/fixture.h"
 #include "tests/control_test.h"
 
-using namespace host;
+using namespace hostsim;
 using control_test::Descriptor;
 using control_test::recordOf;
 

@@ -14,7 +14,7 @@
 #include "hostsim/lock_holder.h"
 #include "hostsim/report_texts.h"
 
-using namespace host;
+using namespace hostsim;
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "hostsim/loader.h"
 
-using namespace host;
+using namespace hostsim;
 
 namespace {
 

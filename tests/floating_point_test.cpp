@@ -10,7 +10,7 @@
 #include "hostsim/fixture.h"
 #include "hostsim/host_floating_point.h"
 
-using namespace host;
+using namespace hostsim;
 
 namespace {
 

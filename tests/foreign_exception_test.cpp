@@ -9,7 +9,7 @@
 #include "hostsim/expansion_host.h"
 #include "hostsim/fixture.h"
 
-using namespace host;
+using namespace hostsim;
 
 using foreign_exception_test::kHostFault;
 using foreign_exception_test::kValueTextFault;

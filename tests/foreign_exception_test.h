@@ -18,14 +18,14 @@ inline constexpr std::uint32_t kValueTextFault = 0xE0504C4D;
 class RaisingWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        window.setHandler([this](const host::WindowMessage& m) {
-            if (m.message == 1028 && raiseOnShow) host::raiseForeign(kHostFault);
+        window.setHandler([this](const hostsim::WindowMessage& m) {
+            if (m.message == 1028 && raiseOnShow) hostsim::raiseForeign(kHostFault);
         });
-        host::plugin().api().PElectro(0, window.handle(), 9, 0, 0);
+        hostsim::plugin().api().PElectro(0, window.handle(), 9, 0, 0);
     }
-    void TearDown() override { host::detachWindow(); }
+    void TearDown() override { hostsim::detachWindow(); }
 
-    host::HostWindow window{host::HostWindow::Thread::Caller};
+    hostsim::HostWindow window{hostsim::HostWindow::Thread::Caller};
     bool raiseOnShow = true;
 };
 

@@ -10,7 +10,7 @@
 #include "hostsim/lock_probe.h"
 #include "tests/foreign_exception_test.h"
 
-using namespace host;
+using namespace hostsim;
 
 using foreign_exception_test::kHostFault;
 using foreign_exception_test::kValueTextFault;

@@ -10,7 +10,7 @@
 #include "hostsim/lock_probe.h"
 #include "hostsim/report_texts.h"
 
-using namespace host;
+using namespace hostsim;
 
 namespace {
 

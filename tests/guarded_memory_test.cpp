@@ -7,7 +7,7 @@
 
 #include "hostsim/fixture.h"
 
-using namespace host;
+using namespace hostsim;
 using guarded_memory_test::expectFaultAtTheGuard;
 
 namespace {

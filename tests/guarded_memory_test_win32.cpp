@@ -5,5 +5,5 @@
 #include "tests/guarded_memory_test.h"
 
 void guarded_memory_test::expectFaultAtTheGuard(const std::function<void()>& touch, const char* what) {
-    EXPECT_EQ(host::catchRaised(touch), 0xC0000005u) << what;
+    EXPECT_EQ(hostsim::catchRaised(touch), 0xC0000005u) << what;
 }

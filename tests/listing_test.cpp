@@ -11,7 +11,7 @@
 #include "hostsim/fixture.h"
 #include "hostsim/lock_holder.h"
 
-using namespace host;
+using namespace hostsim;
 using listing_test::Extended;
 using listing_test::Listing;
 

@@ -23,33 +23,33 @@ struct Listing {
     }
 
     std::uint8_t print(std::uint32_t line, std::uint32_t capacity, std::uint32_t language) const {
-        return host::plugin().api().PrintCompo(0x11, buffer.address(), capacity, line, language, 0x66, first.address(),
+        return hostsim::plugin().api().PrintCompo(0x11, buffer.address(), capacity, line, language, 0x66, first.address(),
                                                second.address(), endFlag.address(), 0xAA);
     }
     std::uint8_t print(std::uint32_t line, std::uint32_t language = 9) const {
         return print(line, static_cast<std::uint32_t>(buffer.capacity()), language);
     }
 
-    static Extended number(const host::GuardedBlock& block) {
+    static Extended number(const hostsim::GuardedBlock& block) {
         Extended bytes{};
         std::memcpy(bytes.data(), block.data(), bytes.size());
         return bytes;
     }
-    [[nodiscard]] std::uint8_t flag() const { return host::read<std::uint8_t>(endFlag.data(), 0); }
+    [[nodiscard]] std::uint8_t flag() const { return hostsim::read<std::uint8_t>(endFlag.data(), 0); }
     // Everything the host handed over, to compare before and after.
     [[nodiscard]] std::vector<std::byte> snapshot() const {
         std::vector<std::byte> all = buffer.snapshot();
-        for (const host::GuardedBlock* block : {&first, &second, &endFlag}) {
+        for (const hostsim::GuardedBlock* block : {&first, &second, &endFlag}) {
             const auto bytes = block->snapshot();
             all.insert(all.end(), bytes.begin(), bytes.end());
         }
         return all;
     }
 
-    host::TextBuffer buffer;
-    host::GuardedBlock first{10};  // a store of 12 or 16 bytes would fault here
-    host::GuardedBlock second{10};
-    host::GuardedBlock endFlag{1};
+    hostsim::TextBuffer buffer;
+    hostsim::GuardedBlock first{10};  // a store of 12 or 16 bytes would fault here
+    hostsim::GuardedBlock second{10};
+    hostsim::GuardedBlock endFlag{1};
 };
 
 }  // namespace listing_test

@@ -6,7 +6,7 @@
 #include "hostsim/fixture.h"
 #include "tests/listing_test.h"
 
-using namespace host;
+using namespace hostsim;
 using listing_test::Listing;
 
 namespace {

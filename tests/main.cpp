@@ -8,14 +8,14 @@
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (host::takeHostFloatingPointSetting()) {
+    if (hostsim::takeHostFloatingPointSetting()) {
         std::printf("host floating point: x87 control word 0x%04X, MXCSR 0x%04X on every thread\n",
-                    host::kPascalControlWord, host::kPascalMxcsr);
+                    hostsim::kPascalControlWord, hostsim::kPascalMxcsr);
     }
-    host::plugin();  // stops here, with the reason, when the plug-in cannot be loaded
+    hostsim::plugin();  // stops here, with the reason, when the plug-in cannot be loaded
     try {
-        host::lockProber();  // its thread runs before the first test's calls
-    } catch (const host::TestBedFault& fault) {
+        hostsim::lockProber();  // its thread runs before the first test's calls
+    } catch (const hostsim::TestBedFault& fault) {
         std::fprintf(stderr, "%s\n", fault.what());
         return 1;
     }

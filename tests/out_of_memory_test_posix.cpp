@@ -10,7 +10,7 @@
 #include "hostsim/fixture.h"
 #include "hostsim/plugin_heap.h"
 
-using namespace host;
+using namespace hostsim;
 
 namespace {
 

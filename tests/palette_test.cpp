@@ -10,7 +10,7 @@
 #include "hostsim/host_bitmaps.h"
 #include "hostsim/lock_holder.h"
 
-using namespace host;
+using namespace hostsim;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "hostsim/fixture.h"
 #include "hostsim/host_resources.h"
 
-using namespace host;
+using namespace hostsim;
 
 TEST(Resources, ATakeAndFreeLoopOfBitmapsLeavesNoHandleAndNoMemoryBehind) {
     const auto& api = plugin().api();

@@ -22,7 +22,7 @@
 #include "hostsim/languages.h"
 #include "hostsim/report_texts.h"
 
-using namespace host;
+using namespace hostsim;
 
 namespace {
 

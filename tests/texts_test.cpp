@@ -8,7 +8,7 @@
 #include "hostsim/languages.h"
 #include "hostsim/source_texts.h"
 
-using namespace host;
+using namespace hostsim;
 
 namespace {
 

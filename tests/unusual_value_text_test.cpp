@@ -17,7 +17,7 @@
 #include "hostsim/host_floating_point.h"
 #include "pelmorad_unusual.h"
 
-using namespace host;
+using namespace hostsim;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "hostsim/number_format.h"
 #include "hostsim/report_texts.h"
 
-using namespace host;
+using namespace hostsim;
 using validation_test::forEachUserSeparator;
 
 namespace {

@@ -4,7 +4,7 @@
 
 void validation_test::forEachUserSeparator(const std::function<void(char16_t)>& rules) {
     for (const char16_t separator : {u'.', u','}) {
-        const host::SteeredLocale locale(separator, 2);
+        const hostsim::SteeredLocale locale(separator, 2);
         rules(separator);
     }
 }

@@ -3,5 +3,5 @@
 #include "tests/validation_test.h"
 
 void validation_test::forEachUserSeparator(const std::function<void(char16_t)>& rules) {
-    rules(host::decimalSeparator());
+    rules(hostsim::decimalSeparator());
 }

@@ -6,7 +6,7 @@
 #include "hostsim/fixture.h"
 #include "hostsim/report_texts.h"
 
-using namespace host;
+using namespace hostsim;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "hostsim/host_blocks.h"
 #include "hostsim/loader.h"
 
-using namespace host;
+using namespace hostsim;
 
 namespace {
 

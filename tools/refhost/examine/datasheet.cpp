@@ -87,11 +87,11 @@ std::string parametersHtml(const Sheet& sheet, const Switch& s) {
     for (std::size_t i = 0; i < s.schema.entries.size(); ++i) {
         const SchemaEntry& e = s.schema.entries[i];
         const bool ruled = i < rules.size();
-        rows.push_back({sheet.page.local(host::utf8(e.label)),
+        rows.push_back({sheet.page.local(hostsim::utf8(e.label)),
                         i < meanings.size() ? sheet.w(meanings[i].meaning, meanings[i].values) : "",
-                        ruled ? sheet.w(rules[i].rule, rules[i].range) : "", code(host::utf8(e.defaultValue())),
+                        ruled ? sheet.w(rules[i].rule, rules[i].range) : "", code(hostsim::utf8(e.defaultValue())),
                         ruled ? code(rules[i].fallback) : "",
-                        e.unit.empty() ? "&mdash;" : sheet.page.local(host::utf8(e.unit))});
+                        e.unit.empty() ? "&mdash;" : sheet.page.local(hostsim::utf8(e.unit))});
     }
     return tableHtml({sheet.w(Word::ColParameter), sheet.w(Word::ColMeaning), sheet.w(Word::ColAccepted),
                       sheet.w(Word::ColDefault), sheet.w(Word::ColReplaced), sheet.w(Word::ColUnit)},
@@ -207,14 +207,14 @@ std::string componentHtml(const Sheet& sheet, std::uint16_t kind, const std::str
 }
 
 std::string pageHtml(Session& session, std::uint16_t language) {
-    const host::LanguageFacts& facts = host::languageFacts(language);
+    const hostsim::LanguageFacts& facts = hostsim::languageFacts(language);
     const Sheet sheet{session, language, {facts.tag, facts.rightToLeft}};
     const Identity id = session.identity();
     const std::uint32_t kinds = session.kindCount();
     const std::optional<Catalogue> palette = session.palette(language);
     if (!palette || palette->items.size() != kinds) throw SetupError("the plug-in gave no catalogue in this language");
     const std::string library = id.texts.size() == 5 ? id.texts[4] + " " + id.texts[2] : "Kovask";
-    const std::string page = host::utf8(palette->page);
+    const std::string page = hostsim::utf8(palette->page);
     std::string out = "<!DOCTYPE html>\n<html " + sheet.page.htmlAttributes() +
                       ">\n<head>\n<meta charset=\"utf-8\">\n" + "<title>" + escaped(page) + " &mdash; " +
                       escaped(library) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
@@ -222,12 +222,12 @@ std::string pageHtml(Session& session, std::uint16_t language) {
            sheet.page.local(page) + "</h1>\n";
     out += "<p>" + sheet.w(Word::Intro, {sheet.w(Word::LanguageName)}) + "</p>\n<nav>";
     for (std::uint32_t kind = 0; kind < kinds; ++kind) {
-        out += "<a href=\"#kind-" + std::to_string(kind) + "\">" + sheet.page.local(host::utf8(palette->items[kind])) +
+        out += "<a href=\"#kind-" + std::to_string(kind) + "\">" + sheet.page.local(hostsim::utf8(palette->items[kind])) +
                "</a>";
     }
     out += "</nav>\n";
     for (std::uint32_t kind = 0; kind < kinds; ++kind) {
-        out += componentHtml(sheet, static_cast<std::uint16_t>(kind), host::utf8(palette->items[kind]));
+        out += componentHtml(sheet, static_cast<std::uint16_t>(kind), hostsim::utf8(palette->items[kind]));
     }
     return out + "</body>\n</html>\n";
 }

@@ -115,7 +115,7 @@ Report demoReport(Session& session, const Options& options) {
     const std::vector<std::u16string> items = session.palette(language).value_or(Catalogue()).items;
     Json roads = Json::array();
     for (const Road& road : kRoads) {
-        const std::string item = road.kind < items.size() ? host::utf8(items[road.kind]) : "?";
+        const std::string item = road.kind < items.size() ? hostsim::utf8(items[road.kind]) : "?";
         const Report one = componentRoad(session, road, item, language);
         demo.text += one.text;
         roads.push(one.json);

@@ -7,7 +7,7 @@
 namespace refhost {
 namespace {
 
-namespace element = host::element;
+namespace element = hostsim::element;
 
 // The value slot that `probe` fills in every element when the parameter holds it, and the
 // defaults do not; nothing when there is no such slot.
@@ -41,7 +41,7 @@ std::vector<Meaning> parameterMeanings(Session& session, std::uint16_t kind, con
     const Expansion base = session.expand(kind, defaults, 0, 0, 9);
     std::vector<Meaning> meanings;
     for (std::size_t i = 0; i < defaults.size(); ++i) {
-        const std::string label = i < schema.entries.size() ? host::utf8(schema.entries[i].label) : "";
+        const std::string label = i < schema.entries.size() ? hostsim::utf8(schema.entries[i].label) : "";
         const auto contact = std::find(truth.labels.begin(), truth.labels.end(), label);
         if (i == 0 && truth.positional()) {
             meanings.push_back({.meaning = Word::MeanPosition, .values = {}});

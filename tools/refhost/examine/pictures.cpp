@@ -33,14 +33,14 @@ std::string symbolFile(std::uint16_t kind) { return "IMAGC" + std::to_string(kin
 std::string keyedSymbolFile(std::uint16_t kind) { return "IMAGC" + std::to_string(kind + 2) + "-keyed.png"; }
 
 Image keyedSymbol(const Symbol& symbol) {
-    const host::Picture& bitmap = *symbol.pixels;
+    const hostsim::Picture& bitmap = *symbol.pixels;
     Image image(bitmap.width * kSymbolScale + 2 * kMargin, bitmap.height * kSymbolScale + 2 * kMargin, std::nullopt);
     image.drawScaled(bitmap, kMargin, kMargin, kSymbolScale, bitmap.at(0, 0));
     return image;
 }
 
 Image enlargedSymbol(const Symbol& symbol) {
-    const host::Picture& bitmap = *symbol.pixels;
+    const hostsim::Picture& bitmap = *symbol.pixels;
     const int w = bitmap.width * kSymbolScale;
     const int h = bitmap.height * kSymbolScale;
     Image image(w + 2 * kMargin, h + 2 * kMargin, 0xFFFFFF);

@@ -21,19 +21,19 @@ std::string number(double value) {
 }
 
 std::string languageText(std::uint16_t language) {
-    const host::LanguageFacts& facts = host::languageFacts(language);
-    const std::uint16_t used = host::effectiveLanguage(language);
+    const hostsim::LanguageFacts& facts = hostsim::languageFacts(language);
+    const std::uint16_t used = hostsim::effectiveLanguage(language);
     if (used == language) return std::to_string(language) + ", " + facts.name;
     return std::to_string(language) + " → " + std::to_string(used) + ", " + facts.name +
            " (no language of the plug-in's: it fell back to English)";
 }
 
 Json languageJson(std::uint16_t language) {
-    const std::uint16_t used = host::effectiveLanguage(language);
+    const std::uint16_t used = hostsim::effectiveLanguage(language);
     return Json::object()
         .set("asked", language)
         .set("used", used)
-        .set("name", host::languageFacts(language).name)
+        .set("name", hostsim::languageFacts(language).name)
         .set("fellBack", used != language);
 }
 

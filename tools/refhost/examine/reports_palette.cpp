@@ -25,8 +25,8 @@ Report attachReport(Session& session, std::uint16_t language) {
     Json entries = Json::array();
     for (std::size_t i = 0; i < session.libraryTable().size(); ++i) {
         const auto& entry = session.libraryTable()[i];
-        table.row({std::to_string(i), host::utf8(entry.name), hex(entry.handle, 8)});
-        entries.push(Json::object().set("name", host::utf8(entry.name)).set("handle", Json(entry.handle)));
+        table.row({std::to_string(i), hostsim::utf8(entry.name), hex(entry.handle, 8)});
+        entries.push(Json::object().set("name", hostsim::utf8(entry.name)).set("handle", Json(entry.handle)));
     }
     r.text = field("plug-in", session.pluginPath()) + field("host window", hex(session.windowHandle(), 8)) +
              field("language", languageText(language)) + "  PElectro got the host's library table:\n" + table.render(4);
@@ -136,7 +136,7 @@ Report placeReport(Session& session, std::uint16_t kind, std::uint16_t language)
     const Placed placed = session.place(kind, language);
     Report r;
     std::string nameUnits;
-    for (const char16_t unit : placed.name) nameUnits += unit == u'\0' ? "." : host::utf8(std::u16string(1, unit));
+    for (const char16_t unit : placed.name) nameUnits += unit == u'\0' ? "." : hostsim::utf8(std::u16string(1, unit));
     const std::u16string name = placed.name.substr(0, placed.name.find(u'\0'));
     const bool bit7 = (placed.flagsAfter & 0x80) != 0;
     r.text = field("language", languageText(language));
@@ -144,7 +144,7 @@ Report placeReport(Session& session, std::uint16_t kind, std::uint16_t language)
     r.text += field("MakeCompo result", placed.raised        ? "none (raised)"
                                         : placed.result != 0 ? "true"
                                                              : "false") +
-              field("Name", quoted(host::utf8(name)) + "  (all ten units: " + nameUnits + ", . is NUL)") +
+              field("Name", quoted(hostsim::utf8(name)) + "  (all ten units: " + nameUnits + ", . is NUL)") +
               field("Flags", hex(placed.flagsBefore, 4) + " -> " + hex(placed.flagsAfter, 4) +
                                  (bit7 ? "  (bit 7 set, the host's bits kept)" : "  (bit 7 not set)")) +
               field("symbol size", std::to_string(placed.width) + " x " + std::to_string(placed.height)) +
@@ -158,7 +158,7 @@ Report placeReport(Session& session, std::uint16_t kind, std::uint16_t language)
     }
     r.text += "\n" + points.render();
     r.json.set("kind", kind).set("language", languageJson(language)).set("raised", raisedJson(placed.raised));
-    r.json.set("result", resultJson(placed.result, placed.raised)).set("name", host::utf8(name));
+    r.json.set("result", resultJson(placed.result, placed.raised)).set("name", hostsim::utf8(name));
     r.json.set("flagsBefore", placed.flagsBefore).set("flagsAfter", placed.flagsAfter).set("flagBit7", bit7);
     r.json.set("width", placed.width).set("height", placed.height);
     r.json.set("pointCount", Json(static_cast<unsigned>(placed.points.size()))).set("points", list);

@@ -40,10 +40,10 @@ Report schemaReport(Session& session, std::uint16_t kind, std::uint16_t language
     Json entries = Json::array();
     for (std::size_t i = 0; i < schema.entries.size(); ++i) {
         const SchemaEntry& e = schema.entries[i];
-        const std::string label = host::utf8(e.label);
-        const std::string typeAndDefault = host::utf8(e.typeAndDefault);
-        const std::string defaultValue = host::utf8(e.defaultValue());
-        const std::string unit = host::utf8(e.unit);
+        const std::string label = hostsim::utf8(e.label);
+        const std::string typeAndDefault = hostsim::utf8(e.typeAndDefault);
+        const std::string defaultValue = hostsim::utf8(e.defaultValue());
+        const std::string unit = hostsim::utf8(e.unit);
         const char type = static_cast<char>(e.type());
         table.row({std::to_string(i), label, typeName(type) + std::string(" (") + typeAndDefault + ")",
                    quoted(defaultValue), unit.empty() ? "(none)" : unit});

@@ -28,7 +28,7 @@ std::optional<ValueRule> positionRule(const Control& control) {
 ValueRule typeRule(const SchemaEntry& entry) {
     if (entry.type() == u'b') return ruleOf(Word::RuleTrueFalse);
     if (entry.type() == u'i') return ruleOf(Word::RuleWhole);
-    return ruleOf(Word::RuleNumber, {}, host::utf8(entry.unit));
+    return ruleOf(Word::RuleNumber, {}, hostsim::utf8(entry.unit));
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ std::vector<ValueRule> validationRules(Session& session, std::uint16_t kind) {
     std::vector<ValueRule> rules;
     for (const SchemaEntry& entry : schema.entries) {
         ValueRule rule = typeRule(entry);
-        rule.fallback = host::utf8(entry.defaultValue());
+        rule.fallback = hostsim::utf8(entry.defaultValue());
         rule.type = static_cast<char>(entry.type());
         rules.push_back(rule);
     }

@@ -9,9 +9,9 @@ namespace {
 
 struct WordRow {
     Word word;
-    // In the order of host::kLanguages: Arabic, Chinese, German, English, Spanish, French,
+    // In the order of hostsim::kLanguages: Arabic, Chinese, German, English, Spanish, French,
     // Hebrew, Italian, Japanese, Portuguese, Russian, Indonesian, Hindi.
-    std::array<const char*, host::kLanguages.size()> text;
+    std::array<const char*, hostsim::kLanguages.size()> text;
 };
 
 constexpr WordRow kWords[] = {
@@ -467,9 +467,9 @@ constexpr bool plainText() {
 static_assert(plainText(), "no markup in a word");
 
 std::size_t column(std::uint16_t language) {
-    const std::uint16_t effective = host::effectiveLanguage(language);
+    const std::uint16_t effective = hostsim::effectiveLanguage(language);
     std::size_t i = 0;
-    while (host::kLanguages[i] != effective) ++i;
+    while (hostsim::kLanguages[i] != effective) ++i;
     return i;
 }
 

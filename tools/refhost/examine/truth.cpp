@@ -138,7 +138,7 @@ std::vector<Setting> switchSettings(Session& session, std::uint16_t kind, std::u
     std::vector<Setting> settings;
     const auto positions = [&](int low, int high) {
         table.controlType = control.type;
-        table.labels = {host::utf8(schema.entries[0].label)};
+        table.labels = {hostsim::utf8(schema.entries[0].label)};
         for (int p = low; p <= high; ++p) {
             settings.push_back({table.labels[0] + " " + std::to_string(p), {{0, std::to_string(p)}}});
         }
@@ -152,7 +152,7 @@ std::vector<Setting> switchSettings(Session& session, std::uint16_t kind, std::u
         for (std::size_t i = 0; i < schema.entries.size(); ++i) {
             if (schema.entries[i].type() == u'b') booleans.push_back(i);
         }
-        for (const std::size_t i : booleans) table.labels.push_back(host::utf8(schema.entries[i].label));
+        for (const std::size_t i : booleans) table.labels.push_back(hostsim::utf8(schema.entries[i].label));
         // Bit k of the combination is the k-th Boolean, shown as its letter T or F.
         for (std::uint32_t combination = 0; combination < (1u << booleans.size()); ++combination) {
             Setting setting;

@@ -23,9 +23,9 @@ inline bool untouched(const std::byte* bytes, std::size_t size) {
 template <class T>
 std::optional<T> written(const std::byte* base, std::size_t offset) {
     if (untouched(base + offset, sizeof(T))) return std::nullopt;
-    return host::read<T>(base, offset);
+    return hostsim::read<T>(base, offset);
 }
 
-inline std::string text(const host::TextBuffer& buffer) { return host::utf8(buffer.text()); }
+inline std::string text(const hostsim::TextBuffer& buffer) { return hostsim::utf8(buffer.text()); }
 
 }  // namespace refhost::reading

@@ -17,19 +17,19 @@ LibraryHost::LibraryHost(const LibraryFiles& files, std::uint16_t language, Step
     // No file named: the loader's own default, the plug-in beside the program.
     const auto [folder, file] =
         files.library.empty() ? std::pair<std::string, std::string>() : folderAndFile(files.library);
-    step("loading " + (files.library.empty() ? host::pluginFile() : files.library));
-    plugin_ = std::make_unique<host::Plugin>(folder, file);
+    step("loading " + (files.library.empty() ? hostsim::pluginFile() : files.library));
+    plugin_ = std::make_unique<hostsim::Plugin>(folder, file);
     if (!plugin_->loaded()) throw Unavailable{plugin_->error()};
-    libraryName_ = file.empty() ? host::pluginFile() : file;
+    libraryName_ = file.empty() ? hostsim::pluginFile() : file;
     if (files.withValueText) {
         valueTextFile_ =
-            files.valueText.empty() ? plugin_->folder() + host::valueLibraryFile("pelmorad") : files.valueText;
+            files.valueText.empty() ? plugin_->folder() + hostsim::valueLibraryFile("pelmorad") : files.valueText;
         step("loading the value-text library " + valueTextFile_);
         valueLibrary_ = plugin_->loadValueLibraryFile(valueTextFile_);
         if (valueLibrary_ == 0) throw Unavailable{.reason = plugin_->error(), .valueText = true};
         table_ = {{u"pelmorad.dll", valueLibrary_}};
     }
-    window_ = std::make_unique<host::HostWindow>();
+    window_ = std::make_unique<hostsim::HostWindow>();
     step("PElectro, attaching to the host's window and library table");
     attach(language);
 }
@@ -39,7 +39,7 @@ void LibraryHost::step(const std::string& what) const {
 }
 
 void LibraryHost::attach(std::uint16_t language) {
-    const host::LibraryTable table(table_);
+    const hostsim::LibraryTable table(table_);
     api().PElectro(0, window_->handle(), language, table.reference(), 0);
 }
 
@@ -47,8 +47,8 @@ const Catalogue& LibraryHost::catalogue() {
     if (catalogue_ != nullptr) return *catalogue_;
     step("GetCompo, language 9, the catalogue that gives the items");
     std::u16string text;
-    const auto raised = host::catchRaised([&] {
-        text = askText([&](host::Slot buffer, std::size_t capacity) { api().GetCompo(buffer, capacity, 9, 0); });
+    const auto raised = hostsim::catchRaised([&] {
+        text = askText([&](hostsim::Slot buffer, std::size_t capacity) { api().GetCompo(buffer, capacity, 9, 0); });
     });
     std::string problem = raised ? "GetCompo raised " + errorText(*raised) : "";
     const auto parsed = raised ? std::nullopt : parseCatalogue(text, problem);
@@ -62,8 +62,8 @@ const std::vector<SchemaEntry>& LibraryHost::schema(std::uint32_t kind) {
     if (known != schemas_.end()) return known->second;
     step("GetValCompo, item " + std::to_string(kind) + ", the schema that gives its defaults");
     std::u16string text;
-    const auto raised = host::catchRaised([&] {
-        text = askText([&](host::Slot buffer, std::size_t capacity) { api().GetValCompo(buffer, capacity, kind, 9); });
+    const auto raised = hostsim::catchRaised([&] {
+        text = askText([&](hostsim::Slot buffer, std::size_t capacity) { api().GetValCompo(buffer, capacity, kind, 9); });
     });
     std::string problem = raised ? "GetValCompo raised " + errorText(*raised) : "";
     const auto parsed = raised ? std::nullopt : parseSchema(text, problem);
@@ -83,7 +83,7 @@ std::vector<std::u16string> LibraryHost::defaults(std::uint32_t kind) {
 std::vector<std::string> LibraryHost::identity() {
     step("Identity, the library's name");
     std::uint8_t buffers[5][256] = {};
-    const auto at = [&](int i) { return reinterpret_cast<host::Slot>(buffers[i]); };
+    const auto at = [&](int i) { return reinterpret_cast<hostsim::Slot>(buffers[i]); };
     api().Identity(at(0), 255, at(1), 255, at(2), 255, at(3), 255, at(4), 255);
     std::vector<std::string> texts;
     for (const auto& buffer : buffers) texts.emplace_back(reinterpret_cast<const char*>(buffer + 1), buffer[0]);
@@ -91,7 +91,7 @@ std::vector<std::string> LibraryHost::identity() {
 }
 
 bool LibraryHost::lockFreeWithin(std::chrono::milliseconds limit) {
-    if (prober_ == nullptr) prober_ = std::make_unique<host::LockProber>(api());
+    if (prober_ == nullptr) prober_ = std::make_unique<hostsim::LockProber>(api());
     return prober_->through(limit);
 }
 

@@ -44,14 +44,14 @@ public:
     LibraryHost(const LibraryHost&) = delete;
     LibraryHost& operator=(const LibraryHost&) = delete;
 
-    [[nodiscard]] const host::Exports& api() const { return plugin_->api(); }
-    [[nodiscard]] const host::Plugin& plugin() const { return *plugin_; }
-    [[nodiscard]] host::Plugin& plugin() { return *plugin_; }
-    [[nodiscard]] host::HostWindow& window() { return *window_; }
-    [[nodiscard]] const host::HostWindow& window() const { return *window_; }
+    [[nodiscard]] const hostsim::Exports& api() const { return plugin_->api(); }
+    [[nodiscard]] const hostsim::Plugin& plugin() const { return *plugin_; }
+    [[nodiscard]] hostsim::Plugin& plugin() { return *plugin_; }
+    [[nodiscard]] hostsim::HostWindow& window() { return *window_; }
+    [[nodiscard]] const hostsim::HostWindow& window() const { return *window_; }
     [[nodiscard]] std::uint32_t valueLibrary() const { return valueLibrary_; }
     [[nodiscard]] const std::string& valueTextFile() const { return valueTextFile_; }
-    [[nodiscard]] const std::vector<host::LibraryTable::Entry>& libraryTable() const { return table_; }
+    [[nodiscard]] const std::vector<hostsim::LibraryTable::Entry>& libraryTable() const { return table_; }
     // The library's file, its folder with the file name the loader took.
     [[nodiscard]] std::string libraryFile() const { return plugin_->folder() + libraryName_; }
 
@@ -78,25 +78,25 @@ private:
     void step(const std::string& what) const;
 
     StepReport step_;
-    std::unique_ptr<host::Plugin> plugin_;
+    std::unique_ptr<hostsim::Plugin> plugin_;
     std::string libraryName_;
-    std::unique_ptr<host::HostWindow> window_;
+    std::unique_ptr<hostsim::HostWindow> window_;
     std::uint32_t valueLibrary_ = 0;
     std::string valueTextFile_;
-    std::vector<host::LibraryTable::Entry> table_;
+    std::vector<hostsim::LibraryTable::Entry> table_;
     std::unique_ptr<Catalogue> catalogue_;
     std::map<std::uint32_t, std::vector<SchemaEntry>> schemas_;
-    std::unique_ptr<host::LockProber> prober_;
+    std::unique_ptr<hostsim::LockProber> prober_;
 };
 
-// The folder (with its slash) and the file name of `path`, as host::Plugin takes them.
+// The folder (with its slash) and the file name of `path`, as hostsim::Plugin takes them.
 std::pair<std::string, std::string> folderAndFile(const std::string& path);
 
 // A host text of `capacity` units written by `call`, given the buffer's address and the
 // capacity; the text up to its NUL.
 template <class Call>
 std::u16string askText(Call&& call, std::size_t capacity = 5000) {
-    const host::TextBuffer buffer(capacity);
+    const hostsim::TextBuffer buffer(capacity);
     call(buffer.address(), capacity);
     return buffer.text();
 }

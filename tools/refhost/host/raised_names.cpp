@@ -17,11 +17,11 @@ struct RaisedKind {
 };
 
 constexpr RaisedKind kRaisedKinds[] = {
-    {.code = host::kRangeError, .word = "range", .name = "range error"},
-    {.code = host::kOverflowError, .word = "overflow", .name = "overflow error"},
-    {.code = host::kConversionError, .word = "conversion", .name = "conversion error"},
-    {.code = host::kListIndexError, .word = "listIndex", .name = "list-index error"},
-    {.code = host::kNoMemoryError, .word = "outOfMemory", .name = "out-of-memory error"},
+    {.code = hostsim::kRangeError, .word = "range", .name = "range error"},
+    {.code = hostsim::kOverflowError, .word = "overflow", .name = "overflow error"},
+    {.code = hostsim::kConversionError, .word = "conversion", .name = "conversion error"},
+    {.code = hostsim::kListIndexError, .word = "listIndex", .name = "list-index error"},
+    {.code = hostsim::kNoMemoryError, .word = "outOfMemory", .name = "out-of-memory error"},
 };
 
 RaisedKind raisedKind(std::uint32_t code) {

@@ -10,8 +10,8 @@
 
 namespace refhost {
 
-using host::read;
-using host::write;
+using hostsim::read;
+using hostsim::write;
 
 using namespace reading;
 
@@ -19,9 +19,9 @@ namespace {
 
 std::vector<Point> recordPoints(const std::byte* record) {
     std::vector<Point> points;
-    const int count = read<std::int16_t>(record, host::record::kPointCount);
+    const int count = read<std::int16_t>(record, hostsim::record::kPointCount);
     for (int i = 0; i < count && i < 16; ++i) {
-        const std::size_t entry = host::record::kPoints + static_cast<std::size_t>(i) * host::record::kPointSize;
+        const std::size_t entry = hostsim::record::kPoints + static_cast<std::size_t>(i) * hostsim::record::kPointSize;
         points.push_back({i, read<std::int16_t>(record, entry), read<std::int16_t>(record, entry + 2)});
     }
     return points;
@@ -44,7 +44,7 @@ std::unique_ptr<LibraryHost> openHost(const std::string& dllPath, std::uint16_t 
 Session::Session(const std::string& dllPath, std::uint16_t language, const ValueText& valueText)
     : host_(openHost(dllPath, language, valueText)) {
     if (!valueText.needed) return;
-    host::Plugin& plugin = host_->plugin();
+    hostsim::Plugin& plugin = host_->plugin();
     strToStrVum_ = plugin.valueLibraryFileProcedure(host_->valueTextFile(), "StrToStrVum");
     strVumToFloat_ = plugin.valueLibraryFileProcedure(host_->valueTextFile(), "StrVumToFloat");
 }
@@ -57,7 +57,7 @@ Session::~Session() {
 std::vector<std::string> Session::takeReports() {
     const std::vector<std::u16string> all = host_->window().reports();
     std::vector<std::string> fresh;
-    for (std::size_t i = reportsSeen_; i < all.size(); ++i) fresh.push_back(host::utf8(all[i]));
+    for (std::size_t i = reportsSeen_; i < all.size(); ++i) fresh.push_back(hostsim::utf8(all[i]));
     reportsSeen_ = all.size();
     return fresh;
 }
@@ -79,13 +79,13 @@ Identity Session::identity() {
 }
 
 std::u16string Session::catalogueText(std::uint16_t language, std::optional<std::uint32_t>& raised) {
-    const host::TextBuffer buffer(kTextCapacity);
-    raised = host::catchRaised([&] { api().GetCompo(buffer.address(), kTextCapacity, language, 0); });
+    const hostsim::TextBuffer buffer(kTextCapacity);
+    raised = hostsim::catchRaised([&] { api().GetCompo(buffer.address(), kTextCapacity, language, 0); });
     return raised ? std::u16string() : buffer.text();
 }
 
 std::string Session::catalogue(std::uint16_t language, std::optional<std::uint32_t>& raised) {
-    return host::utf8(catalogueText(language, raised));
+    return hostsim::utf8(catalogueText(language, raised));
 }
 
 std::optional<Catalogue> Session::palette(std::uint16_t language) {
@@ -98,17 +98,17 @@ std::optional<Catalogue> Session::palette(std::uint16_t language) {
 std::vector<ListingLine> Session::listing(std::uint16_t language) {
     std::vector<ListingLine> lines;
     for (std::int32_t index = 0; index < 64; ++index) {
-        const host::TextBuffer buffer(256);
+        const hostsim::TextBuffer buffer(256);
         const std::vector<std::byte> bufferBefore = buffer.snapshot();
-        const host::GuardedBlock numbers(21);  // first, second, end flag
+        const hostsim::GuardedBlock numbers(21);  // first, second, end flag
         numbers.fill(kUntouched);
         std::byte* base = numbers.data();
         ListingLine line;
         line.index = index;
-        line.raised = host::catchRaised([&] {
-            api().PrintCompo(0, buffer.address(), 256, static_cast<host::Slot>(index), language, 0,
-                             reinterpret_cast<host::Slot>(base), reinterpret_cast<host::Slot>(base + 10),
-                             reinterpret_cast<host::Slot>(base + 20), 0);
+        line.raised = hostsim::catchRaised([&] {
+            api().PrintCompo(0, buffer.address(), 256, static_cast<hostsim::Slot>(index), language, 0,
+                             reinterpret_cast<hostsim::Slot>(base), reinterpret_cast<hostsim::Slot>(base + 10),
+                             reinterpret_cast<hostsim::Slot>(base + 20), 0);
         });
         line.bufferWritten = buffer.snapshot() != bufferBefore;
         if (line.bufferWritten) line.text = text(buffer);
@@ -121,57 +121,57 @@ std::vector<ListingLine> Session::listing(std::uint16_t language) {
     return lines;
 }
 
-std::optional<host::Picture> Session::paletteIcon(std::int32_t entry) {
+std::optional<hostsim::Picture> Session::paletteIcon(std::int32_t entry) {
     std::uintptr_t handle = 0;
-    const auto raised = host::catchRaised(
-        [&] { api().ImagCompo(static_cast<host::Slot>(entry), reinterpret_cast<host::Slot>(&handle), 0); });
+    const auto raised = hostsim::catchRaised(
+        [&] { api().ImagCompo(static_cast<hostsim::Slot>(entry), reinterpret_cast<hostsim::Slot>(&handle), 0); });
     if (raised || handle == 0) return std::nullopt;
-    auto pixels = host::readBitmap(host_->plugin(), handle);
-    api().SupImage(reinterpret_cast<host::Slot>(&handle));
+    auto pixels = hostsim::readBitmap(host_->plugin(), handle);
+    api().SupImage(reinterpret_cast<hostsim::Slot>(&handle));
     return pixels;
 }
 
 Symbol Session::symbol(std::uint16_t kind) {
-    host::GuardedBlock record(host::record::kSize);
+    hostsim::GuardedBlock record(hostsim::record::kSize);
     record.fill(std::byte{0});
-    write<std::uint16_t>(record.data(), host::record::kKind, kind);
+    write<std::uint16_t>(record.data(), hostsim::record::kKind, kind);
     std::uintptr_t handle = 0;
     Symbol out;
     const auto raised =
-        host::catchRaised([&] { api().DonneCompo(reinterpret_cast<host::Slot>(&handle), record.address(), 1); });
+        hostsim::catchRaised([&] { api().DonneCompo(reinterpret_cast<hostsim::Slot>(&handle), record.address(), 1); });
     if (raised) return out;
     out.points = recordPoints(record.data());
     if (handle != 0) {
-        out.pixels = host::readBitmap(host_->plugin(), handle);
-        api().SupImage(reinterpret_cast<host::Slot>(&handle));
+        out.pixels = hostsim::readBitmap(host_->plugin(), handle);
+        api().SupImage(reinterpret_cast<hostsim::Slot>(&handle));
     }
     return out;
 }
 
 Placed Session::place(std::uint16_t kind, std::uint16_t language) {
-    const host::HostArray components(host::record::kSize, 1);
+    const hostsim::HostArray components(hostsim::record::kSize, 1);
     std::byte* record = components.entry(0);
-    write<std::uint16_t>(record, host::record::kKind, kind);
+    write<std::uint16_t>(record, hostsim::record::kKind, kind);
     // The host's own flag bits and an old name, to show what MakeCompo keeps and writes.
-    write<std::uint16_t>(record, host::record::kFlags, 0x0101);
-    for (std::size_t u = 0; u < 10; ++u) write<char16_t>(record, host::record::kName + u * 2, u'x');
+    write<std::uint16_t>(record, hostsim::record::kFlags, 0x0101);
+    for (std::size_t u = 0; u < 10; ++u) write<char16_t>(record, hostsim::record::kName + u * 2, u'x');
     Placed out;
     out.kind = kind;
-    out.flagsBefore = read<std::uint16_t>(record, host::record::kFlags);
+    out.flagsBefore = read<std::uint16_t>(record, hostsim::record::kFlags);
     out.raised =
-        host::catchRaised([&] { out.result = api().MakeCompo(0, 0, components.reference(), 0, 0, 0, language); });
-    for (std::size_t u = 0; u < 10; ++u) out.name += read<char16_t>(record, host::record::kName + u * 2);
-    out.flagsAfter = read<std::uint16_t>(record, host::record::kFlags);
-    out.width = read<std::int16_t>(record, host::record::kWidth);
-    out.height = read<std::int16_t>(record, host::record::kHeight);
+        hostsim::catchRaised([&] { out.result = api().MakeCompo(0, 0, components.reference(), 0, 0, 0, language); });
+    for (std::size_t u = 0; u < 10; ++u) out.name += read<char16_t>(record, hostsim::record::kName + u * 2);
+    out.flagsAfter = read<std::uint16_t>(record, hostsim::record::kFlags);
+    out.width = read<std::int16_t>(record, hostsim::record::kWidth);
+    out.height = read<std::int16_t>(record, hostsim::record::kHeight);
     out.points = recordPoints(record);
     return out;
 }
 
 Schema Session::schema(std::uint16_t kind, std::uint16_t language) {
-    const host::TextBuffer buffer(kTextCapacity);
+    const hostsim::TextBuffer buffer(kTextCapacity);
     Schema out;
-    out.raised = host::catchRaised([&] { api().GetValCompo(buffer.address(), kTextCapacity, kind, language); });
+    out.raised = hostsim::catchRaised([&] { api().GetValCompo(buffer.address(), kTextCapacity, kind, language); });
     if (out.raised) return out;
     out.raw = text(buffer);
     out.entries = parseSchema(buffer.text(), out.problem).value_or(std::vector<SchemaEntry>());
@@ -180,16 +180,16 @@ Schema Session::schema(std::uint16_t kind, std::uint16_t language) {
 
 std::vector<std::string> Session::defaults(std::uint16_t kind) {
     std::vector<std::string> values;
-    for (const SchemaEntry& entry : schema(kind, 9).entries) values.push_back(host::utf8(entry.defaultValue()));
+    for (const SchemaEntry& entry : schema(kind, 9).entries) values.push_back(hostsim::utf8(entry.defaultValue()));
     return values;
 }
 
 Checked Session::check(std::uint16_t kind, const std::string& values, std::uint16_t language) {
-    const host::TextBuffer buffer(kTextCapacity, host::utf16(values));
+    const hostsim::TextBuffer buffer(kTextCapacity, hostsim::utf16(values));
     Checked out;
     out.before = values;
     out.raised =
-        host::catchRaised([&] { api().CtlValCompo(buffer.address(), kTextCapacity, kind, language, 0, 0, 0); });
+        hostsim::catchRaised([&] { api().CtlValCompo(buffer.address(), kTextCapacity, kind, language, 0, 0, 0); });
     out.after = text(buffer);
     out.reports = takeReports();
     return out;

@@ -115,7 +115,7 @@ struct Control {
 
 // The symbol of a placed component as DonneCompo gives it, with its connection points.
 struct Symbol {
-    std::optional<host::Picture> pixels;
+    std::optional<hostsim::Picture> pixels;
     std::vector<Point> points;
 };
 
@@ -146,10 +146,10 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    [[nodiscard]] const std::vector<host::LibraryTable::Entry>& libraryTable() const { return host_->libraryTable(); }
+    [[nodiscard]] const std::vector<hostsim::LibraryTable::Entry>& libraryTable() const { return host_->libraryTable(); }
     [[nodiscard]] std::uintptr_t windowHandle() const { return host_->window().handle(); }
     [[nodiscard]] std::string pluginPath() const { return host_->libraryFile(); }
-    [[nodiscard]] const host::Plugin& plugin() const { return host_->plugin(); }
+    [[nodiscard]] const hostsim::Plugin& plugin() const { return host_->plugin(); }
 
     // Reports the host window received since the last call.
     std::vector<std::string> takeReports();
@@ -163,7 +163,7 @@ public:
     // The page and its items in `language`; nothing when GetCompo raised or its text does not parse.
     std::optional<Catalogue> palette(std::uint16_t language);
     std::vector<ListingLine> listing(std::uint16_t language);
-    std::optional<host::Picture> paletteIcon(std::int32_t entry);
+    std::optional<hostsim::Picture> paletteIcon(std::int32_t entry);
     Symbol symbol(std::uint16_t kind);
     Placed place(std::uint16_t kind, std::uint16_t language);
     Schema schema(std::uint16_t kind, std::uint16_t language);
@@ -179,7 +179,7 @@ public:
     std::vector<std::string> defaults(std::uint16_t kind);
 
 private:
-    [[nodiscard]] const host::Exports& api() const { return host_->api(); }
+    [[nodiscard]] const hostsim::Exports& api() const { return host_->api(); }
     std::u16string catalogueText(std::uint16_t language, std::optional<std::uint32_t>& raised);
 
     std::unique_ptr<LibraryHost> host_;

@@ -9,14 +9,14 @@
 
 namespace refhost {
 
-using host::read;
-using host::write;
+using hostsim::read;
+using hostsim::write;
 using namespace reading;
 
 namespace {
 
 Element readElement(const std::byte* e, std::uint16_t slot) {
-    namespace el = host::element;
+    namespace el = hostsim::element;
     Element out;
     out.slot = slot;
     out.tag = read<std::uint32_t>(e, el::kTag);
@@ -37,34 +37,34 @@ Element readElement(const std::byte* e, std::uint16_t slot) {
 
 Expansion Session::expand(std::uint16_t kind, const std::vector<std::string>& paramTexts, std::uint16_t counter,
                           std::uint16_t slot, std::uint16_t language) {
-    const host::HostArray components(host::record::kSize, 1);
+    const hostsim::HostArray components(hostsim::record::kSize, 1);
     std::byte* record = components.entry(0);
-    write<std::uint16_t>(record, host::record::kKind, kind);
+    write<std::uint16_t>(record, hostsim::record::kKind, kind);
     Expansion out;
     out.paramTexts = paramTexts;
     out.counterBefore = counter;
     out.slotBefore = slot;
-    host::catchRaised([&] { api().MakeCompo(0, 0, components.reference(), 0, 0, 0, language); });
+    hostsim::catchRaised([&] { api().MakeCompo(0, 0, components.reference(), 0, 0, 0, language); });
     for (std::size_t i = 0; i < paramTexts.size() && i < 20; ++i) {
-        host::record::setParamText(record, i, host::utf16(paramTexts[i]));
+        hostsim::record::setParamText(record, i, hostsim::utf16(paramTexts[i]));
     }
     // Room for the largest component from the host's slot on; the bytes the plug-in does
     // not write keep the host's pattern.
     const std::uint32_t slots = static_cast<std::uint32_t>(slot) + 16;
-    const host::HostArray elements(host::element::kSize, slots);
-    std::memset(elements.first(), 0xCD, host::element::kSize * slots);
+    const hostsim::HostArray elements(hostsim::element::kSize, slots);
+    std::memset(elements.first(), 0xCD, hostsim::element::kSize * slots);
     std::uint16_t hostCounter = counter;
     std::uint16_t hostSlot = slot;
-    out.raised = host::catchRaised([&] {
+    out.raised = hostsim::catchRaised([&] {
         out.result =
-            api().InitParCompo(0, 0, reinterpret_cast<host::Slot>(&hostSlot), components.reference(),
-                               elements.reference(), 0, reinterpret_cast<host::Slot>(&hostCounter), 0, language, 0, 0);
+            api().InitParCompo(0, 0, reinterpret_cast<hostsim::Slot>(&hostSlot), components.reference(),
+                               elements.reference(), 0, reinterpret_cast<hostsim::Slot>(&hostCounter), 0, language, 0, 0);
     });
     out.counterAfter = hostCounter;
     out.slotAfter = hostSlot;
     for (std::uint32_t s = slot; s < slots; ++s) {
         const std::byte* e = elements.entry(s);
-        if (read<std::uint32_t>(e, host::element::kTag) != host::element::kRecordTag) break;
+        if (read<std::uint32_t>(e, hostsim::element::kTag) != hostsim::element::kRecordTag) break;
         out.elements.push_back(readElement(e, static_cast<std::uint16_t>(s)));
     }
     out.reports = takeReports();
@@ -72,13 +72,13 @@ Expansion Session::expand(std::uint16_t kind, const std::vector<std::string>& pa
 }
 
 Control Session::control(std::uint16_t kind, const std::string& position) {
-    host::RecordByValue record{};
-    write<std::uint16_t>(record.bytes, host::record::kKind, kind);
-    host::record::setParamText(record.bytes, 0, host::utf16(position));
-    host::GuardedBlock descriptor(99);
+    hostsim::RecordByValue record{};
+    write<std::uint16_t>(record.bytes, hostsim::record::kKind, kind);
+    hostsim::record::setParamText(record.bytes, 0, hostsim::utf16(position));
+    hostsim::GuardedBlock descriptor(99);
     descriptor.fill(kUntouched);
     Control out;
-    out.raised = host::catchRaised([&] { out.type = api().TypeCompoVisual(record, descriptor.address(), 0); });
+    out.raised = hostsim::catchRaised([&] { out.type = api().TypeCompoVisual(record, descriptor.address(), 0); });
     const std::byte* d = descriptor.data();
     out.low = written<double>(d, 0);
     out.value = written<double>(d, 8);
@@ -88,23 +88,23 @@ Control Session::control(std::uint16_t kind, const std::string& position) {
     out.byte34 = written<std::uint8_t>(d, 34);
     out.byte98 = written<std::uint8_t>(d, 98);
     if (!untouched(d + 36, 62)) {
-        out.label = host::utf8(host::descriptor::label(d));
+        out.label = hostsim::utf8(hostsim::descriptor::label(d));
     }
     return out;
 }
 
 ValueReading Session::readValue(const std::string& value) {
-    auto toStrVum = reinterpret_cast<host::StrToStrVumFunction>(strToStrVum_);
-    auto vumToFloat = reinterpret_cast<host::StrVumToFloatFunction>(strVumToFloat_);
+    auto toStrVum = reinterpret_cast<hostsim::StrToStrVumFunction>(strToStrVum_);
+    auto vumToFloat = reinterpret_cast<hostsim::StrVumToFloatFunction>(strVumToFloat_);
     ValueReading out;
     if (toStrVum == nullptr || vumToFloat == nullptr) return out;
     std::vector<char16_t> scratch(kTextCapacity, u'\0');
-    const std::u16string wide = host::utf16(value);
+    const std::u16string wide = hostsim::utf16(value);
     if (wide.size() >= kTextCapacity) return out;
     std::copy(wide.begin(), wide.end(), scratch.begin());
     if (toStrVum(scratch.data(), static_cast<std::int32_t>(kTextCapacity)) != 0) return out;
     out.valid = true;
-    out.normalForm = host::utf8(scratch.data());
+    out.normalForm = hostsim::utf8(scratch.data());
     out.number = static_cast<double>(vumToFloat(scratch.data()));
     return out;
 }

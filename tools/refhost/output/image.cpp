@@ -38,7 +38,7 @@ void Image::fillRect(int x, int y, int w, int h, std::uint32_t colour) {
     }
 }
 
-void Image::drawScaled(const host::Picture& bitmap, int x, int y, int scale, std::optional<std::uint32_t> keyedOut) {
+void Image::drawScaled(const hostsim::Picture& bitmap, int x, int y, int scale, std::optional<std::uint32_t> keyedOut) {
     for (int row = 0; row < bitmap.height; ++row) {
         for (int column = 0; column < bitmap.width; ++column) {
             if (bitmap.at(column, row) == keyedOut) continue;

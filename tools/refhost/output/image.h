@@ -24,7 +24,7 @@ public:
     void fillRect(int x, int y, int w, int h, std::uint32_t colour);
     // `bitmap` with every pixel a square of `scale`, its top-left corner at (x, y); pixels
     // of the colour `keyedOut` are not drawn, as a host that draws that colour transparent.
-    void drawScaled(const host::Picture& bitmap, int x, int y, int scale,
+    void drawScaled(const hostsim::Picture& bitmap, int x, int y, int scale,
                     std::optional<std::uint32_t> keyedOut = std::nullopt);
     // A ring of radius `r` and the given thickness centred on (cx, cy).
     void ring(int cx, int cy, int r, int thickness, std::uint32_t colour);

@@ -46,7 +46,7 @@ std::vector<std::string> startConsole(int /*argc*/, char** /*argv*/) {
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     for (int i = 1; wide != nullptr && i < count; ++i)
-        args.push_back(host::utf8(reinterpret_cast<const char16_t*>(wide[i])));
+        args.push_back(hostsim::utf8(reinterpret_cast<const char16_t*>(wide[i])));
     LocalFree(wide);
     return args;
 }

@@ -9,8 +9,8 @@ namespace {
 
 std::string languageList() {
     std::string list;
-    for (std::size_t i = 0; i < host::kLanguages.size(); ++i) {
-        list += (i == 0 ? "" : ", ") + std::to_string(host::kLanguages[i]) + " " + host::kLanguageFacts[i].name;
+    for (std::size_t i = 0; i < hostsim::kLanguages.size(); ++i) {
+        list += (i == 0 ? "" : ", ") + std::to_string(hostsim::kLanguages[i]) + " " + hostsim::kLanguageFacts[i].name;
     }
     return list;
 }

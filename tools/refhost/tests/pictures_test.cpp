@@ -18,7 +18,7 @@ std::uint8_t alphaAt(const Image& image, int x, int y) {
 TEST(Pictures, KeyedOutSymbolIsTransparentExactlyWhereTheTopLeftColourIs) {
     const Symbol symbol = attachedSession().symbol(0);
     ASSERT_TRUE(symbol.pixels.has_value());
-    const host::Picture& bitmap = *symbol.pixels;
+    const hostsim::Picture& bitmap = *symbol.pixels;
     const Image keyed = keyedSymbol(symbol);
     const Image stored = enlargedSymbol(symbol);
     ASSERT_EQ(keyed.width(), stored.width());

@@ -1,7 +1,7 @@
 // What a validation's summary says of its results: how many checks ran to a verdict, the
 // one cause behind several crashed checks, the call a step names; and that what a
 // library wrote stays readable in valid UTF-8.
-#include "refhost/validate/run_log.h"
+#include "refhost/validate/report/run_log.h"
 
 #include <gtest/gtest.h>
 

@@ -104,7 +104,7 @@ Element contact(std::uint16_t number, ElementPin pin0, ElementPin pin1, double s
 }
 
 ElementPin pin(std::uint16_t number, std::uint8_t flag, std::int16_t point) {
-    return {host::element::kRecordTag, number, flag, point};
+    return {hostsim::element::kRecordTag, number, flag, point};
 }
 
 struct ReadingCase {

@@ -11,13 +11,13 @@
 #include "refhost/shell/console.h"
 #include "refhost/shell/exit_codes.h"
 #include "refhost/shell/options.h"
-#include "refhost/validate/check.h"
-#include "refhost/validate/child.h"
-#include "refhost/validate/inputs.h"
-#include "refhost/validate/process.h"
-#include "refhost/validate/run_log.h"
-#include "refhost/validate/runner.h"
-#include "refhost/validate/scratch.h"
+#include "refhost/validate/checks/check.h"
+#include "refhost/validate/run/child.h"
+#include "refhost/validate/run/inputs.h"
+#include "refhost/validate/run/process.h"
+#include "refhost/validate/report/run_log.h"
+#include "refhost/validate/run/runner.h"
+#include "refhost/validate/run/scratch.h"
 
 namespace refhost::validate {
 namespace {
@@ -28,8 +28,8 @@ constexpr unsigned kJobs = 4;
 // The files a run checks: both beside refhost unless given.
 LibraryFiles filesOf(const Options& o) {
     return {
-        .library = o.dll.empty() ? host::programFolder() + host::pluginFile() : o.dll,
-        .valueText = o.valueText.empty() ? host::programFolder() + host::valueLibraryFile("pelmorad") : o.valueText};
+        .library = o.dll.empty() ? hostsim::programFolder() + hostsim::pluginFile() : o.dll,
+        .valueText = o.valueText.empty() ? hostsim::programFolder() + hostsim::valueLibraryFile("pelmorad") : o.valueText};
 }
 
 // What a check's process is started with: the run's paths, strictness and seed.

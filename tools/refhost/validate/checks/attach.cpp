@@ -1,0 +1,138 @@
+// Attaching with the host's library table, and the identity strings.
+#include <algorithm>
+#include <regex>
+
+#include "hostsim/host_blocks.h"
+#include "refhost/host/library_host.h"
+#include "refhost/host/library_texts.h"
+#include "refhost/validate/checks/check.h"
+
+namespace refhost::validate {
+namespace {
+
+using hostsim::WindowMessage;
+
+std::string describe(const std::vector<WindowMessage>& messages) {
+    std::string out;
+    for (const WindowMessage& m : messages) {
+        out += (out.empty() ? "" : ", ") + std::to_string(m.message);
+        if (!m.text.empty()) out += " " + shown(m.text);
+    }
+    return out.empty() ? "no message" : out;
+}
+
+// The messages of one report: 1029 asks for the buffer, 1028 and 1030 show it; the text
+// names the library and ends with its error number.
+bool isReport(const std::vector<WindowMessage>& messages, const hostsim::HostWindow& window, int error) {
+    if (messages.size() != 3) return false;
+    const auto buffer = reinterpret_cast<std::uintptr_t>(window.buffer());
+    const std::regex form("0101;[^;]+; .+, error = " + std::to_string(error));
+    return messages[0].message == 1029 && messages[0].wParam == 10000 && messages[0].lParam == 0 &&
+           messages[1].message == 1028 && messages[1].wParam == buffer && messages[2].message == 1030 &&
+           messages[2].wParam == buffer && std::regex_match(hostsim::utf8(messages[1].text), form);
+}
+
+// After an attach: whether the value check still reaches the value-text library (no
+// report of a missing function).
+std::vector<WindowMessage> valueCheckMessages(LibraryHost& host) {
+    host.window().clear();
+    const hostsim::TextBuffer buffer(5000, host.defaultList(0));
+    host.api().CtlValCompo(buffer.address(), 5000, 0, 9, 0, 0, 0);
+    return host.window().messages();
+}
+
+Outcome attachWithTable(CheckRun& run) {
+    LibraryHost& host = run.host();
+    hostsim::HostWindow& window = host.window();
+    Verdict verdict;
+    const auto attach = [&](const std::string& what, const hostsim::LibraryTable* table, std::uintptr_t to) {
+        run.step("PElectro with " + what);
+        window.clear();
+        host.api().PElectro(0, to, 9, table == nullptr ? 0 : table->reference(), 0);
+        return window.messages();
+    };
+    const std::uint32_t value = host.valueLibrary();
+    const hostsim::LibraryTable found({{u"other.dll", value}, {u"PELMORAD.DLL", value}});
+    std::vector<WindowMessage> seen = attach("another library, then PELMORAD.DLL", &found, window.handle());
+    verdict.expect(seen.empty(), "PElectro with another library, then PELMORAD.DLL", "no report", describe(seen));
+    seen = valueCheckMessages(host);
+    verdict.expect(seen.empty(), "CtlValCompo after it", "the value-text library found: no report", describe(seen));
+    const hostsim::LibraryTable zero({{u"x.dll", 0}});
+    seen = attach("an entry of handle 0", &zero, window.handle());
+    verdict.expect(isReport(seen, window, 1), "PElectro with an entry of handle 0",
+                   "1029, 1028 and 1030 with \"0101;<file>; <condition>, error = 1\"", describe(seen));
+    seen = valueCheckMessages(host);
+    verdict.expect(seen.empty(), "CtlValCompo after the failed attach", "the earlier attach kept: no report",
+                   describe(seen));
+    (void)attach("no table and no window", nullptr, 0);
+    seen = attach("an entry of handle 0 while attached to no window", &zero, 0);
+    verdict.expect(seen.empty(), "PElectro with an entry of handle 0 while attached to no window",
+                   "the report goes nowhere", describe(seen));
+    seen = attach("no table", nullptr, window.handle());
+    verdict.expect(seen.empty(), "PElectro with no table", "no report", describe(seen));
+    seen = valueCheckMessages(host);
+    verdict.expect(seen.empty(), "CtlValCompo after it", "the value-text library kept: no report", describe(seen));
+    host.attach();
+    return verdict.outcome();
+}
+
+// Identity with `maximum` for every pair, each buffer `maximum` + 1 bytes against a guard.
+void identityAt(LibraryHost& host, std::size_t maximum, std::vector<std::unique_ptr<hostsim::GuardedBlock>>& blocks) {
+    blocks.clear();
+    const std::size_t size = maximum % 256 + 1;
+    for (int i = 0; i < 5; ++i) {
+        blocks.push_back(std::make_unique<hostsim::GuardedBlock>(size));
+        blocks.back()->fill(std::byte{0xEE});
+    }
+    const auto at = [&](int i) { return blocks[static_cast<std::size_t>(i)]->address(); };
+    host.api().Identity(at(0), maximum, at(1), maximum, at(2), maximum, at(3), maximum, at(4), maximum);
+}
+
+Outcome identityWellFormed(CheckRun& run) {
+    LibraryHost& host = run.host();
+    run.step("Identity, each pair with the longest length, 255");
+    const std::vector<std::string> texts = host.identity();
+    Verdict verdict;
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const bool printable =
+            std::all_of(texts[i].begin(), texts[i].end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+        verdict.expect(printable && !texts[i].empty(), "identity string " + std::to_string(i + 1),
+                       "printable ASCII, not empty", "\"" + texts[i] + "\"");
+        longest = std::max(longest, texts[i].size());
+    }
+    std::vector<std::size_t> maxima = {0, 1, 256};
+    for (std::size_t m = 2; m <= longest; ++m) {
+        if (run.inputs().everyCapacity || m + 1 >= longest) maxima.push_back(m);
+    }
+    std::vector<std::unique_ptr<hostsim::GuardedBlock>> blocks;
+    for (const std::size_t maximum : maxima) {
+        run.step("Identity, each pair with length " + std::to_string(maximum) + " into as many bytes and one");
+        identityAt(host, maximum, blocks);
+        for (std::size_t i = 0; i < 5; ++i) {
+            const std::byte* b = blocks[i]->data();
+            const std::size_t length = std::min(texts[i].size(), maximum % 256);
+            const bool held =
+                static_cast<std::size_t>(b[0]) == length && std::memcmp(b + 1, texts[i].data(), length) == 0 &&
+                std::all_of(b + 1 + length, b + maximum % 256 + 1, [](std::byte x) { return x == std::byte{0xEE}; });
+            verdict.expect(held, "identity string " + std::to_string(i + 1) + ", length " + std::to_string(maximum),
+                           "the length byte " + std::to_string(length) + " and that many characters, nothing more",
+                           "the length byte " + std::to_string(static_cast<int>(b[0])));
+        }
+    }
+    return verdict.outcome();
+}
+
+const Check kChecks[] = {
+    {"attach.with-library-table",
+     "PElectro finds the value-text library, reports a zero handle as error 1, keeps the earlier attach", 1,
+     attachWithTable},
+    {"identity.well-formed", "five length-prefixed ASCII strings, cut at the length asked for, nothing written past it",
+     1, identityWellFormed},
+};
+
+}  // namespace
+
+std::span<const Check> attachChecks() { return kChecks; }
+
+}  // namespace refhost::validate

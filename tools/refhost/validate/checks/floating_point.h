@@ -1,0 +1,41 @@
+// The floating-point state a call must leave as it found it, read without changing it,
+// and the watch over the calls that broke the calling convention, which the host's call
+// helper sees in the 32-bit Windows build.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace refhost::validate {
+
+struct FloatingPoint {
+    std::uint16_t control = 0;
+    std::uint16_t status = 0;
+    std::uint16_t tags = 0xFFFF;  // every x87 register empty
+    std::uint32_t mxcsr = 0;
+};
+
+FloatingPoint readFloatingPoint();
+// Takes `control` and `mxcsr` on this thread, with no exception pending and the x87
+// register stack empty.
+void setFloatingPoint(std::uint16_t control, std::uint32_t mxcsr);
+// What changed from `before` to `after`, in the bits of hostsim::convention.
+std::uint32_t floatingPointProblems(const FloatingPoint& before, const FloatingPoint& after);
+// The problems in words: "esp, x87 control word".
+std::string problemNames(std::uint32_t problems);
+
+struct BrokenCall {
+    std::string exportName;
+    std::uint32_t problems;
+};
+
+// From now on a call that breaks the convention is noted instead of stopping the
+// program, and the floating-point setting of the calling thread is put back after it.
+void watchConventions();
+// The calls noted since the last time, on any thread.
+std::vector<BrokenCall> takeBrokenCalls();
+// The setting that is put back on this thread after a call that changed it.
+void expectFloatingPoint(const FloatingPoint& setting);
+
+}  // namespace refhost::validate

@@ -1,9 +1,0 @@
-// What the log says of a library a run was made with; the machine's own facts are in
-// machine_win32.cpp and machine_posix.cpp.
-#include "refhost/validate/run_log.h"
-
-namespace refhost::validate {
-
-LibraryFile libraryFile(const std::string& path) { return {path, fileDigest(path)}; }
-
-}  // namespace refhost::validate

@@ -1,0 +1,77 @@
+#include "refhost/validate/run/inputs.h"
+
+#include "hostsim/loader.h"
+#include "refhost/host/library_host.h"
+#include "refhost/host/raised_names.h"
+#include "refhost/shell/exit_codes.h"
+#include "refhost/validate/run/binary_kind.h"
+#include "refhost/validate/run/fault_watch.h"
+#include "refhost/validate/run/process.h"
+#include "refhost/validate/run/result_lines.h"
+#include "refhost/validate/run/scratch.h"
+
+namespace refhost::validate {
+namespace {
+
+constexpr const char* kValueTextHint = " (--valuetext names the simulator's pelmorad.dll)";
+
+// Why loading ended the probe's process, in the words of a check that did.
+std::string endingReason(const Ended& how, const Reported& reported, const std::string& printed) {
+    if (how.how == Ended::How::Quiet || how.how == Ended::How::TimedOut) return "it did not return (a hang)";
+    if (how.how == Ended::How::NotStarted) return "the process that loads it could not be started";
+    const std::string where = reported.faultAt.empty() ? "" : " at " + reported.faultAt;
+    if (reported.fault) return "it crashed while loading: " + errorText(*reported.fault) + where;
+    if (how.how == Ended::How::Signalled)
+        return "it crashed while loading: signal " + std::to_string(how.code) + " (" + signalName(how.code) + ")" +
+               where;
+    if (how.code >= 0xC0000000) return "it crashed while loading: " + errorText(how.code);
+    const std::string why = whyItEnded(printed);
+    return "its loading ended the process with exit code " + std::to_string(how.code) + (why.empty() ? "" : "; " + why);
+}
+
+}  // namespace
+
+void requireUsableInputs(const LibraryFiles& paths, double quietSeconds) {
+    const std::string program = thisProgram();
+    if (const auto problem = notLoadableHere(paths.valueText, program)) {
+        throw SetupError("the value-text library " + paths.valueText + " " + *problem + kValueTextHint);
+    }
+    if (const auto problem = notLoadableHere(paths.library, program)) {
+        throw SetupError("the library " + paths.library + " " + *problem);
+    }
+    const ScratchFile result("inputs.result");
+    const ScratchFile output("inputs.out");
+    const Ended how = runProcess(program,
+                                 {"validate", "--probe-inputs", "--dll", paths.library, "--valuetext", paths.valueText,
+                                  "--result", result.path()},
+                                 output.path(), result.path(), {quietSeconds, 120.0});
+    const Reported reported = readReported(readFile(result.path()));
+    if (reported.outcome && reported.outcome->status == Status::Passed) return;
+    if (reported.outcome) throw SetupError(reported.outcome->detail);
+    const bool valueText = reported.lastStep.starts_with("value text");
+    throw SetupError((valueText ? "the value-text library " + paths.valueText : "the library " + paths.library) +
+                     " cannot be used: " + endingReason(how, reported, readFile(output.path())));
+}
+
+void runInputsProcess(const LibraryFiles& paths, const std::string& resultFile) {
+    const LineFile file(resultFile);
+    watchFaults(file);
+    Outcome outcome;
+    writeStep(file, "value text: loading " + paths.valueText);
+    std::string problem = hostsim::valueTextProblem(paths.valueText);
+    if (!problem.empty()) problem += kValueTextHint;
+    if (problem.empty()) {
+        writeStep(file, "library: loading " + paths.library);
+        const auto [folder, name] = folderAndFile(paths.library);
+        const hostsim::Plugin library(folder, name);
+        if (!library.loaded()) problem = library.error();
+    }
+    if (!problem.empty()) {
+        outcome.status = Status::Failed;
+        outcome.detail = problem;
+    }
+    writeOutcome(file, outcome);
+    endProcessNow(0);
+}
+
+}  // namespace refhost::validate

@@ -1,0 +1,202 @@
+// The process runner under Windows: CreateProcessW, every check's process in a job that
+// ends with refhost, files through the wide API.
+#include <windows.h>
+
+#include <thread>
+#include <vector>
+
+#include "hostsim/host_blocks.h"
+#include "refhost/validate/run/file_path.h"
+#include "refhost/validate/run/process.h"
+#include "refhost/validate/run/process_watch.h"
+
+namespace refhost::validate {
+namespace {
+
+std::wstring wide(const std::string& text) {
+    const std::u16string units = hostsim::utf16(text);
+    return {units.begin(), units.end()};
+}
+
+// One argument as CommandLineToArgvW reads it back: in quotes, with the backslashes
+// before a quote doubled.
+void appendQuoted(std::wstring& line, const std::wstring& argument) {
+    line += L'"';
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        line += c;
+    }
+    line.append(backslashes * 2, L'\\');
+    line += L'"';
+}
+
+// The job every check's process is put in: it kills them when refhost ends, however it
+// ends, since the handle closes with it.
+HANDLE checkJob() {
+    static HANDLE job = [] {
+        HANDLE made = CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (made != nullptr) SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+        return made;
+    }();
+    return job;
+}
+
+// The attribute that lets a started process inherit the one handle named and no other:
+// a check's process that inherited another's output file (opened at the same moment by
+// another worker) would keep it open, and undeletable, for as long as it runs.
+class InheritOnly {
+public:
+    explicit InheritOnly(HANDLE handle) : handle_(handle) {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        storage_.resize(size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+        if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) return;
+        list_ = list;
+        if (!UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &handle_, sizeof(handle_), nullptr,
+                                       nullptr)) {
+            DeleteProcThreadAttributeList(list_);
+            list_ = nullptr;
+        }
+    }
+    ~InheritOnly() {
+        if (list_ != nullptr) DeleteProcThreadAttributeList(list_);
+    }
+    InheritOnly(const InheritOnly&) = delete;
+    InheritOnly& operator=(const InheritOnly&) = delete;
+    // Nothing where the system has no such attribute: every inheritable handle goes along.
+    [[nodiscard]] LPPROC_THREAD_ATTRIBUTE_LIST list() const { return list_; }
+
+private:
+    HANDLE handle_;
+    std::vector<char> storage_;
+    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
+
+}  // namespace
+
+LineFile::LineFile(const std::string& path)
+    : file_(reinterpret_cast<std::intptr_t>(CreateFileW(wide(path).c_str(), GENERIC_WRITE,
+                                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                                                        FILE_ATTRIBUTE_NORMAL, nullptr))) {}
+LineFile::~LineFile() { CloseHandle(reinterpret_cast<HANDLE>(file_)); }
+void LineFile::raw(const char* bytes, std::size_t size) const {
+    DWORD written = 0;
+    WriteFile(reinterpret_cast<HANDLE>(file_), bytes, static_cast<DWORD>(size), &written, nullptr);
+}
+void LineFile::line(std::string_view text) const {
+    const std::string whole = std::string(text) + "\n";
+    DWORD written = 0;
+    WriteFile(reinterpret_cast<HANDLE>(file_), whole.data(), static_cast<DWORD>(whole.size()), &written, nullptr);
+}
+
+Ended runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
+                 const std::string& reports, const TimeLimit& limit) {
+    std::wstring line;
+    appendQuoted(line, wide(program));
+    for (const std::string& arg : args) {
+        line += L' ';
+        appendQuoted(line, wide(arg));
+    }
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE out =
+        CreateFileW(wide(output).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const InheritOnly inheritOnly(out);
+    STARTUPINFOEXW start{};
+    start.StartupInfo.cb = inheritOnly.list() != nullptr ? sizeof(start) : sizeof(start.StartupInfo);
+    start.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    start.StartupInfo.hStdInput = nullptr;
+    start.StartupInfo.hStdOutput = out;
+    start.StartupInfo.hStdError = out;
+    start.lpAttributeList = inheritOnly.list();
+    const DWORD flags = CREATE_SUSPENDED | (inheritOnly.list() != nullptr ? EXTENDED_STARTUPINFO_PRESENT : 0);
+    PROCESS_INFORMATION child{};
+    Ended ended;
+    Watch watch(reports, limit);
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &start.StartupInfo,
+                        &child)) {
+        CloseHandle(out);
+        return ended;
+    }
+    CloseHandle(out);
+    if (checkJob() != nullptr) AssignProcessToJobObject(checkJob(), child.hProcess);
+    ResumeThread(child.hThread);
+    CloseHandle(child.hThread);
+    ended.how = Ended::How::Exited;
+    while (WaitForSingleObject(child.hProcess, 20) == WAIT_TIMEOUT) {
+        if (const auto over = watch.over()) {
+            TerminateProcess(child.hProcess, 1);
+            WaitForSingleObject(child.hProcess, INFINITE);
+            ended.how = *over;
+            break;
+        }
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(child.hProcess, &code);
+    ended.code = code;
+    CloseHandle(child.hProcess);
+    ended.seconds = watch.seconds();
+    return ended;
+}
+
+std::uint64_t fileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::string thisProgram() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return hostsim::utf8(reinterpret_cast<const char16_t*>(path));
+}
+
+const std::string& scratchFolder() {
+    static const std::string folder = [] {
+        wchar_t temporary[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temporary);
+        const std::string made = hostsim::utf8(reinterpret_cast<const char16_t*>(temporary)) + "refhost-validate-" +
+                                 std::to_string(GetCurrentProcessId());
+        CreateDirectoryW(wide(made).c_str(), nullptr);
+        return made + "\\";
+    }();
+    return folder;
+}
+
+std::string scratchPath(const std::string& tag) { return scratchFolder() + tag; }
+
+void removeScratchFolder() {
+    const std::string& folder = scratchFolder();
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(wide(folder + "*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                DeleteFileW(wide(folder + hostsim::utf8(reinterpret_cast<const char16_t*>(found.cFileName))).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(wide(folder).c_str());
+}
+
+void endWithParent() {}
+
+void removeFile(const std::string& path) { DeleteFileW(wide(path).c_str()); }
+
+std::string signalName(std::uint32_t) { return {}; }
+
+void endProcessNow(int code) {
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+    __builtin_unreachable();
+}
+
+}  // namespace refhost::validate
