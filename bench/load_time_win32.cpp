@@ -20,7 +20,8 @@ double median(std::vector<double> values) {
 }
 
 // One load, attach and unload of `path`, in seconds; negative when it does not load.
-double bringUp(const wchar_t* path, const hostsim::HostWindow& window, const hostsim::LibraryTable& table, double (*now)()) {
+double bringUp(const wchar_t* path, const hostsim::HostWindow& window, const hostsim::LibraryTable& table,
+               double (*now)()) {
     const double start = now();
     HMODULE module = LoadLibraryW(path);
     if (module == nullptr) return -1;

@@ -183,16 +183,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     attach(library);
     answerReports(answer);
-    const auto raised =
-        call([&] { api().CtlValCompo(buffer.address(), capacitySlot, kindSlot, languageSlot, ~hostsim::Slot{0}, 0, 1); });
+    const auto raised = call(
+        [&] { api().CtlValCompo(buffer.address(), capacitySlot, kindSlot, languageSlot, ~hostsim::Slot{0}, 0, 1); });
     const std::vector<std::u16string> reports = takeReports();
     note("error", raised);
     note("buffer", buffer.snapshot());
     note("reports", reports);
 
     if (library != ValueLibrary::Full) {
-        const std::u16string wanted =
-            library == ValueLibrary::NoStrVumToFloat ? hostsim::report::kNoStrVumToFloat : hostsim::report::kNoStrToStrVum;
+        const std::u16string wanted = library == ValueLibrary::NoStrVumToFloat ? hostsim::report::kNoStrVumToFloat
+                                                                               : hostsim::report::kNoStrToStrVum;
         expect(!raised, "a missing value-text function raised an error");
         expect(reports == reportsFor(answer, wanted), "a missing value-text function was not reported");
         expect(unitsOf(buffer) == before, "the buffer was written after a report");

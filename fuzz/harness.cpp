@@ -15,8 +15,9 @@
 namespace fuzz {
 namespace {
 
-constexpr std::array<std::uint32_t, 5> kErrorCodes = {hostsim::kRangeError, hostsim::kOverflowError, hostsim::kConversionError,
-                                                      hostsim::kListIndexError, hostsim::kNoMemoryError};
+constexpr std::array<std::uint32_t, 5> kErrorCodes = {hostsim::kRangeError, hostsim::kOverflowError,
+                                                      hostsim::kConversionError, hostsim::kListIndexError,
+                                                      hostsim::kNoMemoryError};
 
 // How often the re-entering handler ran since it was set up.
 std::size_t reEntries = 0;
@@ -46,7 +47,8 @@ void expectHeldDuringReport(std::optional<std::uint32_t> depth) {
     }
     prober->ask();
     probedDuringReport = true;
-    if (prober->answer(kDuringReport) == hostsim::LockAnswer::Got) fail("another thread got PluginLock during a report");
+    if (prober->answer(kDuringReport) == hostsim::LockAnswer::Got)
+        fail("another thread got PluginLock during a report");
 }
 
 // After a call: this thread no longer holds PluginLock. Under Windows another thread gets
@@ -158,7 +160,8 @@ void answerReports(WindowAnswer answer) {
         expectHeldDuringReport(depth);
         const hostsim::TextBuffer inner(300);
         api().GetCompo(inner.address(), 300, 9, 0);
-        if (hostsim::lockDepth() != depth) fail("a call from the window's handler did not leave the lock as it found it");
+        if (hostsim::lockDepth() != depth)
+            fail("a call from the window's handler did not leave the lock as it found it");
         if (inner.text() != catalogue(9)) fail("GetCompo from the window's handler did not write the catalogue");
     });
 }
@@ -186,7 +189,8 @@ std::optional<std::uint32_t> call(const std::function<void()>& body) {
 std::vector<std::u16string> takeReports() {
     std::vector<std::u16string> reports = session().window.reports();
     for (const std::u16string& report : reports) {
-        if (std::find(hostsim::report::kAll.begin(), hostsim::report::kAll.end(), report) == hostsim::report::kAll.end()) {
+        if (std::find(hostsim::report::kAll.begin(), hostsim::report::kAll.end(), report) ==
+            hostsim::report::kAll.end()) {
             fail("a report that is not one of the fixed texts: " + hostsim::utf8(report));
         }
     }
@@ -245,8 +249,8 @@ std::uint32_t capacityError(std::int32_t capacity) {
     return capacity == INT32_MIN ? hostsim::kOverflowError : hostsim::kRangeError;
 }
 
-void expectRefusedCapacity(std::optional<std::uint32_t> raised, std::int32_t capacity, const hostsim::TextBuffer& buffer,
-                           const std::vector<char16_t>& before) {
+void expectRefusedCapacity(std::optional<std::uint32_t> raised, std::int32_t capacity,
+                           const hostsim::TextBuffer& buffer, const std::vector<char16_t>& before) {
     expect(raised == capacityError(capacity), "a capacity below 1 did not raise its error");
     expect(unitsOf(buffer) == before, "the buffer was written under a capacity below 1");
 }

@@ -117,8 +117,8 @@ void expectLanguage(std::uint16_t language);
 std::uint32_t capacityError(std::int32_t capacity);
 // Checks a text export's call under a capacity below 1: it raised the capacity's error
 // and left the buffer as it was.
-void expectRefusedCapacity(std::optional<std::uint32_t> raised, std::int32_t capacity, const hostsim::TextBuffer& buffer,
-                           const std::vector<char16_t>& before);
+void expectRefusedCapacity(std::optional<std::uint32_t> raised, std::int32_t capacity,
+                           const hostsim::TextBuffer& buffer, const std::vector<char16_t>& before);
 
 // Checks a host text buffer after a call that wrote `full` under `capacity`: the first
 // capacity - 1 units of it (or fewer), a NUL, and every later unit as it was before.

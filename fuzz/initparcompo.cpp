@@ -262,7 +262,8 @@ struct HostMemory {
             std::memset(components.entry(i), 0x5C, hostsim::record::kSize);
             const auto kind = anyKind<std::uint16_t>(data);
             hostsim::write<std::uint16_t>(components.entry(i), hostsim::record::kKind, kind);
-            for (std::size_t t = 0; t < 20; ++t) hostsim::record::setParamText(components.entry(i), t, anyParamText(data));
+            for (std::size_t t = 0; t < 20; ++t)
+                hostsim::record::setParamText(components.entry(i), t, anyParamText(data));
         }
         std::memset(elements.first(), in.elementFill, static_cast<std::size_t>(in.elementEntries) * kElement);
         elements.setCount(in.elementCount);

@@ -97,7 +97,7 @@ Earlier setUpEarlier(FuzzedDataProvider& data, const std::array<std::uint32_t, 4
 
 // A table of up to six entries.
 std::vector<hostsim::LibraryTable::Entry> anyEntries(FuzzedDataProvider& data,
-                                                  const std::array<std::uint32_t, 4>& libraries) {
+                                                     const std::array<std::uint32_t, 4>& libraries) {
     const auto entryCount = data.ConsumeIntegralInRange<std::size_t>(0, 6);
     std::vector<hostsim::LibraryTable::Entry> entries;
     for (std::size_t i = 0; i < entryCount; ++i) {

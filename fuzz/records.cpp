@@ -37,7 +37,8 @@ using Size = std::pair<int, int>;
 
 // The handle in the host's variable is a live bitmap of `size` (0 when none is wanted);
 // SupImage then frees it and clears the variable, and no bitmap is left behind.
-void expectBitmapThenFree(const hostsim::GuardedBlock& variable, std::optional<Size> size, std::optional<int> liveBefore) {
+void expectBitmapThenFree(const hostsim::GuardedBlock& variable, std::optional<Size> size,
+                          std::optional<int> liveBefore) {
     const auto given = hostsim::read<std::uintptr_t>(variable.data(), 0);
     const std::optional<hostsim::Picture> bitmap = hostsim::readBitmap(given);
     const Size shown = bitmap ? Size{bitmap->width, bitmap->height} : Size{0, 0};
@@ -81,7 +82,8 @@ void checkPaletteIcon(std::int32_t entry, SlotNoise& slot) {
     if (entry == INT32_MAX) {
         note("variable kept", handle.snapshot() == untouched);
         expect(raised == hostsim::kOverflowError, "entry 2147483647 did not raise the overflow error");
-        expect(handle.snapshot() == untouched && hostsim::liveBitmaps() == before, "an overflowing entry stored a bitmap");
+        expect(handle.snapshot() == untouched && hostsim::liveBitmaps() == before,
+               "an overflowing entry stored a bitmap");
         return;
     }
     expect(!raised, "ImagCompo raised an error");

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // Up to 16 units of the text, NUL-terminated only when shorter.
     for (std::size_t u = 0; u < 16 && u <= position.size(); ++u) {
         hostsim::write<char16_t>(record.bytes, hostsim::record::kParamTexts + u * 2,
-                              u < position.size() ? position[u] : u'\0');
+                                 u < position.size() ? position[u] : u'\0');
     }
     const std::u16string entry0 = position.substr(0, std::min<std::size_t>(position.find(u'\0'), 16));
     const hostsim::GuardedBlock descriptor(hostsim::descriptor::kSize);

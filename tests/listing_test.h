@@ -23,8 +23,8 @@ struct Listing {
     }
 
     std::uint8_t print(std::uint32_t line, std::uint32_t capacity, std::uint32_t language) const {
-        return hostsim::plugin().api().PrintCompo(0x11, buffer.address(), capacity, line, language, 0x66, first.address(),
-                                               second.address(), endFlag.address(), 0xAA);
+        return hostsim::plugin().api().PrintCompo(0x11, buffer.address(), capacity, line, language, 0x66,
+                                                  first.address(), second.address(), endFlag.address(), 0xAA);
     }
     std::uint8_t print(std::uint32_t line, std::uint32_t language = 9) const {
         return print(line, static_cast<std::uint32_t>(buffer.capacity()), language);

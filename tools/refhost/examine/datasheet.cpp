@@ -222,8 +222,8 @@ std::string pageHtml(Session& session, std::uint16_t language) {
            sheet.page.local(page) + "</h1>\n";
     out += "<p>" + sheet.w(Word::Intro, {sheet.w(Word::LanguageName)}) + "</p>\n<nav>";
     for (std::uint32_t kind = 0; kind < kinds; ++kind) {
-        out += "<a href=\"#kind-" + std::to_string(kind) + "\">" + sheet.page.local(hostsim::utf8(palette->items[kind])) +
-               "</a>";
+        out += "<a href=\"#kind-" + std::to_string(kind) + "\">" +
+               sheet.page.local(hostsim::utf8(palette->items[kind])) + "</a>";
     }
     out += "</nav>\n";
     for (std::uint32_t kind = 0; kind < kinds; ++kind) {

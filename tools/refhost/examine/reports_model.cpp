@@ -53,7 +53,8 @@ std::string commonFieldsNote(const Element& e) {
     if (e.pinCount != 2) note += " PinCount " + std::to_string(e.pinCount);
     if (e.componentIndex != 0) note += " ComponentIndex " + std::to_string(e.componentIndex);
     if (e.reserved != 0) note += " offset 12 not 0";
-    if (e.pins[0].tag != hostsim::element::kRecordTag || e.pins[1].tag != hostsim::element::kRecordTag) note += " pin tag";
+    if (e.pins[0].tag != hostsim::element::kRecordTag || e.pins[1].tag != hostsim::element::kRecordTag)
+        note += " pin tag";
     for (int i = 5; i < 10; ++i) {
         if (e.values[i] != 0.0) note += " Values[" + std::to_string(i) + "] not 0";
     }

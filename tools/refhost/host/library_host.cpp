@@ -63,7 +63,8 @@ const std::vector<SchemaEntry>& LibraryHost::schema(std::uint32_t kind) {
     step("GetValCompo, item " + std::to_string(kind) + ", the schema that gives its defaults");
     std::u16string text;
     const auto raised = hostsim::catchRaised([&] {
-        text = askText([&](hostsim::Slot buffer, std::size_t capacity) { api().GetValCompo(buffer, capacity, kind, 9); });
+        text =
+            askText([&](hostsim::Slot buffer, std::size_t capacity) { api().GetValCompo(buffer, capacity, kind, 9); });
     });
     std::string problem = raised ? "GetValCompo raised " + errorText(*raised) : "";
     const auto parsed = raised ? std::nullopt : parseSchema(text, problem);

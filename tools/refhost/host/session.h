@@ -146,7 +146,9 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    [[nodiscard]] const std::vector<hostsim::LibraryTable::Entry>& libraryTable() const { return host_->libraryTable(); }
+    [[nodiscard]] const std::vector<hostsim::LibraryTable::Entry>& libraryTable() const {
+        return host_->libraryTable();
+    }
     [[nodiscard]] std::uintptr_t windowHandle() const { return host_->window().handle(); }
     [[nodiscard]] std::string pluginPath() const { return host_->libraryFile(); }
     [[nodiscard]] const hostsim::Plugin& plugin() const { return host_->plugin(); }

@@ -56,9 +56,9 @@ Expansion Session::expand(std::uint16_t kind, const std::vector<std::string>& pa
     std::uint16_t hostCounter = counter;
     std::uint16_t hostSlot = slot;
     out.raised = hostsim::catchRaised([&] {
-        out.result =
-            api().InitParCompo(0, 0, reinterpret_cast<hostsim::Slot>(&hostSlot), components.reference(),
-                               elements.reference(), 0, reinterpret_cast<hostsim::Slot>(&hostCounter), 0, language, 0, 0);
+        out.result = api().InitParCompo(0, 0, reinterpret_cast<hostsim::Slot>(&hostSlot), components.reference(),
+                                        elements.reference(), 0, reinterpret_cast<hostsim::Slot>(&hostCounter), 0,
+                                        language, 0, 0);
     });
     out.counterAfter = hostCounter;
     out.slotAfter = hostSlot;

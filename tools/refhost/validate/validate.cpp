@@ -12,10 +12,10 @@
 #include "refhost/shell/exit_codes.h"
 #include "refhost/shell/options.h"
 #include "refhost/validate/checks/check.h"
+#include "refhost/validate/report/run_log.h"
 #include "refhost/validate/run/child.h"
 #include "refhost/validate/run/inputs.h"
 #include "refhost/validate/run/process.h"
-#include "refhost/validate/report/run_log.h"
 #include "refhost/validate/run/runner.h"
 #include "refhost/validate/run/scratch.h"
 
@@ -27,9 +27,9 @@ constexpr unsigned kJobs = 4;
 
 // The files a run checks: both beside refhost unless given.
 LibraryFiles filesOf(const Options& o) {
-    return {
-        .library = o.dll.empty() ? hostsim::programFolder() + hostsim::pluginFile() : o.dll,
-        .valueText = o.valueText.empty() ? hostsim::programFolder() + hostsim::valueLibraryFile("pelmorad") : o.valueText};
+    return {.library = o.dll.empty() ? hostsim::programFolder() + hostsim::pluginFile() : o.dll,
+            .valueText =
+                o.valueText.empty() ? hostsim::programFolder() + hostsim::valueLibraryFile("pelmorad") : o.valueText};
 }
 
 // What a check's process is started with: the run's paths, strictness and seed.

@@ -37,7 +37,8 @@ Outcome sweep(CheckRun& run, std::uint32_t mask, bool pascalToo, const char* rul
     const Sweep calls(host, run.inputs());
     std::vector<std::optional<std::uint16_t>> settings = {std::nullopt};
     if (pascalToo)
-        settings.insert(settings.end(), std::begin(hostsim::kPascalControlWords), std::end(hostsim::kPascalControlWords));
+        settings.insert(settings.end(), std::begin(hostsim::kPascalControlWords),
+                        std::end(hostsim::kPascalControlWords));
     const FloatingPoint usual = readFloatingPoint();
     Verdict verdict;
     for (const std::optional<std::uint16_t>& control : settings) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "refhost/output/json.h"
-#include "refhost/validate/run/runner.h"
 #include "refhost/validate/report/sha256.h"
+#include "refhost/validate/run/runner.h"
 
 namespace refhost::validate {
 

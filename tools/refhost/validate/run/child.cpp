@@ -9,8 +9,8 @@
 #include "refhost/shell/console.h"
 #include "refhost/shell/exit_codes.h"
 #include "refhost/validate/checks/check.h"
-#include "refhost/validate/run/fault_watch.h"
 #include "refhost/validate/checks/floating_point.h"
+#include "refhost/validate/run/fault_watch.h"
 #include "refhost/validate/run/result_lines.h"
 
 namespace refhost::validate {
