@@ -66,6 +66,9 @@ public:
     [[nodiscard]] char16_t unit(std::size_t i) const { return units()[i]; }
     [[nodiscard]] std::vector<std::byte> snapshot() const { return block_.snapshot(); }
     void set(std::u16string_view initial);
+    // Every unit the marker and no NUL, so that each unit a call writes shows (the NUL of
+    // an empty initial text would hide a call's NUL at unit 0).
+    void markAll() { std::fill(units(), units() + block_.size() / 2, kMarker); }
 
 private:
     GuardedBlock block_;

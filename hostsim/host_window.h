@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct WindowMessage {
     std::uintptr_t wParam;
     std::intptr_t lParam;
     std::u16string text;  // the text in the report buffer when the message arrived
+    // The units after the text's NUL that are no longer as the host handed the buffer out
+    // (every unit the marker), up to the first: where a report wrote past its text.
+    std::optional<std::size_t> writtenPastText;
 };
 
 class HostWindow {
@@ -44,7 +48,7 @@ public:
     [[nodiscard]] std::vector<std::u16string> reports() const;
     void clear();
 
-    // The buffer message 1029 hands out.
+    // The buffer message 1029 hands out, every unit TextBuffer::kMarker when it does.
     [[nodiscard]] const char16_t* buffer() const { return buffer_; }
 
     // Handles one message the way the window procedure does; the result of the message.
@@ -59,7 +63,8 @@ private:
     std::function<void(const WindowMessage&)> handler_;
     bool givesBuffer_ = true;
     // The host's buffer, 10000 units that end against a guard page.
-    GuardedBlock bufferBlock_{10000 * sizeof(char16_t)};
+    static constexpr std::size_t kBufferUnits = 10000;
+    GuardedBlock bufferBlock_{kBufferUnits * sizeof(char16_t)};
     char16_t* buffer_ = reinterpret_cast<char16_t*>(bufferBlock_.data());
     std::unique_ptr<Native> native_;
     std::unique_ptr<Win32> win32_;

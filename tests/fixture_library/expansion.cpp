@@ -41,10 +41,13 @@ public:
           hostCounter_(pointerSlot(counter)),
           slot_(loadField<std::uint16_t>(hostSlot_, 0)) {}
 
-    // The first element's slot is cleared and the counter advanced once.
-    void begin() {
+    // The first element's slot is cleared and the counter advanced once; false (with a
+    // fault that raises nothing) when the slot is outside the array.
+    bool begin() {
+        if (faulty(Fault::SlotPastArraySilent) && slot_ >= array_.count()) return false;
         clear(array_.at(slot_));
         advanceCounter();
+        return true;
     }
     // Every later element: the next slot, cleared, and the next number.
     void next() {
@@ -59,20 +62,25 @@ public:
         storeField<std::uint32_t>(e, er::kTag, er::kRecordTag);
         storeField<std::uint16_t>(e, er::kElementType, type);
         storeField<std::uint32_t>(e, er::kComponentIndex, component);
-        storeField<std::uint32_t>(e, er::kReserved, 0);
+        storeField<std::uint32_t>(e, er::kReserved, faulty(Fault::ElementReserved) ? 1 : 0);
         storeField<std::uint16_t>(e, er::kElementNumber, number());
         storeField<std::uint16_t>(e, er::kPinCount, 2);
         for (std::size_t p = 0; p < 2; ++p) {
             const std::size_t pin = er::kPins + p * er::kPinSize;
             storeField<std::uint32_t>(e, pin + er::kPinTag, er::kRecordTag);
             storeField<std::uint16_t>(e, pin + er::kPinElementNumber, pins[p].number);
-            storeField<std::uint8_t>(e, pin + er::kPinFlag, pins[p].flag);
-            storeField<std::int16_t>(e, er::kPinPoints + p * 2, pins[p].point);
+            storeField<std::uint8_t>(e, pin + er::kPinFlag, faulty(Fault::PinFlag2) ? 2 : pins[p].flag);
+            const std::int16_t point = faulty(Fault::PinPointOutside) && pins[p].point >= 0 ? 4 : pins[p].point;
+            storeField<std::int16_t>(e, er::kPinPoints + p * 2, point);
         }
+        if (faulty(Fault::ElementByte6)) storeField<std::uint8_t>(e, 6, 0);
+        if (faulty(Fault::ElementByte71)) storeField<std::uint8_t>(e, 71, 0);
         for (std::size_t v = 0; v < 5; ++v) storeField<double>(e, er::kValues + v * 8, values[v]);
     }
     [[nodiscard]] std::uint16_t number() const { return loadField<std::uint16_t>(hostCounter_, 0); }
-    void handBackSlot() const { storeField<std::uint16_t>(hostSlot_, 0, slot_); }
+    void handBackSlot() const {
+        storeField<std::uint16_t>(hostSlot_, 0, faulty(Fault::SlotOffByOne) ? slot_ + 1 : slot_);
+    }
 
 private:
     // Checked by begin() and next() before it is written.
@@ -131,12 +139,12 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL InitParCompo(Slot, Slot index, Slot slot,
         const FixtureLock lock(frame);
         const StrVumToFloatFn toFloat = findStrVumToFloat();
         if (toFloat == nullptr) {
-            reportToHost(fixture::kReportNoStrVumToFloatExpand);
+            fixture::report(fixture::kReportNoStrVumToFloatExpand);
             return std::uint8_t{0};
         }
         const bool given = lowByte(useGiven) != 0;
         if (given && passed.isNull()) {
-            reportToHost(fixture::kReportEmptyVector);
+            fixture::report(fixture::kReportEmptyVector);
             return std::uint8_t{0};
         }
         const std::uint16_t component = low16(index);
@@ -148,7 +156,7 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL InitParCompo(Slot, Slot index, Slot slot,
         const CountedArray vector = given ? passed : CountedArray(nullptr, sizeof(double));
         rememberLanguage(low16(language));
         Elements out(elements, slot, counter);
-        out.begin();
+        if (!out.begin()) return std::uint8_t{0};
         const double kind = entry(vector, built, 0);
         if (kind == 0.0) expandButton(out, component, entry(vector, built, 1), entry(vector, built, 2));
         if (kind == 1.0) expandSelector(out, component, entry(vector, built, 1), entry(vector, built, 2));

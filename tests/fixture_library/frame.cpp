@@ -42,13 +42,18 @@ bool namesValueLibrary(const std::byte* entry) {
     std::size_t length = 0;
     while (length < kNameUnits && loadField<char16_t>(entry, length * 2) != u'\0') ++length;
     if (length != kName.size()) return false;
+    const bool folds = !faulty(Fault::NameCaseKept);
     for (std::size_t i = 0; i < length; ++i) {
         char16_t unit = loadField<char16_t>(entry, i * 2);
-        if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
+        if (folds && unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
         if (unit != kName[i]) return false;
     }
     return true;
 }
+
+// Changes ebx behind the compiler's back, as a hand-written routine that forgets to keep
+// it might: on x86-64 natively the register is rbx's lower half, changed all the same.
+[[gnu::noinline]] void clobberEbx() { asm volatile("notl %%ebx" : : : ); }
 
 }  // namespace
 
@@ -57,6 +62,14 @@ std::uint16_t rememberedLanguage() { return currentLanguage; }
 
 void writeText(char16_t* buffer, std::int32_t capacity, std::u16string_view text) {
     textLimit(capacity);
+    const auto length = static_cast<std::int32_t>(text.size());
+    const bool unterminated = (capacity == 1 && faulty(Fault::Capacity1NoNul)) ||
+                              (capacity == 2 && faulty(Fault::Capacity2NoNul)) ||
+                              (capacity == length && faulty(Fault::CapacityOneShortNoNul));
+    if (unterminated) {
+        std::copy_n(text.begin(), std::min(capacity, length), buffer);  // no room kept for the NUL
+        return;
+    }
     const bool overruns = kBreak == Break::Capacity || kBreak == Break::Overrun;
     const std::int32_t given = overruns && capacity < INT32_MAX ? capacity + 1 : capacity;
     HostTextWriter(buffer, given).append(text);
@@ -71,20 +84,24 @@ KOVASK_EXPORT void KOVASK_CALL PElectro(Slot, Slot window, Slot language, Slot t
         const FixtureLock lock(frame);
         const CountedArray entries = CountedArray::byReference(pointerSlot(table), kEntrySize);
         const std::uint32_t count = entries.count();
+        if (count == 0 && faulty(Fault::NoTableForgets)) rememberValueLibrary(0);
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::byte* entry = entries.at(i);
             const auto module = loadField<std::uint32_t>(entry, 36);
             if (module == 0) {
-                reportToHost(fixture::kReportHandleZero);
+                if (faulty(Fault::FailedAttachForgets)) rememberValueLibrary(0);
+                fixture::report(fixture::kReportHandleZero);
+                if (faulty(Fault::LockKeptAfterReport)) platform::lockEnter();
                 return;
             }
             if (namesValueLibrary(entry)) {
                 rememberValueLibrary(module);
-                break;
+                if (!faulty(Fault::ScanPastMatch)) break;
             }
         }
-        setHostWindow(window);
+        if (window != 0 || !faulty(Fault::WindowZeroKept)) setReportWindow(window);
         rememberLanguage(low16(language));
+        if (faulty(Fault::ReportOnAttach)) fixture::report(fixture::kReportHandleZero);
     });
 }
 
@@ -94,9 +111,12 @@ KOVASK_EXPORT void KOVASK_CALL Identity(Slot b1, Slot m1, Slot b2, Slot m2, Slot
     const Slot maxima[5] = {m1, m2, m3, m4, m5};
     for (std::size_t i = 0; i < 5; ++i) {
         auto* buffer = static_cast<std::uint8_t*>(pointerSlot(buffers[i]));
-        const std::size_t length = std::min<std::size_t>(kIdentity[i].size(), low32(maxima[i]) % 256);
+        const std::uint32_t asked = low32(maxima[i]);
+        const std::uint32_t most = faulty(Fault::IdentityNoModulo) ? std::min<std::uint32_t>(asked, 255) : asked % 256;
+        const std::size_t length = std::min<std::size_t>(kIdentity[i].size(), most);
         buffer[0] = static_cast<std::uint8_t>(length);
         std::memcpy(buffer + 1, kIdentity[i].data(), length);
+        if (faulty(Fault::IdentityNul) && length < most) buffer[length + 1] = 0;
     }
 }
 
@@ -107,6 +127,14 @@ KOVASK_EXPORT std::uint16_t KOVASK_CALL GetTypOp() {
         control ^= 0x0100;  // precision control
         asm volatile("fldcw %0" : : "m"(control));
     }
+    if (faulty(Fault::X87Stack)) asm volatile("fld1");
+    if (faulty(Fault::Mxcsr)) {
+        std::uint32_t mxcsr = 0;
+        asm volatile("stmxcsr %0" : "=m"(mxcsr));
+        mxcsr ^= 0x6000;  // rounding control
+        asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+    }
+    if (faulty(Fault::Ebx)) clobberEbx();
     return 2;
 }
 

@@ -1,5 +1,7 @@
 // The fixture's palette: the catalogue, the icons and symbols, and the listing.
+#include <atomic>
 #include <chrono>
+#include <climits>
 #include <mutex>
 #include <set>
 #include <string>
@@ -22,7 +24,8 @@ namespace fixture {
 
 std::u16string catalogueText(std::uint16_t language) {
     const std::u16string text = french(language) ? u"PFixtures;IBouton;ISélecteur;" : u"PFixtures;IButton;ISelector;";
-    return kBreak == Break::Overrun ? text.substr(text.find(u';') + 1) : text;
+    const bool noPage = kBreak == Break::Overrun || faulty(Fault::CatalogueNoPage);
+    return noPage ? text.substr(text.find(u';') + 1) : text;
 }
 
 }  // namespace fixture
@@ -37,21 +40,46 @@ constexpr std::u16string_view kIdentityLine = u"Fixture Fx V1.0 example.invalid 
 // DonneCompo after it.
 std::mutex bitmapLock;
 
-// The symbols handed out, which the broken variant's SupImage leaves alive; kept under
-// the lock that both exports hold.
+// The symbols handed out and not yet given back (the broken variant's SupImage leaves
+// them alive, a fault their variable set); kept under the lock that both exports hold.
 std::set<std::uintptr_t> symbolsHandedOut;
+
+// The last entry's icons handed out, for the fault that leaves them alive; ImagCompo
+// takes no lock, so they have one of their own.
+std::mutex lastIconsLock;
+std::set<std::uintptr_t> lastIconsHandedOut;
+
+// The calls of ImagCompo and of PrintCompo running now, for the faults that answer
+// otherwise when two meet.
+std::atomic<int> iconCalls{0};
+std::atomic<int> listingCalls{0};
 
 // How long the broken variant holds its first lock before it takes the second.
 constexpr auto kWhileLoading = std::chrono::milliseconds(1);
 
 std::uintptr_t loadIcon(std::int32_t entry) {
-    const std::int32_t number = checkedAdd(entry, 1);
+    if (entry == INT32_MAX && faulty(Fault::EntryOverflowSilent)) return 0;
+    std::int32_t number = checkedAdd(entry, 1);
+    const bool pastTheEnd = static_cast<std::size_t>(number) == kIconCount + 1 && faulty(Fault::IconPastTheEnd);
+    if (pastTheEnd || (number == 0 && faulty(Fault::IconMinusOne))) number = 1;
     if (number < 1 || static_cast<std::size_t>(number) > kIconCount) return 0;
-    return platform::loadBitmap(("IMAG" + std::to_string(number)).c_str());
+    const std::uintptr_t icon = platform::loadBitmap(("IMAG" + std::to_string(number)).c_str());
+    if (static_cast<std::size_t>(number) == kIconCount && faulty(Fault::LastIconKept)) {
+        const std::lock_guard<std::mutex> guard(lastIconsLock);
+        lastIconsHandedOut.insert(icon);
+    }
+    return icon;
+}
+
+// Whether SupImage leaves `given` alive, as a fault asks.
+bool keptAlive(std::uintptr_t given) {
+    if (kBreak == Break::Symbol && symbolsHandedOut.contains(given)) return true;
+    const std::lock_guard<std::mutex> guard(lastIconsLock);
+    return lastIconsHandedOut.erase(given) > 0;
 }
 
 std::uintptr_t loadSymbol(std::uint16_t kind) {
-    if (kind == kButton) return platform::loadBitmap("IMAGC2");
+    if (kind == kButton) return platform::loadBitmap(faulty(Fault::SymbolWrongSize) ? "IMAGC6" : "IMAGC2");
     if (kind == kSelector) return platform::loadBitmap("IMAGC6");
     return 0;
 }
@@ -74,6 +102,7 @@ KOVASK_EXPORT void KOVASK_CALL GetCompo(Slot buffer, Slot capacity, Slot languag
     callBoundaryVoid([&](platform::UnwindFrame& frame) {
         const FixtureLock lock(frame);
         rememberLanguage(low16(language));
+        if (signed32(capacity) < 1 && faulty(Fault::CapacityZeroSilent)) return;
         writeText(static_cast<char16_t*>(pointerSlot(buffer)), signed32(capacity), catalogueText(low16(language)));
     });
 }
@@ -86,6 +115,9 @@ KOVASK_EXPORT void KOVASK_CALL ImagCompo(Slot entry, Slot handle, Slot) {
             std::this_thread::sleep_for(kWhileLoading);
             const FixtureLock lock(frame);
             loaded = loadIcon(signed32(entry));
+        } else if (faulty(Fault::RaceIcon)) {
+            const CallInFlight call(iconCalls);
+            loaded = call.met() ? 0 : loadIcon(signed32(entry));
         } else {
             loaded = loadIcon(signed32(entry));
         }
@@ -102,9 +134,9 @@ KOVASK_EXPORT void KOVASK_CALL DonneCompo(Slot handle, Slot record, Slot withPoi
             bitmaps.lock();
         }
         const std::uintptr_t symbol = loadSymbol(recordKind(pointerSlot(record)));
-        if constexpr (kBreak == Break::Symbol) symbolsHandedOut.insert(symbol);
+        symbolsHandedOut.insert(symbol);
         storeField<std::uintptr_t>(pointerSlot(handle), 0, symbol);
-        if (lowByte(withPoints) != 0) placePoints(pointerSlot(record));
+        if (lowByte(withPoints) != 0 || faulty(Fault::SymbolPointsUnasked)) placePoints(pointerSlot(record));
     });
 }
 
@@ -112,8 +144,9 @@ KOVASK_EXPORT void KOVASK_CALL SupImage(Slot handle) {
     callBoundaryVoid([&](platform::UnwindFrame& frame) {
         const FixtureLock lock(frame);
         const auto given = loadField<std::uintptr_t>(pointerSlot(handle), 0);
-        if (kBreak != Break::Symbol || symbolsHandedOut.erase(given) == 0) platform::deleteBitmap(given);
-        storeField<std::uintptr_t>(pointerSlot(handle), 0, 0);
+        if (!keptAlive(given)) platform::deleteBitmap(given);
+        const bool symbol = symbolsHandedOut.erase(given) > 0;
+        storeField<std::uintptr_t>(pointerSlot(handle), 0, symbol && faulty(Fault::SymbolVariableSet) ? given : 0);
     });
 }
 
@@ -127,16 +160,27 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL PrintCompo(Slot, Slot buffer, Slot capaci
             lines = listingLines(rememberedLanguage());
         }
         const std::int32_t index = signed32(line);
-        if (index < 0) throw ListIndexError();
+        if (index < 0) {
+            if (faulty(Fault::ListingWritesBeforeError)) storeField<std::uint8_t>(pointerSlot(endFlag), 0, 0);
+            if (faulty(Fault::LineMinusOneSilent)) return std::uint8_t{0};
+            throw ListIndexError();
+        }
         const auto count = static_cast<std::int32_t>(lines.size());
         if (index > count) {
+            if (faulty(Fault::ListingWritesAtEnd)) writeText(static_cast<char16_t*>(pointerSlot(buffer)), 1, u"");
             storeField<std::uint8_t>(pointerSlot(endFlag), 0, 1);
             return std::uint8_t{0};
         }
-        const std::u16string text(index < count ? std::u16string_view(lines[static_cast<std::size_t>(index)])
-                                                : kIdentityLine);
+        if (signed32(capacity) < 1 && faulty(Fault::ListingCapacityZeroSilent)) return std::uint8_t{0};
+        std::u16string text(index < count ? std::u16string_view(lines[static_cast<std::size_t>(index)])
+                                          : kIdentityLine);
+        if (index == count && faulty(Fault::RaceIdentityLine)) {
+            const CallInFlight call(listingCalls);
+            if (call.met()) text += u" (busy)";
+        }
         writeText(static_cast<char16_t*>(pointerSlot(buffer)), signed32(capacity), text);
-        writeExtended(pointerSlot(first), index == 0 ? kExtendedMinusOne : kExtendedZero);
+        const bool minusOne = index == 0 && !faulty(Fault::ListingFirstNumber);
+        writeExtended(pointerSlot(first), minusOne ? kExtendedMinusOne : kExtendedZero);
         writeExtended(pointerSlot(second), kExtendedMinusOne);
         storeField<std::uint8_t>(pointerSlot(endFlag), 0, 0);
         return std::uint8_t{0};

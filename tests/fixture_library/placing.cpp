@@ -33,16 +33,35 @@ constexpr Geometry kButtonGeometry{16, 16, {{{0, 8}, {15, 8}}}, 2};
 constexpr Geometry kSelectorGeometry{
     32, 32, {{{0, 4}, {0, 11}, {0, 18}, {kBreak == Break::Point ? std::int16_t{32} : std::int16_t{4}, 0}}}, 4};
 
+// The unit of the name a fault writes in place of a NUL, if any.
+std::size_t strayNameUnit() {
+    if (faulty(Fault::NameNotPadded)) return 4;
+    if (faulty(Fault::NameTenthUnit)) return cr::kNameUnits - 1;
+    return cr::kNameUnits;
+}
+
 void writeName(void* record, std::uint16_t kind) {
     const std::u16string_view name = kind == kSelector ? u"Sel" : u"Btn";
-    for (std::size_t u = 0; u < cr::kNameUnits; ++u) {
-        storeField<char16_t>(record, cr::kName + u * 2, u < name.size() ? name[u] : u'\0');
+    const std::size_t units = cr::kNameUnits + (faulty(Fault::NameEleventhUnit) ? 1 : 0);
+    for (std::size_t u = 0; u < units; ++u) {
+        const char16_t pad = u == strayNameUnit() ? u'x' : u'\0';
+        storeField<char16_t>(record, cr::kName + u * 2, u < name.size() ? name[u] : pad);
     }
-    storeField<std::uint16_t>(record, cr::kFlags, loadField<std::uint16_t>(record, cr::kFlags) | 0x0080);
+    const std::uint16_t hostFlags = faulty(Fault::FlagsReplaced) ? 0 : loadField<std::uint16_t>(record, cr::kFlags);
+    storeField<std::uint16_t>(record, cr::kFlags, hostFlags | 0x0080);
+}
+
+// The bytes of the record a fault writes besides the fields of placing.
+void writeStrayBytes(void* record, std::uint16_t points) {
+    if (faulty(Fault::ByteAfterHeight)) storeField<std::uint8_t>(record, cr::kHeight + 2, 0);
+    if (faulty(Fault::PointSpareByte)) storeField<std::uint8_t>(record, cr::kPoints + 4, 0);
+    if (faulty(Fault::PointPastCount)) storeField<std::int16_t>(record, cr::kPoints + points * cr::kPointSize, 1);
 }
 
 std::byte* recordAt(Slot components, Slot index) {
-    return CountedArray::byReference(pointerSlot(components), cr::kSize).at(low16(index));
+    const CountedArray records = CountedArray::byReference(pointerSlot(components), cr::kSize);
+    if (faulty(Fault::ChangePastArraySilent) && low16(index) >= records.count()) return nullptr;
+    return records.at(low16(index));
 }
 
 }  // namespace
@@ -73,9 +92,11 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL MakeCompo(Slot, Slot index, Slot componen
         const FixtureLock lock(frame);
         rememberLanguage(low16(language));
         std::byte* record = recordAt(components, index);
+        if (record == nullptr) return std::uint8_t{1};
         placePoints(record);
         writeName(record, recordKind(record));
-        return std::uint8_t{1};
+        writeStrayBytes(record, loadField<std::uint16_t>(record, cr::kPointCount));
+        return faulty(Fault::MakeResult) ? std::uint8_t{2} : std::uint8_t{1};
     });
 }
 
@@ -84,7 +105,7 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL ChangeCompo(Slot, Slot index, Slot, Slot 
         const FixtureLock lock(frame);
         rememberLanguage(low16(language));
         std::byte* record = recordAt(components, index);
-        writeName(record, recordKind(record));
+        if (record != nullptr) writeName(record, recordKind(record));
         return std::uint8_t{0};
     });
 }
@@ -96,18 +117,27 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL NumChgCompo(Slot a, Slot index, Slot c, S
 
 // Only the selector has a position control: positions 1 to 3, labelled.
 KOVASK_EXPORT std::int32_t KOVASK_CALL TypeCompoVisual(ComponentRecordBytes record, Slot descriptor, Slot) {
-    if (recordKind(record.bytes) != kSelector) return 0;
+    const std::uint16_t kind = recordKind(record.bytes);
     void* d = pointerSlot(descriptor);
+    if (kind == kComponents && faulty(Fault::ControlPastTheItems)) {
+        storeField<double>(d, 8, 1.0);
+        return 1;
+    }
+    if (kind != kSelector) return 0;
     storeField<double>(d, 0, 1.0);
     storeField<double>(d, 8, double{kSelectorPositions});
     storeField<std::uint32_t>(d, 16, 0x00FFFFFF);
     storeField<double>(d, 24, 1.0);
     storeField<std::uint16_t>(d, 32, 3);
     storeField<std::uint8_t>(d, 34, 0);
-    constexpr std::u16string_view label = u"Position";  // the same in both languages
-    for (std::size_t u = 0; u <= label.size(); ++u) {
+    // The same in both languages; a fault's fills all 31 units.
+    const std::u16string_view label = faulty(Fault::LabelNoNul) ? u"Position of the selector, 1 to 3" : u"Position";
+    const std::size_t units = std::min<std::size_t>(label.size() + 1, 31);
+    for (std::size_t u = 0; u < units; ++u) {
         storeField<char16_t>(d, 36 + u * 2, u < label.size() ? label[u] : u'\0');
     }
     storeField<std::uint8_t>(d, 98, 0);
-    return 3;
+    if (faulty(Fault::DescriptorByte20)) storeField<std::uint8_t>(d, 20, 0);
+    if (faulty(Fault::DescriptorByte23)) storeField<std::uint8_t>(d, 23, 0);
+    return faulty(Fault::ControlType2) ? 2 : 3;
 }

@@ -23,10 +23,12 @@ constexpr std::int32_t kScratchUnits = 5000;
 std::u16string schema(std::uint32_t kind, std::uint16_t language) {
     const bool fr = french(language);
     if (kind == kButton) {
-        const std::u16string_view closed = kBreak == Break::Default ? u"btFalse;" : u"btfalse;";
+        const bool otherDefault = kBreak == Break::Default || (fr && faulty(Fault::FrenchDefault));
+        const std::u16string_view closed = otherDefault ? u"btFalse;" : u"btfalse;";
         return std::u16string(fr ? u"Fermé;" : u"Closed;") + std::u16string(closed) + u";" +
                (fr ? u"Courant max.;" : u"Max. current;") + u"ft0;A;";
     }
+    if (kind != kSelector) return u"Position;it1;;";  // only a fault asks past the items
     return std::u16string(u"Position;it1;;") + (fr ? u"Tension max.;" : u"Max. voltage;") + u"ft0;Volts;";
 }
 
@@ -65,7 +67,8 @@ KOVASK_EXPORT void KOVASK_CALL GetValCompo(Slot buffer, Slot capacity, Slot kind
     callBoundaryVoid([&](platform::UnwindFrame& frame) {
         const FixtureLock lock(frame);
         rememberLanguage(low16(language));
-        if (low32(kind) >= kComponents) return;
+        if (signed32(capacity) < 1 && faulty(Fault::SchemaNulBeforeError)) static_cast<char16_t*>(pointerSlot(buffer))[0] = u'\0';
+        if (low32(kind) >= kComponents && !(low32(kind) == kComponents && faulty(Fault::SchemaPastTheLast))) return;
         writeText(static_cast<char16_t*>(pointerSlot(buffer)), signed32(capacity),
                   schema(low32(kind), rememberedLanguage()));
     });
@@ -76,16 +79,19 @@ KOVASK_EXPORT void KOVASK_CALL CtlValCompo(Slot buffer, Slot capacity, Slot kind
     callBoundaryVoid([&](platform::UnwindFrame& frame) {
         const FixtureLock lock(frame);
         const StrVumToFloatFn toFloat = findStrVumToFloat();
-        if (toFloat == nullptr) return reportToHost(fixture::kReportNoStrVumToFloatCheck);
+        if (toFloat == nullptr) return fixture::report(fixture::kReportNoStrVumToFloatCheck);
         const StrToStrVumFn toNormalForm = findStrToStrVum();
-        if (toNormalForm == nullptr) return reportToHost(fixture::kReportNoStrToStrVum);
+        if (toNormalForm == nullptr) return fixture::report(fixture::kReportNoStrToStrVum);
         rememberLanguage(low16(language));
         auto* text = static_cast<char16_t*>(pointerSlot(buffer));
         const std::int32_t given = signed32(capacity);
+        if (given == 0 && faulty(Fault::ValueCheckWritesAtZero)) text[0] = u'\0';
+        if (given == 0 && faulty(Fault::ValueCheckWritesPastZero)) text[1] = u'\0';
         std::vector<std::u16string> values =
             splitList(boundedText(text, given < 1 ? 0 : static_cast<std::size_t>(given)));
         if (values.empty()) return;
         if (low32(kind) < kComponents) {
+            if (values.size() < 2 && faulty(Fault::ShortListSilent)) return;
             if (values.size() < 2) throw ListIndexError();
             values[0] = checkedFirst(low32(kind), values[0]);
             values[1] = normalised(values[1], toFloat, toNormalForm);
@@ -93,5 +99,6 @@ KOVASK_EXPORT void KOVASK_CALL CtlValCompo(Slot buffer, Slot capacity, Slot kind
         std::u16string list;
         for (const std::u16string& value : values) list += value + u";";
         writeText(text, given, list);
+        if (low32(kind) == kSelector && faulty(Fault::ReportOnValueCheck)) fixture::report(fixture::kReportNoStrToStrVum);
     });
 }

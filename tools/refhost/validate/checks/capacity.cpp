@@ -100,7 +100,8 @@ std::vector<std::int32_t> capacitiesFor(std::int32_t length, const Inputs& input
 // units of its list, so a cut list may raise the list-index error and leave the buffer.
 void expectCut(Verdict& verdict, const TextCall& t, const std::u16string& whole, std::int32_t capacity) {
     const std::string what = t.what + ", capacity " + std::to_string(capacity);
-    const hostsim::TextBuffer buffer(static_cast<std::size_t>(capacity), t.input);
+    hostsim::TextBuffer buffer(static_cast<std::size_t>(capacity), t.input);
+    if (t.input.empty()) buffer.markAll();
     const std::vector<std::byte> before = buffer.snapshot();
     const bool readsItsInput = !t.input.empty();
     std::optional<std::uint32_t> raised;
@@ -142,8 +143,13 @@ Outcome capacityNeverOverrun(CheckRun& run) {
     Verdict verdict;
     for (const TextCall& t : textCalls(run, host, run.inputs())) {
         run.step(t.what + ", capacity 5000");
-        const hostsim::TextBuffer large(5000, t.input);
+        hostsim::TextBuffer large(5000, t.input);
+        if (t.input.empty()) large.markAll();
+        const std::vector<std::byte> untouched = large.snapshot();
         t.call(large.address(), 5000);
+        // A line past a listing's end writes no text (a catalogue without its page entry has
+        // one line fewer than its items suggest): nothing to cut.
+        if (t.input.empty() && large.snapshot() == untouched) continue;
         const std::u16string whole = large.text();
         for (const std::int32_t capacity : capacitiesFor(static_cast<std::int32_t>(whole.size()), run.inputs())) {
             run.step(t.what + ", capacity " + std::to_string(capacity) + ", into a buffer of exactly that size");

@@ -42,7 +42,8 @@ Provoked watching(Take take, const std::function<void()>& call) {
 ErrorCase textCase(LibraryHost& host, std::string what, std::vector<std::uint32_t> codes,
                    std::function<void(const hostsim::Exports&, Slot)> call) {
     return {std::move(what), std::move(codes), [&host, call] {
-                const hostsim::TextBuffer buffer(8);
+                hostsim::TextBuffer buffer(8);
+                buffer.markAll();
                 return watching([&] { return buffer.snapshot(); }, [&] { call(host.api(), buffer.address()); });
             }};
 }
@@ -50,7 +51,8 @@ ErrorCase textCase(LibraryHost& host, std::string what, std::vector<std::uint32_
 ErrorCase listingCase(LibraryHost& host, std::string what, std::uint32_t code, std::int32_t line,
                       std::int32_t capacity) {
     return {std::move(what), {code}, [&host, line, capacity] {
-                const hostsim::TextBuffer buffer(8);
+                hostsim::TextBuffer buffer(8);
+                buffer.markAll();
                 hostsim::GuardedBlock numbers(21);
                 numbers.fill(std::byte{0xEE});
                 std::byte* n = numbers.data();

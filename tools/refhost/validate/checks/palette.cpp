@@ -74,7 +74,8 @@ struct ListingLine {
 };
 
 ListingLine listingLine(LibraryHost& host, std::uint32_t line) {
-    const hostsim::TextBuffer buffer(512);
+    hostsim::TextBuffer buffer(512);
+    buffer.markAll();
     const std::vector<std::byte> before = buffer.snapshot();
     hostsim::GuardedBlock block(21);
     block.fill(std::byte{0xEE});

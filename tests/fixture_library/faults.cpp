@@ -1,0 +1,102 @@
+// The fault a run asks for: FIXTURE_FAULT names one, read once, in the process that
+// loads the fixture (a validator check's).
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+#include "fixture_library/fixture_library.h"
+
+namespace fixture {
+namespace {
+
+constexpr std::pair<Fault, std::string_view> kFaultNames[] = {
+    {Fault::ReportOnAttach, "report-on-attach"},
+    {Fault::NameCaseKept, "name-case-kept"},
+    {Fault::ScanPastMatch, "scan-past-match"},
+    {Fault::FailedAttachForgets, "failed-attach-forgets"},
+    {Fault::NoTableForgets, "no-table-forgets"},
+    {Fault::WindowZeroKept, "window-zero-kept"},
+    {Fault::ReportPastNul, "report-past-nul"},
+    {Fault::ReportOrder, "report-order"},
+    {Fault::ReportWithoutBuffer, "report-without-buffer"},
+    {Fault::LockKeptAfterReport, "lock-kept-after-report"},
+    {Fault::IdentityNul, "identity-nul"},
+    {Fault::IdentityNoModulo, "identity-no-modulo"},
+    {Fault::X87Stack, "x87-stack"},
+    {Fault::Mxcsr, "mxcsr"},
+    {Fault::Ebx, "ebx"},
+    {Fault::CatalogueNoPage, "catalogue-no-page"},
+    {Fault::IconPastTheEnd, "icon-past-the-end"},
+    {Fault::IconMinusOne, "icon-minus-one"},
+    {Fault::LastIconKept, "last-icon-kept"},
+    {Fault::SymbolVariableSet, "symbol-variable-set"},
+    {Fault::ListingWritesAtEnd, "listing-writes-at-end"},
+    {Fault::ListingFirstNumber, "listing-first-number"},
+    {Fault::ListingWritesBeforeError, "listing-writes-before-error"},
+    {Fault::LineMinusOneSilent, "line-minus-one-silent"},
+    {Fault::ListingCapacityZeroSilent, "listing-capacity-zero-silent"},
+    {Fault::CapacityZeroSilent, "capacity-zero-silent"},
+    {Fault::EntryOverflowSilent, "entry-overflow-silent"},
+    {Fault::RaceIcon, "race-icon"},
+    {Fault::RaceIdentityLine, "race-identity-line"},
+    {Fault::Capacity1NoNul, "capacity-1-no-nul"},
+    {Fault::Capacity2NoNul, "capacity-2-no-nul"},
+    {Fault::CapacityOneShortNoNul, "capacity-one-short-no-nul"},
+    {Fault::ValueCheckWritesAtZero, "value-check-writes-at-zero"},
+    {Fault::ValueCheckWritesPastZero, "value-check-writes-past-zero"},
+    {Fault::MakeResult, "make-result"},
+    {Fault::FlagsReplaced, "flags-replaced"},
+    {Fault::NameEleventhUnit, "name-eleventh-unit"},
+    {Fault::NameNotPadded, "name-not-padded"},
+    {Fault::NameTenthUnit, "name-tenth-unit"},
+    {Fault::ByteAfterHeight, "byte-after-height"},
+    {Fault::PointSpareByte, "point-spare-byte"},
+    {Fault::PointPastCount, "point-past-count"},
+    {Fault::ChangePastArraySilent, "change-past-array-silent"},
+    {Fault::SymbolWrongSize, "symbol-wrong-size"},
+    {Fault::SymbolPointsUnasked, "symbol-points-unasked"},
+    {Fault::ControlType2, "control-type-2"},
+    {Fault::ControlPastTheItems, "control-past-the-items"},
+    {Fault::DescriptorByte20, "descriptor-byte-20"},
+    {Fault::DescriptorByte23, "descriptor-byte-23"},
+    {Fault::LabelNoNul, "label-no-nul"},
+    {Fault::SchemaPastTheLast, "schema-past-the-last"},
+    {Fault::SchemaNulBeforeError, "schema-nul-before-error"},
+    {Fault::FrenchDefault, "french-default"},
+    {Fault::ReportOnValueCheck, "report-on-value-check"},
+    {Fault::ShortListSilent, "short-list-silent"},
+    {Fault::ElementByte6, "element-byte-6"},
+    {Fault::ElementByte71, "element-byte-71"},
+    {Fault::SlotOffByOne, "slot-off-by-one"},
+    {Fault::SlotPastArraySilent, "slot-past-array-silent"},
+    {Fault::PinFlag2, "pin-flag-2"},
+    {Fault::PinPointOutside, "pin-point-outside"},
+    {Fault::ElementReserved, "element-reserved"},
+};
+
+Fault askedFault() {
+    const char* asked = std::getenv("FIXTURE_FAULT");
+    if (asked == nullptr) return Fault::None;
+    for (const auto& [fault, name] : kFaultNames) {
+        if (name == asked) return fault;
+    }
+    return Fault::None;
+}
+
+}  // namespace
+
+bool faulty(Fault fault) {
+    static const Fault asked = askedFault();
+    return fault == asked;
+}
+
+CallInFlight::CallInFlight(std::atomic<int>& running) : running_(running), met_(++running > 1) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    met_ = met_ || running_.load() > 1;
+}
+
+CallInFlight::~CallInFlight() { --running_; }
+
+}  // namespace fixture
