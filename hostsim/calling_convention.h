@@ -18,7 +18,7 @@ struct RecordByValue {
 
 namespace detail {
 // Hands a call that broke the calling convention to the handler in force.
-void conventionBroken(const char* name, std::uint32_t problems);
+void conventionBroken(const char* name, std::uint32_t problems, std::uint32_t slotBytes);
 }  // namespace detail
 
 }  // namespace hostsim

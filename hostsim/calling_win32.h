@@ -27,7 +27,7 @@ R callExport(const char* name, const void* fn, A... args) {
     std::uint32_t problems = 0;
     const std::uint32_t eax =
         kovask_invoke_stdcall(fn, slots.data(), static_cast<std::uint32_t>(slots.size()), &problems);
-    if (problems != 0) conventionBroken(name, problems);
+    if (problems != 0) conventionBroken(name, problems, static_cast<std::uint32_t>(slots.size() * 4));
     if constexpr (!std::is_void_v<R>) return static_cast<R>(eax);
 }
 

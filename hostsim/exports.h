@@ -23,13 +23,17 @@ inline constexpr std::uint32_t kControlWord = 64;        // the x87 control word
 inline constexpr std::uint32_t kMxcsr = 128;             // the MXCSR controls
 inline constexpr std::uint32_t kPendingException = 256;  // an x87 exception the caller unmasks
 inline constexpr std::uint32_t kRegisterStack = 512;     // values left on the x87 register stack
+inline constexpr std::uint32_t kProblemBits = 0xFFFF;    // with kStackPointer, bits 16-31 are
+// the bytes the callee left on the stack, signed (negative: it removed too many)
+inline std::int32_t bytesLeft(std::uint32_t problems) { return static_cast<std::int16_t>(problems >> 16); }
 }  // namespace convention
 
 // What happens after a call that broke the calling convention (Windows only; `problems`
-// as kovask_invoke_stdcall counts them). By default the program stops with the report; a
-// host that goes on after it, such as the validator, puts a handler of its own here. The
-// stack pointer is the caller's again when the handler runs.
-using ConventionHandler = void (*)(const char* name, std::uint32_t problems);
+// as kovask_invoke_stdcall counts them, `slotBytes` the bytes of the slots the call was
+// given). By default the program stops with the report; a host that goes on after it,
+// such as the validator, puts a handler of its own here. The stack pointer is the
+// caller's again when the handler runs; the floating-point state is still the callee's.
+using ConventionHandler = void (*)(const char* name, std::uint32_t problems, std::uint32_t slotBytes);
 void setConventionHandler(ConventionHandler handler);
 
 template <class Signature>

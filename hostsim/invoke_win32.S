@@ -9,7 +9,8 @@
 #                                uint32_t* problems)
 # problems: 1 ebx, 2 esi, 4 edi, 8 esp, 16 the stack mark, 32 ebp changed by the callee;
 # 64 the x87 control word, 128 the MXCSR controls changed; 256 an unmasked x87 exception
-# pending; 512 values left on the x87 register stack.
+# pending; 512 values left on the x87 register stack; with 8, bits 16-31 the bytes the
+# callee left on the stack, a signed 16-bit number (negative when it removed too many).
     .text
     .globl _kovask_invoke_stdcall
 _kovask_invoke_stdcall:
@@ -50,7 +51,10 @@ _kovask_invoke_stdcall:
     cmpl %edx, %esp
     je 6f
     orl $8, %ecx
-    movl %edx, %esp
+    subl %esp, %edx             # the bytes the callee left (negative: it removed too many)
+    shll $16, %edx              # in bits 16-31 of the problems
+    orl %edx, %ecx
+    leal -28(%ebp), %esp
 6:  cmpl $0xC0FFEE11, (%esp)
     je 7f
     orl $16, %ecx

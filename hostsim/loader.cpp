@@ -19,11 +19,12 @@ void bindExport(Export<Sig>& slot, const char* name, const Plugin& plugin) {
 }  // namespace
 
 namespace {
-void stopOnBrokenConvention(const char* name, std::uint32_t problems) {
+void stopOnBrokenConvention(const char* name, std::uint32_t problems, std::uint32_t slotBytes) {
     std::fprintf(stderr,
                  "%s broke the stdcall convention (problems 0x%x: 1 ebx, 2 esi, 4 edi, 8 esp, 16 mark, 32 ebp, "
-                 "64 x87 control word, 128 MXCSR, 256 x87 exception pending, 512 x87 stack not empty)\n",
-                 name, problems);
+                 "64 x87 control word, 128 MXCSR, 256 x87 exception pending, 512 x87 stack not empty; "
+                 "%u bytes of slots, %d left on the stack)\n",
+                 name, problems & convention::kProblemBits, slotBytes, convention::bytesLeft(problems));
     std::fflush(stderr);
     std::_Exit(3);
 }
@@ -35,7 +36,9 @@ void setConventionHandler(ConventionHandler handler) {
 }
 
 namespace detail {
-void conventionBroken(const char* name, std::uint32_t problems) { conventionHandler.load()(name, problems); }
+void conventionBroken(const char* name, std::uint32_t problems, std::uint32_t slotBytes) {
+    conventionHandler.load()(name, problems, slotBytes);
+}
 }  // namespace detail
 
 std::string programFolder() {

@@ -2,12 +2,14 @@
 """refhost validate run as a user runs it (under Wine with --wine).
 
   validate_e2e.py --refhost R [--wine] [--library L] --fails CHECK[,CHECK]|none [--crash [CHECK]]
-                  [--time-limit S]
+                  [--time-limit S] [--fault NAME] [--exclude REGEX]
       one run against L (by default the plug-in beside R): exactly the CHECKs fail, every
       other check passes or is skipped for its stated reason, --json and --log give the
       documented format, and the run's scratch folder is gone; with --crash, the failed
       checks' processes (or that of the CHECK named) crashed or hung, every other check is
       reported all the same, and the summary names the cause and the checks it stopped.
+      --fault runs the fixture with that fault (FIXTURE_FAULT); --exclude leaves checks
+      out as refhost's own option does.
   validate_e2e.py --refhost R [--wine] --command-line --readme README.md
       the options: selection, --only-failed, --list against the README's table, the exit
       codes of a wrong command line and of a missing library.
@@ -83,7 +85,8 @@ def one_run():
         log = os.path.join(folder, "validate.json")
         chosen = ["--dll", library] if ARGS.library else []
         limit = ["--time-limit", ARGS.time_limit] if ARGS.time_limit else []
-        result = refhost("validate", *chosen, *limit, "--json", "--log", log)
+        left_out = ["--exclude", ARGS.exclude] if ARGS.exclude else []
+        result = refhost("validate", *chosen, *limit, *left_out, "--json", "--log", log)
         problems = []
         expect = lambda held, problem: held or problems.append(problem)
         expect(result.returncode == (CHECKS_FAILED if fails else 0), f"exit code {result.returncode}: {result.stderr.decode()}")
@@ -101,7 +104,8 @@ def one_run():
     checks = doc["checks"]
     kovask = os.path.basename(library).lower() in ("kovask.dll", "libkovask.so")
     names = [c["name"] for c in checks]
-    expect(names == [n for n, level in listed().items() if level <= 5], f"checks run: {names}")
+    chosen = [n for n, level in listed().items() if level <= 5 and not (ARGS.exclude and re.search(ARGS.exclude, n))]
+    expect(names == chosen, f"checks run: {names}")
     failed = [c["name"] for c in checks if c["status"] == "failed"]
     expect(failed == fails, f"failed: {failed}, not {fails}")
     for c in checks:
@@ -120,7 +124,7 @@ def one_run():
     expect(not os.path.exists(native_path(doc["scratch"])), f"the scratch folder {doc['scratch']} is left")
     for problem in problems:
         print("validate:", problem, file=sys.stderr)
-    print(f"validate {os.path.basename(library)}: {len(checks)} checks, failed {failed}, "
+    print(f"validate {os.path.basename(library)}{' with ' + ARGS.fault if ARGS.fault else ''}: {len(checks)} checks, failed {failed}, "
           f"{doc['summary']['seconds']:.1f} s, {len(problems)} problems")
     return 1 if problems else 0
 
@@ -311,7 +315,11 @@ def main():
     parser.add_argument("--time-limit")
     parser.add_argument("--command-line", action="store_true")
     parser.add_argument("--readme")
+    parser.add_argument("--fault")
+    parser.add_argument("--exclude")
     ARGS = parser.parse_args()
+    if ARGS.fault:
+        os.environ["FIXTURE_FAULT"] = ARGS.fault  # read by the fixture in each check's process
     host.Args.refhost, host.Args.wine = ARGS.refhost, ARGS.wine
     if not ARGS.command_line:
         return one_run()

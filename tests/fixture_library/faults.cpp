@@ -93,7 +93,7 @@ bool faulty(Fault fault) {
 }
 
 CallInFlight::CallInFlight(std::atomic<int>& running) : running_(running), met_(++running > 1) {
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     met_ = met_ || running_.load() > 1;
 }
 

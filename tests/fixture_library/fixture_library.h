@@ -58,57 +58,57 @@ enum class Fault {
     Mxcsr,             // GetTypOp changes the SSE rounding
     Ebx,               // GetTypOp changes ebx (Windows)
     // the palette
-    CatalogueNoPage,          // the catalogue has no page entry
-    IconPastTheEnd,           // the entry past the last has an icon
-    IconMinusOne,             // entry -1 has an icon
-    LastIconKept,             // SupImage leaves the last entry's icon alive
-    SymbolVariableSet,        // SupImage on a symbol leaves the host's variable set
-    ListingWritesAtEnd,       // the line after the identity line writes the buffer
-    ListingFirstNumber,       // the page line's first number is 0
-    ListingWritesBeforeError, // line -1 writes the end flag before it raises
-    LineMinusOneSilent,       // line -1 raises nothing
+    CatalogueNoPage,            // the catalogue has no page entry
+    IconPastTheEnd,             // the entry past the last has an icon
+    IconMinusOne,               // entry -1 has an icon
+    LastIconKept,               // SupImage leaves the last entry's icon alive
+    SymbolVariableSet,          // SupImage on a symbol leaves the host's variable set
+    ListingWritesAtEnd,         // the line after the identity line writes the buffer
+    ListingFirstNumber,         // the page line's first number is 0
+    ListingWritesBeforeError,   // line -1 writes the end flag before it raises
+    LineMinusOneSilent,         // line -1 raises nothing
     ListingCapacityZeroSilent,  // a listing line into capacity 0 raises nothing
-    CapacityZeroSilent,       // GetCompo into capacity 0 raises nothing
-    EntryOverflowSilent,      // ImagCompo's entry 2147483647 raises nothing
-    RaceIcon,                 // ImagCompo gives no icon while another ImagCompo runs
-    RaceIdentityLine,         // the identity line differs while another PrintCompo runs
+    CapacityZeroSilent,         // GetCompo into capacity 0 raises nothing
+    EntryOverflowSilent,        // ImagCompo's entry 2147483647 raises nothing
+    RaceIcon,                   // ImagCompo gives no icon while another ImagCompo runs
+    RaceIdentityLine,           // the identity line differs while another PrintCompo runs
     // the texts' capacities
-    Capacity1NoNul,           // capacity 1: the first unit, no NUL
-    Capacity2NoNul,           // capacity 2: the first two units, no NUL
-    CapacityOneShortNoNul,    // a capacity of the text's length: the whole text, no NUL
-    ValueCheckWritesAtZero,   // CtlValCompo writes a NUL into capacity 0
-    ValueCheckWritesPastZero, // CtlValCompo writes a NUL one unit past capacity 0
+    Capacity1NoNul,            // capacity 1: the first unit, no NUL
+    Capacity2NoNul,            // capacity 2: the first two units, no NUL
+    CapacityOneShortNoNul,     // a capacity of the text's length: the whole text, no NUL
+    ValueCheckWritesAtZero,    // CtlValCompo writes a NUL into capacity 0
+    ValueCheckWritesPastZero,  // CtlValCompo writes a NUL one unit past capacity 0
     // placing, the symbol and the control
-    MakeResult,          // MakeCompo answers 2
-    FlagsReplaced,       // MakeCompo replaces the host's flag bits
-    NameEleventhUnit,    // the name is written with an 11th unit
-    NameNotPadded,       // a unit after the name's NUL is not NUL
-    NameTenthUnit,       // the name's 10th unit is not NUL
-    ByteAfterHeight,     // MakeCompo writes the byte after the height
-    PointSpareByte,      // MakeCompo writes a byte of a point entry that is the host's
-    PointPastCount,      // MakeCompo writes a point past those it counts
+    MakeResult,             // MakeCompo answers 2
+    FlagsReplaced,          // MakeCompo replaces the host's flag bits
+    NameEleventhUnit,       // the name is written with an 11th unit
+    NameNotPadded,          // a unit after the name's NUL is not NUL
+    NameTenthUnit,          // the name's 10th unit is not NUL
+    ByteAfterHeight,        // MakeCompo writes the byte after the height
+    PointSpareByte,         // MakeCompo writes a byte of a point entry that is the host's
+    PointPastCount,         // MakeCompo writes a point past those it counts
     ChangePastArraySilent,  // ChangeCompo on an index past the array raises nothing
-    SymbolWrongSize,     // the button's symbol is the selector's
-    SymbolPointsUnasked, // DonneCompo writes the points when not asked
-    ControlType2,        // the selector's control type is 2
-    ControlPastTheItems, // the kind past the items has a control
-    DescriptorByte20,    // the descriptor's byte 20 is written
-    DescriptorByte23,    // the descriptor's byte 23 is written
-    LabelNoNul,          // the label fills 31 units, no NUL
+    SymbolWrongSize,        // the button's symbol is the selector's
+    SymbolPointsUnasked,    // DonneCompo writes the points when not asked
+    ControlType2,           // the selector's control type is 2
+    ControlPastTheItems,    // the kind past the items has a control
+    DescriptorByte20,       // the descriptor's byte 20 is written
+    DescriptorByte23,       // the descriptor's byte 23 is written
+    LabelNoNul,             // the label fills 31 units, no NUL
     // the parameters
-    SchemaPastTheLast,   // the kind past the items has a schema
+    SchemaPastTheLast,     // the kind past the items has a schema
     SchemaNulBeforeError,  // GetValCompo writes a NUL into capacity 0 before it raises
-    FrenchDefault,       // the French schema has another default
-    ReportOnValueCheck,  // checking the selector's values sends a report
-    ShortListSilent,     // a value list one short raises nothing
+    FrenchDefault,         // the French schema has another default
+    ReportOnValueCheck,    // checking the selector's values sends a report
+    ShortListSilent,       // a value list one short raises nothing
     // the expansion
-    ElementByte6,        // an element's byte 6, the host's, is written
-    ElementByte71,       // an element's byte 71, the host's, is written
-    SlotOffByOne,        // the slot handed back is one past the last element's
-    SlotPastArraySilent, // a first slot past the array raises nothing
-    PinFlag2,            // a pin's flag is 2
-    PinPointOutside,     // a pin names a connection point the component lacks
-    ElementReserved,     // an element's word at 12 is 1
+    ElementByte6,         // an element's byte 6, the host's, is written
+    ElementByte71,        // an element's byte 71, the host's, is written
+    SlotOffByOne,         // the slot handed back is one past the last element's
+    SlotPastArraySilent,  // a first slot past the array raises nothing
+    PinFlag2,             // a pin's flag is 2
+    PinPointOutside,      // a pin names a connection point the component lacks
+    ElementReserved,      // an element's word at 12 is 1
 };
 bool faulty(Fault fault);
 

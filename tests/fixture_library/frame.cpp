@@ -53,7 +53,7 @@ bool namesValueLibrary(const std::byte* entry) {
 
 // Changes ebx behind the compiler's back, as a hand-written routine that forgets to keep
 // it might: on x86-64 natively the register is rbx's lower half, changed all the same.
-[[gnu::noinline]] void clobberEbx() { asm volatile("notl %%ebx" : : : ); }
+[[gnu::noinline]] void clobberEbx() { asm volatile("notl %%ebx" : : :); }
 
 }  // namespace
 

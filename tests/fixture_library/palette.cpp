@@ -174,9 +174,10 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL PrintCompo(Slot, Slot buffer, Slot capaci
         if (signed32(capacity) < 1 && faulty(Fault::ListingCapacityZeroSilent)) return std::uint8_t{0};
         std::u16string text(index < count ? std::u16string_view(lines[static_cast<std::size_t>(index)])
                                           : kIdentityLine);
-        if (index == count && faulty(Fault::RaceIdentityLine)) {
+        if (faulty(Fault::RaceIdentityLine)) {
+            // Every line counts as a call in flight; only the identity line answers otherwise.
             const CallInFlight call(listingCalls);
-            if (call.met()) text += u" (busy)";
+            if (call.met() && index == count) text += u" (busy)";
         }
         writeText(static_cast<char16_t*>(pointerSlot(buffer)), signed32(capacity), text);
         const bool minusOne = index == 0 && !faulty(Fault::ListingFirstNumber);

@@ -67,7 +67,8 @@ KOVASK_EXPORT void KOVASK_CALL GetValCompo(Slot buffer, Slot capacity, Slot kind
     callBoundaryVoid([&](platform::UnwindFrame& frame) {
         const FixtureLock lock(frame);
         rememberLanguage(low16(language));
-        if (signed32(capacity) < 1 && faulty(Fault::SchemaNulBeforeError)) static_cast<char16_t*>(pointerSlot(buffer))[0] = u'\0';
+        if (signed32(capacity) < 1 && faulty(Fault::SchemaNulBeforeError))
+            static_cast<char16_t*>(pointerSlot(buffer))[0] = u'\0';
         if (low32(kind) >= kComponents && !(low32(kind) == kComponents && faulty(Fault::SchemaPastTheLast))) return;
         writeText(static_cast<char16_t*>(pointerSlot(buffer)), signed32(capacity),
                   schema(low32(kind), rememberedLanguage()));
@@ -99,6 +100,7 @@ KOVASK_EXPORT void KOVASK_CALL CtlValCompo(Slot buffer, Slot capacity, Slot kind
         std::u16string list;
         for (const std::u16string& value : values) list += value + u";";
         writeText(text, given, list);
-        if (low32(kind) == kSelector && faulty(Fault::ReportOnValueCheck)) fixture::report(fixture::kReportNoStrToStrVum);
+        if (low32(kind) == kSelector && faulty(Fault::ReportOnValueCheck))
+            fixture::report(fixture::kReportNoStrToStrVum);
     });
 }

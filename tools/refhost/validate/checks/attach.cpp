@@ -77,12 +77,13 @@ Outcome attachWithTable(CheckRun& run) {
     };
     const std::uint32_t value = host.valueLibrary();
     const std::uint32_t decoy = decoyModule(host);
-    if (decoy != 0) expectAttach("pelmorad.dll naming a module without the value-text functions",
-                                 hostsim::LibraryTable({{u"pelmorad.dll", decoy}}), true);
-    expectAttach("another library, then PELMORAD.DLL", hostsim::LibraryTable({{u"other.dll", value}, {u"PELMORAD.DLL", value}}),
-                 false);
-    expectAttach("pelmorad.dll, then an entry of handle 0", hostsim::LibraryTable({{u"pelmorad.dll", value}, {u"x.dll", 0}}),
-                 false);
+    if (decoy != 0)
+        expectAttach("pelmorad.dll naming a module without the value-text functions",
+                     hostsim::LibraryTable({{u"pelmorad.dll", decoy}}), true);
+    expectAttach("another library, then PELMORAD.DLL",
+                 hostsim::LibraryTable({{u"other.dll", value}, {u"PELMORAD.DLL", value}}), false);
+    expectAttach("pelmorad.dll, then an entry of handle 0",
+                 hostsim::LibraryTable({{u"pelmorad.dll", value}, {u"x.dll", 0}}), false);
     if (decoy != 0) {
         expectAttach("pelmorad.dll twice, the second without the value-text functions",
                      hostsim::LibraryTable({{u"pelmorad.dll", value}, {u"pelmorad.dll", decoy}}), false);

@@ -145,11 +145,10 @@ Outcome capacityNeverOverrun(CheckRun& run) {
         run.step(t.what + ", capacity 5000");
         hostsim::TextBuffer large(5000, t.input);
         if (t.input.empty()) large.markAll();
-        const std::vector<std::byte> untouched = large.snapshot();
         t.call(large.address(), 5000);
-        // A line past a listing's end writes no text (a catalogue without its page entry has
-        // one line fewer than its items suggest): nothing to cut.
-        if (t.input.empty() && large.snapshot() == untouched) continue;
+        // A line past a listing's end writes no text, not even its NUL (a catalogue without
+        // its page entry has one line fewer than its items suggest): nothing to cut.
+        if (t.input.empty() && large.unit(0) == hostsim::TextBuffer::kMarker) continue;
         const std::u16string whole = large.text();
         for (const std::int32_t capacity : capacitiesFor(static_cast<std::int32_t>(whole.size()), run.inputs())) {
             run.step(t.what + ", capacity " + std::to_string(capacity) + ", into a buffer of exactly that size");

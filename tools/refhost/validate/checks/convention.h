@@ -11,8 +11,9 @@
 
 namespace refhost::validate {
 
-// The problems of the call `what` in the bits of `mask`, and the export that caused them;
-// the floating-point state is `before`'s again afterwards.
+// The problems of the call `what` in the bits of `mask`, and in words with the values
+// compared and the export that caused them ("x87 control word 0x037F before the call,
+// 0x027F after, by GetTypOp"); the floating-point state is `before`'s again afterwards.
 std::pair<std::uint32_t, std::string> brokenConvention(std::uint32_t mask, const std::string& what,
                                                        const FloatingPoint& before);
 

@@ -4,9 +4,10 @@ namespace refhost::validate {
 
 std::pair<std::uint32_t, std::string> brokenConvention(std::uint32_t mask, const std::string& what,
                                                        const FloatingPoint& before) {
-    const std::uint32_t problems = floatingPointProblems(before, readFloatingPoint()) & mask;
+    BrokenCall call{what.substr(0, what.find(',')), 0, before, readFloatingPoint(), 0, 0};
+    call.problems = floatingPointProblems(before, call.after) & mask;
     setFloatingPoint(before.control, before.mxcsr);
-    return {problems, what.substr(0, what.find(','))};
+    return {call.problems, problemsShown(call, mask) + ", by " + call.exportName};
 }
 
 const char* conventionUnwatched() {

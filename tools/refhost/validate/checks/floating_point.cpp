@@ -1,5 +1,6 @@
 #include "refhost/validate/checks/floating_point.h"
 
+#include <cstdio>
 #include <mutex>
 #include <utility>
 
@@ -13,13 +14,53 @@ std::vector<BrokenCall> broken;
 FloatingPoint hostSetting;
 thread_local FloatingPoint expected = hostSetting;
 
-void noteBrokenCall(const char* name, std::uint32_t problems) {
+void noteBrokenCall(const char* name, std::uint32_t problems, std::uint32_t slotBytes) {
     using namespace hostsim::convention;
+    const BrokenCall call{name, problems & kProblemBits, expected, readFloatingPoint(), slotBytes, bytesLeft(problems)};
     if ((problems & (kControlWord | kMxcsr | kPendingException | kRegisterStack)) != 0) {
         setFloatingPoint(expected.control, expected.mxcsr);
     }
     const std::lock_guard<std::mutex> guard(brokenLock);
-    broken.push_back({name, problems});
+    broken.push_back(call);
+}
+
+std::string hex(std::uint32_t value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%0*X", digits, static_cast<unsigned>(value));
+    return text;
+}
+
+// The words for one problem, with its values.
+std::string problemShown(std::uint32_t problem, const BrokenCall& call) {
+    using namespace hostsim::convention;
+    const FloatingPoint& b = call.before;
+    const FloatingPoint& a = call.after;
+    switch (problem) {
+        case kStackPointer:
+            return "esp: " + std::to_string(static_cast<std::int64_t>(call.slotBytes) - call.bytesLeft) +
+                   " bytes removed of " + std::to_string(call.slotBytes);
+        case kStackMark:
+            return "the caller's stack above the slots written";
+        case kEbx:
+            return "ebx";
+        case kEsi:
+            return "esi";
+        case kEdi:
+            return "edi";
+        case kEbp:
+            return "ebp";
+        case kControlWord:
+            return "x87 control word " + hex(b.control, 4) + " before the call, " + hex(a.control, 4) + " after";
+        case kMxcsr:
+            return "MXCSR " + hex(b.mxcsr, 4) + " before the call, " + hex(a.mxcsr, 4) + " after";
+        case kPendingException:
+            return "an unmasked x87 exception pending (status word " + hex(a.status, 4) + " under control word " +
+                   hex(b.control, 4) + ")";
+        case kRegisterStack:
+            return "values left on the x87 stack (tag word " + hex(a.tags, 4) + ", not 0xFFFF)";
+        default:
+            return "problem " + hex(problem, 4);
+    }
 }
 
 }  // namespace
@@ -56,25 +97,12 @@ std::uint32_t floatingPointProblems(const FloatingPoint& before, const FloatingP
     return problems;
 }
 
-std::string problemNames(std::uint32_t problems) {
-    using namespace hostsim::convention;
-    static const std::pair<std::uint32_t, const char*> kNames[] = {
-        {kStackPointer, "esp (another number of bytes removed)"},
-        {kStackMark, "the caller's stack above the slots"},
-        {kEbx, "ebx"},
-        {kEsi, "esi"},
-        {kEdi, "edi"},
-        {kEbp, "ebp"},
-        {kControlWord, "x87 control word"},
-        {kMxcsr, "MXCSR"},
-        {kPendingException, "an unmasked x87 exception pending"},
-        {kRegisterStack, "values left on the x87 stack"},
-    };
-    std::string names;
-    for (const auto& [bit, name] : kNames) {
-        if ((problems & bit) != 0) names += (names.empty() ? "" : ", ") + std::string(name);
+std::string problemsShown(const BrokenCall& call, std::uint32_t mask) {
+    std::string shown;
+    for (std::uint32_t bit = 1; bit <= hostsim::convention::kProblemBits; bit <<= 1) {
+        if ((call.problems & mask & bit) != 0) shown += (shown.empty() ? "" : "; ") + problemShown(bit, call);
     }
-    return names;
+    return shown;
 }
 
 void watchConventions() {

@@ -22,13 +22,19 @@ FloatingPoint readFloatingPoint();
 void setFloatingPoint(std::uint16_t control, std::uint32_t mxcsr);
 // What changed from `before` to `after`, in the bits of hostsim::convention.
 std::uint32_t floatingPointProblems(const FloatingPoint& before, const FloatingPoint& after);
-// The problems in words: "esp, x87 control word".
-std::string problemNames(std::uint32_t problems);
 
+// A call that broke the convention, with what the watch compared.
 struct BrokenCall {
     std::string exportName;
-    std::uint32_t problems;
+    std::uint32_t problems = 0;   // the bits of hostsim::convention
+    FloatingPoint before;         // the setting the call was made under
+    FloatingPoint after;          // as the call left it
+    std::uint32_t slotBytes = 0;  // the bytes of its slots
+    std::int32_t bytesLeft = 0;   // of them, those it left on the stack (negative: removed too many)
 };
+// The problems of `call` within `mask`, in words and with the values compared: "x87
+// control word 0x037F before the call, 0x027F after; esp: 12 bytes removed of 16".
+std::string problemsShown(const BrokenCall& call, std::uint32_t mask);
 
 // From now on a call that breaks the convention is noted instead of stopping the
 // program, and the floating-point setting of the calling thread is put back after it.

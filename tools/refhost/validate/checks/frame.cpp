@@ -52,8 +52,8 @@ Outcome sweep(CheckRun& run, std::uint32_t mask, bool pascalToo, const char* rul
             run.step(call.what + under);
             const FloatingPoint before = readFloatingPoint();
             call.call();
-            const auto [problems, by] = brokenConvention(mask, call.what, before);
-            verdict.expect(problems == 0, call.what + under, rule, problemNames(problems) + " changed by " + by);
+            const auto [problems, shown] = brokenConvention(mask, call.what, before);
+            verdict.expect(problems == 0, call.what + under, rule, shown);
         }
     }
     expectFloatingPoint(usual);
