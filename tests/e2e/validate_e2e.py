@@ -170,8 +170,8 @@ class CommandLine(unittest.TestCase):
                      (["--valuetext", wrong_width_copy(folder)], "wrong-width", "-bit"),
                      (["--valuetext", default_plugin()], default_plugin(), "lacks StrVumToFloat and StrToStrVum"),
                      (["--dll", ARGS.readme], ARGS.readme, "no library"),
-                     # Windows' loader catches the fault of the library's start and fails the load.
-                     (["--dll", fixture_file("load")], fixture_file("load"), "load" if ARGS.wine else "crashed"))
+                     # Windows' loader catches the fault of the library's start and fails the load with 998.
+                     (["--dll", fixture_file("load")], fixture_file("load"), "crashed while loading"))
             for args, file, words in cases:
                 with self.subTest(args=args):
                     result = refhost("validate", *args)

@@ -13,6 +13,7 @@
 #include "refhost/shell/options.h"
 #include "refhost/validate/checks/check.h"
 #include "refhost/validate/report/run_log.h"
+#include "refhost/validate/run/binary_kind.h"
 #include "refhost/validate/run/child.h"
 #include "refhost/validate/run/inputs.h"
 #include "refhost/validate/run/process.h"
@@ -113,9 +114,9 @@ int validateMain(const Options& o) {
             {},
             {},
             0};
-    if (!run.library.digest) throw SetupError("cannot read the library " + paths.library);
+    if (!run.library.digest) throw SetupError("the library " + paths.library + " " + unreadable(paths.library));
     if (!run.valueText.digest) {
-        throw SetupError("cannot read the value-text library " + paths.valueText +
+        throw SetupError("the value-text library " + paths.valueText + " " + unreadable(paths.valueText) +
                          " (--valuetext names the simulator's pelmorad.dll)");
     }
     const std::vector<const Check*> chosen = selected(o);

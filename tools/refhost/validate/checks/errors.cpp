@@ -188,11 +188,17 @@ Outcome leaveTheLockFree(CheckRun& run) {
     for (ErrorCase& report : reportCases(host)) cases.push_back(std::move(report));
     for (const ErrorCase& c : cases) {
         run.step(c.what);
-        (void)c.provoke();
+        const Provoked p = c.provoke();
         run.step("after " + c.what + ": SupImage on another thread");
+        const std::string ended = p.raised          ? "raised " + errorText(*p.raised)
+                                  : c.codes.empty() ? "reported to the host window"
+                                                    : "returned";
         // A lock left taken stays taken: one case shows it, and each probe waits its time.
         if (!verdict.expect(host.lockFreeWithin(kWait), "after " + c.what,
-                            "another thread's SupImage returns within 5 s", "it did not return")) {
+                            "the lock free: another thread's SupImage returns within 5 s",
+                            c.what + " " + ended +
+                                " and left its lock taken by the thread that called it: another thread's SupImage "
+                                "did not return within 5 s")) {
             break;
         }
     }

@@ -57,6 +57,13 @@ std::string BinaryKind::described() const {
     return "a " + std::to_string(bits) + "-bit " + what + " (machine " + hex(machine) + ")";
 }
 
+std::string unreadable(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(filePath(path), error);
+    if (error) return "cannot be read: " + error.message() + " (error " + std::to_string(error.value()) + ")";
+    return size == 0 ? "the file is empty" : "the file cannot be read";
+}
+
 std::optional<BinaryKind> binaryKind(const std::string& path, std::string& problem) {
     std::ifstream file(filePath(path), std::ios::binary);
     std::vector<unsigned char> head(4096);
@@ -64,7 +71,7 @@ std::optional<BinaryKind> binaryKind(const std::string& path, std::string& probl
     head.resize(static_cast<std::size_t>(file.gcount()));
     if (head.size() >= 0x40 && head[0] == 'M' && head[1] == 'Z') return portableExecutable(head, problem);
     if (head.size() >= 20 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F') return elf(head);
-    problem = head.empty() ? "the file is empty or cannot be read" : "it does not start with the MZ mark of a DLL";
+    problem = head.empty() ? unreadable(path) : "it does not start with the MZ mark of a DLL";
     return std::nullopt;
 }
 

@@ -20,6 +20,10 @@ struct BinaryKind {
     [[nodiscard]] std::string described() const;  // "a 64-bit DLL (machine 0x8664)"
 };
 
+// Why the file at `path` gives no bytes, in the system's words: "cannot be read: No such
+// file or directory (error 2)", or "the file is empty".
+std::string unreadable(const std::string& path);
+
 // The kind of the file at `path`; nothing when it is neither format (or cannot be read),
 // with the reason in `problem`.
 std::optional<BinaryKind> binaryKind(const std::string& path, std::string& problem);

@@ -29,6 +29,14 @@ std::string endingReason(const Ended& how, const Reported& reported, const std::
     return "its loading ended the process with exit code " + std::to_string(how.code) + (why.empty() ? "" : "; " + why);
 }
 
+// Windows' loader catches a fault of a library's start-up code and fails the load with
+// 998 (no access to a memory location) or 1114 (the library's initialisation failed); its
+// words do not say that the library crashed.
+std::string loadProblem(const std::string& error) {
+    if (!error.ends_with("(error 998)") && !error.ends_with("(error 1114)")) return error;
+    return error + ": it crashed while loading (its start-up code failed, and the loader stopped it)";
+}
+
 }  // namespace
 
 void requireUsableInputs(const LibraryFiles& paths, double quietSeconds) {
@@ -64,7 +72,7 @@ void runInputsProcess(const LibraryFiles& paths, const std::string& resultFile) 
         writeStep(file, "library: loading " + paths.library);
         const auto [folder, name] = folderAndFile(paths.library);
         const hostsim::Plugin library(folder, name);
-        if (!library.loaded()) problem = library.error();
+        if (!library.loaded()) problem = loadProblem(library.error());
     }
     if (!problem.empty()) {
         outcome.status = Status::Failed;
