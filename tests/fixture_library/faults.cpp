@@ -67,6 +67,8 @@ constexpr std::pair<Fault, std::string_view> kFaultNames[] = {
     {Fault::FrenchDefault, "french-default"},
     {Fault::ReportOnValueCheck, "report-on-value-check"},
     {Fault::ShortListSilent, "short-list-silent"},
+    {Fault::ValueTextWholeRegister, "value-text-whole-register"},
+    {Fault::ValueTextTail, "value-text-tail"},
     {Fault::ElementByte6, "element-byte-6"},
     {Fault::ElementByte71, "element-byte-71"},
     {Fault::SlotOffByOne, "slot-off-by-one"},

@@ -96,11 +96,13 @@ enum class Fault {
     DescriptorByte23,       // the descriptor's byte 23 is written
     LabelNoNul,             // the label fills 31 units, no NUL
     // the parameters
-    SchemaPastTheLast,     // the kind past the items has a schema
-    SchemaNulBeforeError,  // GetValCompo writes a NUL into capacity 0 before it raises
-    FrenchDefault,         // the French schema has another default
-    ReportOnValueCheck,    // checking the selector's values sends a report
-    ShortListSilent,       // a value list one short raises nothing
+    SchemaPastTheLast,       // the kind past the items has a schema
+    SchemaNulBeforeError,    // GetValCompo writes a NUL into capacity 0 before it raises
+    FrenchDefault,           // the French schema has another default
+    ReportOnValueCheck,      // checking the selector's values sends a report
+    ShortListSilent,         // a value list one short raises nothing
+    ValueTextWholeRegister,  // StrToStrVum's one-byte Boolean read as the whole register (Windows)
+    ValueTextTail,           // the normal form read up to the buffer's last non-NUL unit, not its NUL
     // the expansion
     ElementByte6,         // an element's byte 6, the host's, is written
     ElementByte71,        // an element's byte 71, the host's, is written
@@ -152,6 +154,11 @@ private:
     kovask::platform::UnwindFrame& frame_;
     int exceptions_;
 };
+
+// The value-text library's module as attach found it, kept for the faults that call its
+// functions otherwise than the shared look-ups do (under the lock).
+void keepValueLibrary(std::uint32_t module);
+std::uint32_t keptValueLibrary();
 
 // The report channel, through which a fault may break its rules: the window the reports
 // go to (PElectro, under the lock), and one report.

@@ -58,6 +58,16 @@ bool namesValueLibrary(const std::byte* entry) {
 }  // namespace
 
 void rememberLanguage(std::uint16_t language) { currentLanguage = language; }
+
+namespace {
+std::uint32_t valueModule = 0;
+}  // namespace
+
+void keepValueLibrary(std::uint32_t module) {
+    valueModule = module;
+    rememberValueLibrary(module);
+}
+std::uint32_t keptValueLibrary() { return valueModule; }
 std::uint16_t rememberedLanguage() { return currentLanguage; }
 
 void writeText(char16_t* buffer, std::int32_t capacity, std::u16string_view text) {
@@ -84,18 +94,18 @@ KOVASK_EXPORT void KOVASK_CALL PElectro(Slot, Slot window, Slot language, Slot t
         const FixtureLock lock(frame);
         const CountedArray entries = CountedArray::byReference(pointerSlot(table), kEntrySize);
         const std::uint32_t count = entries.count();
-        if (count == 0 && faulty(Fault::NoTableForgets)) rememberValueLibrary(0);
+        if (count == 0 && faulty(Fault::NoTableForgets)) keepValueLibrary(0);
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::byte* entry = entries.at(i);
             const auto module = loadField<std::uint32_t>(entry, 36);
             if (module == 0) {
-                if (faulty(Fault::FailedAttachForgets)) rememberValueLibrary(0);
+                if (faulty(Fault::FailedAttachForgets)) keepValueLibrary(0);
                 fixture::report(fixture::kReportHandleZero);
                 if (faulty(Fault::LockKeptAfterReport)) platform::lockEnter();
                 return;
             }
             if (namesValueLibrary(entry)) {
-                rememberValueLibrary(module);
+                keepValueLibrary(module);
                 if (!faulty(Fault::ScanPastMatch)) break;
             }
         }

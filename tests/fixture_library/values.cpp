@@ -32,14 +32,27 @@ std::u16string schema(std::uint32_t kind, std::uint16_t language) {
     return std::u16string(u"Position;it1;;") + (fr ? u"Tension max.;" : u"Max. voltage;") + u"ft0;Volts;";
 }
 
+// StrToStrVum's answer: its one-byte Boolean, or with a fault the whole register.
+bool notAValue(std::vector<char16_t>& scratch, StrToStrVumFn toNormalForm) {
+    if (!faulty(Fault::ValueTextWholeRegister)) return toNormalForm(scratch.data(), kScratchUnits) != 0;
+    using WholeRegister = std::uint32_t(KOVASK_CALL*)(char16_t* buffer, std::int32_t capacity);
+    const auto raw = reinterpret_cast<WholeRegister>(platform::findProcedure(keptValueLibrary(), "StrToStrVum"));
+    return raw(scratch.data(), kScratchUnits) != 0;
+}
+
 // An electrical value in the value-text library's normal form; "0" for one that it
 // rejects, that stands for no number or for a negative one.
 std::u16string normalised(const std::u16string& value, StrVumToFloatFn toFloat, StrToStrVumFn toNormalForm) {
     if (value.size() >= static_cast<std::size_t>(kScratchUnits)) return u"0";
     std::vector<char16_t> scratch(kScratchUnits, u'\0');
     std::copy(value.begin(), value.end(), scratch.begin());
-    if (toNormalForm(scratch.data(), kScratchUnits) != 0) return u"0";
+    if (notAValue(scratch, toNormalForm)) return u"0";
     std::u16string normal(scratch.data());
+    if (faulty(Fault::ValueTextTail)) {
+        // as if the rest of the buffer stayed as it was handed over, all NULs
+        normal.assign(scratch.begin(), scratch.end());
+        while (!normal.empty() && normal.back() == u'\0') normal.pop_back();
+    }
     const long double number = toFloat(normal.c_str());
     if (std::isnan(number) || number < 0) return u"0";
     return normal;

@@ -96,8 +96,9 @@ Outcome Verdict::outcome(std::string note) const {
 std::span<const Check> checks() {
     static const std::vector<Check> all = [] {
         std::vector<Check> list;
-        for (const auto group : {frameChecks(), attachChecks(), paletteChecks(), bitmapChecks(), itemChecks(),
-                                 expansionChecks(), capacityChecks(), errorChecks(), threadChecks(), kovaskChecks()}) {
+        for (const auto group :
+             {frameChecks(), attachChecks(), paletteChecks(), bitmapChecks(), itemChecks(), expansionChecks(),
+              valueChecks(), capacityChecks(), errorChecks(), threadChecks(), kovaskChecks()}) {
             list.insert(list.end(), group.begin(), group.end());
         }
         return list;
