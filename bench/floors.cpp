@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "bench/lookups.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_records.h"
 #include "platform/abi.h"
 
 namespace bench::floors {

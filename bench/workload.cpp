@@ -13,7 +13,8 @@
 
 #include "bench/floors.h"
 #include "bench/lookups.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/host_window.h"
 #include "hostsim/loader.h"
 #include "platform/abi.h"

@@ -11,6 +11,8 @@
 
 #include "hostsim/bed_thread.h"
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/lock_holder.h"
 #include "hostsim/report_texts.h"
 

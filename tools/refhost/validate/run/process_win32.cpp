@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/validate/run/file_path.h"
 #include "refhost/validate/run/process.h"
 #include "refhost/validate/run/process_watch.h"
