@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,6 +74,13 @@ public:
     WatchedBuffer(const WatchedBuffer&) = delete;
     WatchedBuffer& operator=(const WatchedBuffer&) = delete;
 };
+
+// The hook the process's fault watch reads, from a signal handler too (it takes no
+// memory): the capacity of the watched buffer whose guard page `accessed` lies in, or -1.
+std::int64_t capacityPassedAt(std::uintptr_t accessed);
+// "wrote past the end of a buffer of capacity 7" when a fault that touched `accessed`
+// hit the watched buffer's guard page; empty otherwise.
+std::string pastWatchedEnd(std::optional<std::uintptr_t> accessed, bool write);
 
 // The cases of one check; the first that breaks the rule is the one reported.
 class Verdict {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "refhost/validate/checks/check.h"
 #include "refhost/validate/run/fault_watch.h"
 
 namespace refhost::validate {
