@@ -12,25 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "refhost/validate/checks/outcome.h"
+
 namespace refhost {
 class LibraryHost;
 }
 
 namespace refhost::validate {
-
-enum class Status { Passed, Failed, Skipped };
-
-// What one check found.
-struct Outcome {
-    Status status = Status::Passed;
-    std::string detail;    // failed: the case that broke the rule; skipped: why; passed: a note, if any
-    std::string expected;  // failed only
-    std::string got;
-    std::size_t cases = 0;        // the inputs tried
-    std::size_t failedCases = 0;  // of them, those that broke the rule
-};
-
-Outcome skipped(std::string why);
 
 // What a strictness level (1 to 10) chooses: how many inputs, and how long the threaded
 // part runs.

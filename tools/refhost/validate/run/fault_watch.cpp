@@ -27,11 +27,6 @@ std::string describedModuleOffset(const std::string& module, std::uintptr_t offs
 }
 
 void writeFaultSite(const LineFile& file, const FaultSite& site) {
-    if (site.signal) {
-        writeSignal(file, *site.signal);
-    } else {
-        writeFault(file, site.code);
-    }
     const std::string at = site.instruction != 0 ? moduleOffset(site.instruction) : "";
     if (!at.empty()) writeFaultAt(file, at);
     const std::string past = pastWatchedEnd(site.accessed, site.write);

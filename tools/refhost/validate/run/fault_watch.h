@@ -13,9 +13,8 @@
 
 namespace refhost::validate {
 
+// Where a fault struck; its code the process's exit gives.
 struct FaultSite {
-    std::uint32_t code = 0;          // the exception code; natively 0 for a signal
-    std::optional<int> signal;       // natively, the signal
     std::uintptr_t instruction = 0;  // 0 when not known
     std::optional<std::uintptr_t> accessed;
     bool write = false;
@@ -28,7 +27,7 @@ std::string moduleOffset(std::uintptr_t instruction);
 // The same, given the module's file and the offset in it.
 std::string describedModuleOffset(const std::string& module, std::uintptr_t offset);
 
-// The lines "fault", "signal", "at" and "past" for `site`.
+// The lines "at" and "past" for `site`.
 void writeFaultSite(const LineFile& file, const FaultSite& site);
 
 // From now on a fault on any thread of this process writes its site to `file` and ends the

@@ -34,7 +34,7 @@ struct TimeLimit {
     double whole;
 };
 
-struct Ended {
+struct Exit {
     enum class How { Exited, Signalled, Quiet, TimedOut, NotStarted };
     How how = How::NotStarted;
     std::uint32_t code = 0;  // the exit code, or the signal
@@ -43,8 +43,8 @@ struct Ended {
 
 // Runs `program` with `args`, its standard output and error into `output`, watching the
 // file `reports` grow; stops it at `limit`.
-Ended runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
-                 const std::string& reports, const TimeLimit& limit);
+Exit runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
+                const std::string& reports, const TimeLimit& limit);
 
 // The name of signal `number` ("Segmentation fault"); natively only.
 std::string signalName(std::uint32_t number);

@@ -31,8 +31,8 @@ void LineFile::line(std::string_view text) const {
     (void)!write(static_cast<int>(file_), whole.data(), whole.size());
 }
 
-Ended runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
-                 const std::string& reports, const TimeLimit& limit) {
+Exit runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
+                const std::string& reports, const TimeLimit& limit) {
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -43,27 +43,27 @@ Ended runProcess(const std::string& program, const std::vector<std::string>& arg
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    Ended ended;
+    Exit exit;
     Watch watch(reports, limit);
     pid_t child = 0;
     const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) return ended;
+    if (failed != 0) return exit;
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (const auto over = watch.over()) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
-            ended.how = *over;
-            ended.seconds = watch.seconds();
-            return ended;
+            exit.how = *over;
+            exit.seconds = watch.seconds();
+            return exit;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ended.how = WIFSIGNALED(status) ? Ended::How::Signalled : Ended::How::Exited;
-    ended.code = static_cast<std::uint32_t>(WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
-    ended.seconds = watch.seconds();
-    return ended;
+    exit.how = WIFSIGNALED(status) ? Exit::How::Signalled : Exit::How::Exited;
+    exit.code = static_cast<std::uint32_t>(WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+    exit.seconds = watch.seconds();
+    return exit;
 }
 
 std::uint64_t fileSize(const std::string& path) {

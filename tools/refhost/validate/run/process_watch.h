@@ -19,14 +19,14 @@ class Watch {
 public:
     Watch(const std::string& reports, const TimeLimit& limit) : reports_(reports), limit_(limit) {}
     // Nothing while the process may go on; else how it met the limit.
-    std::optional<Ended::How> over() {
+    std::optional<Exit::How> over() {
         const std::uint64_t size = fileSize(reports_);
         if (size != size_) {
             size_ = size;
             lastGrowth_ = std::chrono::steady_clock::now();
         }
-        if (secondsSince(began_) > limit_.whole) return Ended::How::TimedOut;
-        if (size_ > 0 && secondsSince(lastGrowth_) > limit_.quiet) return Ended::How::Quiet;
+        if (secondsSince(began_) > limit_.whole) return Exit::How::TimedOut;
+        if (size_ > 0 && secondsSince(lastGrowth_) > limit_.quiet) return Exit::How::Quiet;
         return std::nullopt;
     }
     [[nodiscard]] double seconds() const { return secondsSince(began_); }

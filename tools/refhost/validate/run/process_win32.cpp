@@ -98,8 +98,8 @@ void LineFile::line(std::string_view text) const {
     WriteFile(reinterpret_cast<HANDLE>(file_), whole.data(), static_cast<DWORD>(whole.size()), &written, nullptr);
 }
 
-Ended runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
-                 const std::string& reports, const TimeLimit& limit) {
+Exit runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
+                const std::string& reports, const TimeLimit& limit) {
     std::wstring line;
     appendQuoted(line, wide(program));
     for (const std::string& arg : args) {
@@ -120,32 +120,32 @@ Ended runProcess(const std::string& program, const std::vector<std::string>& arg
     start.lpAttributeList = inheritOnly.list();
     const DWORD flags = CREATE_SUSPENDED | (inheritOnly.list() != nullptr ? EXTENDED_STARTUPINFO_PRESENT : 0);
     PROCESS_INFORMATION child{};
-    Ended ended;
+    Exit exit;
     Watch watch(reports, limit);
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &start.StartupInfo,
                         &child)) {
         CloseHandle(out);
-        return ended;
+        return exit;
     }
     CloseHandle(out);
     if (checkJob() != nullptr) AssignProcessToJobObject(checkJob(), child.hProcess);
     ResumeThread(child.hThread);
     CloseHandle(child.hThread);
-    ended.how = Ended::How::Exited;
+    exit.how = Exit::How::Exited;
     while (WaitForSingleObject(child.hProcess, 20) == WAIT_TIMEOUT) {
         if (const auto over = watch.over()) {
             TerminateProcess(child.hProcess, 1);
             WaitForSingleObject(child.hProcess, INFINITE);
-            ended.how = *over;
+            exit.how = *over;
             break;
         }
     }
     DWORD code = 0;
     GetExitCodeProcess(child.hProcess, &code);
-    ended.code = code;
+    exit.code = code;
     CloseHandle(child.hProcess);
-    ended.seconds = watch.seconds();
-    return ended;
+    exit.seconds = watch.seconds();
+    return exit;
 }
 
 std::uint64_t fileSize(const std::string& path) {

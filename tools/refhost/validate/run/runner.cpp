@@ -52,69 +52,67 @@ std::string callOf(const std::string& step) {
     return call;
 }
 
-namespace {
-
-CheckResult ended(const Check& check, const Reported& reported, const Ended& how, const std::string& printed,
-                  const TimeLimit& limit) {
-    CheckResult result{&check, {}, Ending{}, how.seconds};
-    Outcome& out = result.outcome;
+void completeStopped(Outcome& out, const Exit& exit, const std::string& printed, const TimeLimit& limit) {
+    Stop& stop = *out.stop;
     out.status = Status::Failed;
-    const std::string during = reported.lastStep.empty() ? "before its first step" : reported.lastStep;
-    if (how.how == Ended::How::Quiet || how.how == Ended::How::TimedOut) {
-        const bool quiet = how.how == Ended::How::Quiet;
+    out.seconds = exit.seconds;
+    const std::string during = out.step.empty() ? "before its first step" : out.step;
+    stop.call = callOf(during);
+    if (exit.how == Exit::How::Quiet || exit.how == Exit::How::TimedOut) {
+        const bool quiet = exit.how == Exit::How::Quiet;
         out.detail = (quiet ? "no new step for " + std::to_string(static_cast<int>(limit.quiet)) + " s"
                             : "no result in " + std::to_string(static_cast<int>(limit.whole)) + " s") +
                      " (a hang or a deadlock); last step: " + during;
         out.expected = "a step at least every " + std::to_string(static_cast<int>(limit.quiet)) + " s, a result in " +
                        std::to_string(static_cast<int>(limit.whole)) + " s";
         out.got = "still running, stopped";
-        result.ending = Ending{std::nullopt, "timeLimit", callOf(during), "no return (a hang or a deadlock)"};
-        return result;
+        stop.code.reset();
+        stop.error = "timeLimit";
+        stop.cause = "no return (a hang or a deadlock)";
+        return;
     }
-    if (how.how == Ended::How::NotStarted) {
+    if (exit.how == Exit::How::NotStarted) {
         out.detail = "the check's process could not be started";
-        result.ending.reset();
-        return result;
+        out.stop.reset();
+        return;
     }
-    out.detail = "the process ended during: " + during + (reported.faultPast.empty() ? "" : ": " + reported.faultPast);
+    out.detail = "the process ended during: " + during + (stop.past.empty() ? "" : ": " + stop.past);
     out.expected = "every call returns, or raises one of the host's errors where its contract has one";
-    const std::string why = reported.faultAt.empty() ? whyItEnded(printed) : "at " + reported.faultAt;
-    if (how.how == Ended::How::Signalled) {
-        out.got = "signal " + std::to_string(how.code) + " (" + signalName(how.code) + ")";
-        result.ending = Ending{how.code, "signal", {}, {}};
-    } else if (how.code >= 0xC0000000) {
-        out.got = faultText(how.code);
-        result.ending = Ending{how.code, faultKind(how.code), {}, {}};
+    stop.code = exit.code;
+    if (exit.how == Exit::How::Signalled) {
+        out.got = "signal " + std::to_string(exit.code) + " (" + signalName(exit.code) + ")";
+        stop.error = "signal";
+    } else if (exit.code >= 0xC0000000) {
+        out.got = faultText(exit.code);
+        stop.error = faultKind(exit.code);
     } else {
-        out.got = "exit code " + std::to_string(how.code);
-        result.ending = Ending{how.code, "exit", {}, {}};
+        out.got = "exit code " + std::to_string(exit.code);
+        stop.error = "exit";
     }
-    if (!why.empty()) out.got += (reported.faultAt.empty() ? "; " : " ") + why;
-    result.ending->call = callOf(during);
-    result.ending->cause = out.got;
-    return result;
+    const std::string why = stop.at.empty() ? whyItEnded(printed) : "at " + stop.at;
+    if (!why.empty()) out.got += (stop.at.empty() ? "; " : " ") + why;
+    stop.cause = out.got;
 }
-
-}  // namespace
 
 TimeLimit timeLimit(const Check& check, const Inputs& inputs, double quietSeconds) {
     return {quietSeconds, kWhole + (check.runsThreads ? inputs.threadSeconds * inputs.repeat : 0.0)};
 }
 
-CheckResult runCheck(const Check& check, const LibraryFiles& paths, const Inputs& inputs, double quietSeconds) {
+Outcome runCheck(const Check& check, const LibraryFiles& paths, const Inputs& inputs, double quietSeconds) {
     const ScratchFile result("check.result");
     const ScratchFile output("check.out");
     const TimeLimit limit = timeLimit(check, inputs, quietSeconds);
-    const Ended how =
+    const Exit exit =
         runProcess(thisProgram(),
                    {"validate", "--run-check", check.name, "--dll", paths.library, "--valuetext", paths.valueText,
                     "--strictness", std::to_string(inputs.strictness), "--seed", std::to_string(inputs.seed),
                     "--repeat", std::to_string(inputs.repeat), "--result", result.path()},
                    output.path(), result.path(), limit);
-    const Reported reported = readReported(readFile(result.path()));
-    const std::string printed = readFile(output.path());
-    if (!reported.outcome) return ended(check, reported, how, printed, limit);
-    return {&check, *reported.outcome, std::nullopt, how.seconds};
+    Outcome outcome = readOutcome(readFile(result.path()));
+    outcome.check = &check;
+    outcome.seconds = exit.seconds;
+    if (outcome.stop) completeStopped(outcome, exit, readFile(output.path()), limit);
+    return outcome;
 }
 
 namespace {
@@ -126,7 +124,7 @@ struct Shared {
     LibraryFiles paths;
     Inputs inputs;
     double quietSeconds = 0;
-    std::vector<std::optional<CheckResult>> results;
+    std::vector<std::optional<Outcome>> results;
     std::mutex lock;
     std::condition_variable arrived;
     std::atomic<std::size_t> next{0};
@@ -140,7 +138,7 @@ namespace {
 bool runNextCheck(Shared& shared) {
     const std::size_t i = shared.next++;
     if (i >= shared.chosen.size()) return false;
-    CheckResult result = runCheck(*shared.chosen[i], shared.paths, shared.inputs, shared.quietSeconds);
+    Outcome result = runCheck(*shared.chosen[i], shared.paths, shared.inputs, shared.quietSeconds);
     const std::lock_guard<std::mutex> guard(shared.lock);
     shared.results[i] = std::move(result);
     shared.arrived.notify_all();
@@ -149,9 +147,8 @@ bool runNextCheck(Shared& shared) {
 
 }  // namespace
 
-std::vector<CheckResult> runChecks(const std::vector<const Check*>& chosen, const LibraryFiles& paths,
-                                   const Inputs& inputs, double quietSeconds, unsigned jobs,
-                                   const std::function<void(const CheckResult&)>& done) {
+std::vector<Outcome> runChecks(const std::vector<const Check*>& chosen, const LibraryFiles& paths, const Inputs& inputs,
+                               double quietSeconds, unsigned jobs, const std::function<void(const Outcome&)>& done) {
     auto shared = std::make_shared<Shared>();
     shared->chosen = chosen;
     shared->paths = paths;
@@ -166,7 +163,7 @@ std::vector<CheckResult> runChecks(const std::vector<const Check*>& chosen, cons
             }
         }).detach();
     }
-    std::vector<CheckResult> inOrder;
+    std::vector<Outcome> inOrder;
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         std::unique_lock<std::mutex> guard(shared->lock);
         while (!shared->results[i]) {
