@@ -1,5 +1,5 @@
-// The parent's side: one check in a child process of its own, with a time limit, and
-// what became of it, also when the process crashed or hung.
+// The parent's side: every check in a child process of its own, with a time limit, and
+// what became of each, also when its process crashed or hung.
 #pragma once
 
 #include <functional>
@@ -20,19 +20,13 @@ std::string callOf(const std::string& step);
 // its last line.
 std::string whyItEnded(const std::string& printed);
 
-// When a check counts as hung: `quietSeconds` without a new step, or two minutes in all
-// (and the time its threads run). A check writes a step before every call that might not
-// come back.
-TimeLimit timeLimit(const Check& check, const Inputs& inputs, double quietSeconds);
-
 // Completes the outcome of a check whose process was stopped before it came (`cut`, as
 // readOutcome gives it): failed, with what stopped it in the step it was in.
 void completeStopped(Outcome& cut, const Exit& exit, const std::string& printed, const TimeLimit& limit);
 
-Outcome runCheck(const Check& check, const LibraryFiles& paths, const Inputs& inputs, double quietSeconds);
-
-// Runs `chosen`, up to `jobs` processes at a time, and hands each result to `done` in
-// the order of `chosen`, as soon as it and those before it are in.
+// Runs `chosen`, each check in a process of its own, up to `jobs` processes at a time, in
+// one loop over those running; hands each outcome to `done` in the order of `chosen`, as
+// soon as it and those before it are in.
 std::vector<Outcome> runChecks(const std::vector<const Check*>& chosen, const LibraryFiles& paths, const Inputs& inputs,
                                double quietSeconds, unsigned jobs, const std::function<void(const Outcome&)>& done);
 
