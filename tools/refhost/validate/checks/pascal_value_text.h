@@ -11,13 +11,14 @@
 
 namespace refhost::validate {
 
-// Why there is none on this platform, nullptr where there is one. Under Windows refhost
-// exports the two functions itself; natively the library calls them by the C++ convention,
-// under which no caller reads more of a one-byte result than the byte.
+// Why there is none on this platform, nullptr where there is one. Under Windows it is
+// refhost_pascal_valuetext.dll beside refhost.exe (built with it, not in the release);
+// natively the library calls the functions by the C++ convention, under which no caller
+// reads more of a one-byte result than the byte.
 const char* pascalValueTextUnavailable();
 
-// The module handle to put in the library table in place of `host`'s value-text library;
-// its functions forward to that library's.
+// The module handle to put in the library table in place of `host`'s value-text library,
+// its functions forwarding to that library's; 0 when the file is not beside refhost.
 std::uint32_t pascalValueText(LibraryHost& host);
 
 }  // namespace refhost::validate

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "hostsim/faults.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/field_access.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "refhost/host/library_host.h"
 #include "refhost/host/library_texts.h"
 #include "refhost/validate/checks/check.h"
@@ -73,8 +75,11 @@ Outcome readAsDefined(CheckRun& run) {
         run.step("CtlValCompo and InitParCompo on the values of item " + std::to_string(kind));
         plain.push_back(answersFor(host, kind));
     }
+    run.step("loading the validator's own value-text library");
+    const std::uint32_t pascal = pascalValueText(host);
+    if (pascal == 0) return skipped("refhost_pascal_valuetext.dll, built with refhost, is not beside it");
     run.step("PElectro with the validator's own value-text library as pelmorad.dll");
-    const hostsim::LibraryTable table({{u"pelmorad.dll", pascalValueText(host)}});
+    const hostsim::LibraryTable table({{u"pelmorad.dll", pascal}});
     host.api().PElectro(0, host.window().handle(), 9, table.reference(), 0);
     Verdict verdict;
     for (std::uint32_t kind = 0; kind < host.items(); ++kind) {
