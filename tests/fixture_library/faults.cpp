@@ -24,6 +24,7 @@ constexpr std::pair<Fault, std::string_view> kFaultNames[] = {
     {Fault::LockKeptAfterReport, "lock-kept-after-report"},
     {Fault::IdentityNul, "identity-nul"},
     {Fault::IdentityNoModulo, "identity-no-modulo"},
+    {Fault::IdentityCutAtItsLength, "identity-cut-at-its-length"},
     {Fault::X87Stack, "x87-stack"},
     {Fault::Mxcsr, "mxcsr"},
     {Fault::Ebx, "ebx"},

@@ -52,11 +52,12 @@ enum class Fault {
     ReportWithoutBuffer,  // a report goes on with 1028 and 1030 when 1029 gives no buffer
     LockKeptAfterReport,  // a report of PElectro leaves the lock taken
     // the identity strings and the frame
-    IdentityNul,       // a NUL after the characters
-    IdentityNoModulo,  // the length asked for is not taken modulo 256
-    X87Stack,          // GetTypOp leaves a value on the x87 stack
-    Mxcsr,             // GetTypOp changes the SSE rounding
-    Ebx,               // GetTypOp changes ebx (Windows)
+    IdentityNul,             // a NUL after the characters
+    IdentityNoModulo,        // the length asked for is not taken modulo 256
+    IdentityCutAtItsLength,  // asked for exactly a text's length, one character fewer
+    X87Stack,                // GetTypOp leaves a value on the x87 stack
+    Mxcsr,                   // GetTypOp changes the SSE rounding
+    Ebx,                     // GetTypOp changes ebx (Windows)
     // the palette
     CatalogueNoPage,            // the catalogue has no page entry
     IconPastTheEnd,             // the entry past the last has an icon

@@ -123,7 +123,8 @@ KOVASK_EXPORT void KOVASK_CALL Identity(Slot b1, Slot m1, Slot b2, Slot m2, Slot
         auto* buffer = static_cast<std::uint8_t*>(pointerSlot(buffers[i]));
         const std::uint32_t asked = low32(maxima[i]);
         const std::uint32_t most = faulty(Fault::IdentityNoModulo) ? std::min<std::uint32_t>(asked, 255) : asked % 256;
-        const std::size_t length = std::min<std::size_t>(kIdentity[i].size(), most);
+        std::size_t length = std::min<std::size_t>(kIdentity[i].size(), most);
+        if (faulty(Fault::IdentityCutAtItsLength) && most == kIdentity[i].size()) --length;
         buffer[0] = static_cast<std::uint8_t>(length);
         std::memcpy(buffer + 1, kIdentity[i].data(), length);
         if (faulty(Fault::IdentityNul) && length < most) buffer[length + 1] = 0;
