@@ -30,6 +30,10 @@ enum class Break {
     Symbol,    // SupImage deletes the icons but not the symbols that DonneCompo hands out
     Overrun,   // the catalogue has no page entry, and a text is written one unit past its capacity
     Load,      // the library crashes while it loads
+    // Texts that keep the contract's form or break it, for the host's readers of them:
+    Empty,      // the catalogue has an empty entry (";;") after its items
+    Long,       // the selector's name is 3,000 units long
+    Surrogate,  // every catalogue and schema text holds lone surrogates ("fals\uD800;" the button's default)
 };
 inline constexpr Break kBreak = Break::FIXTURE_BREAK;
 
