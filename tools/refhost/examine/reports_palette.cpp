@@ -117,7 +117,8 @@ void describeListing(Session& session, std::uint16_t language, Report& r) {
 Report catalogueReport(Session& session, std::uint16_t language) {
     Report r;
     std::optional<std::uint32_t> raised;
-    const std::string catalogue = session.catalogue(language, raised);
+    std::string problem;
+    const std::string catalogue = session.catalogue(language, raised, problem);
     r.text = field("language", languageText(language));
     r.json.set("language", languageJson(language)).set("raw", raised ? Json() : Json(catalogue));
     r.json.set("raised", raisedJson(raised));
@@ -127,6 +128,7 @@ Report catalogueReport(Session& session, std::uint16_t language) {
         return r;
     }
     r.text += "  GetCompo wrote:\n" + quotedText(catalogue, 4) + "\n";
+    if (!problem.empty()) r.text += "  It does not parse: " + problem + ".\n";
     describeEntries(session, catalogue, r);
     describeListing(session, language, r);
     return r;

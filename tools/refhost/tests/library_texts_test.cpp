@@ -33,6 +33,9 @@ TEST(LibraryTexts, CatalogueAPageAndItsItemsEachEndedBySemicolon) {
         {u"PCommutators;", "a page entry and at least one item"},
         {u"XCommutators;ISwitch;", "the first entry is \"P\" and the page's name"},
         {u"PCommutators;ISwitch;Q;", "entry 2 is \"I\" and an item's name, not \"Q\""},
+        {u"PCommutators;ISwitch;;", "entry 2 is \"I\" and an item's name, not \"\""},
+        {u"PCommutators;;ISwitch;", "entry 1 is \"I\" and an item's name, not \"\""},
+        {u";ISwitch;", "the first entry is \"P\" and the page's name"},
     };
     expectProblems(cases, parseCatalogue);
     std::string problem;
