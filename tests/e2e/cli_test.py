@@ -1,5 +1,6 @@
 """The reference host's text output and command line, as a user meets them."""
 
+import json
 import os
 import re
 import struct
@@ -181,3 +182,37 @@ class CommandLine(unittest.TestCase):
         result = refhost("--version")
         self.assertEqual(result.returncode, 0, result.stderr.decode())
         self.assertEqual(result.stdout.decode().strip(), "refhost " + Args.version)
+
+
+def fixture(variant):
+    """A variant of the fixture library, which the build puts beside refhost."""
+    folder = os.path.dirname(os.path.abspath(Args.refhost))
+    return os.path.join(folder, ("Fixture_%s.dll" if Args.wine else "libFixture_%s.so") % variant)
+
+
+class LibraryTexts(unittest.TestCase):
+    """Whatever a library writes, refhost reports it: the problem named, valid UTF-8, and the
+    exit codes of the help, never a library exception's text."""
+
+    def run_on(self, variant, *args, code=0):
+        result = refhost(*args, "--dll", fixture(variant))
+        self.assertEqual(result.returncode, code, (variant, args, result.stderr.decode("utf-8", "replace")))
+        result.stdout.decode("utf-8")  # raises on invalid UTF-8
+        return result
+
+    def test_an_empty_catalogue_entry_is_named(self):
+        shown = self.run_on("empty", "catalogue").stdout.decode()
+        self.assertIn('It does not parse: entry 3 is "I" and an item\'s name, not "".', shown)
+        with tempfile.TemporaryDirectory(prefix="kovask-sheet-") as out:
+            for args in [("schema", "0"), ("datasheet", "--out", out)]:
+                line = self.run_on("empty", *args, code=3).stderr.decode().strip()
+                self.assertEqual(line, 'refhost: the plug-in gave no catalogue with a page and its items: the catalogue '
+                                 'does not parse (entry 3 is "I" and an item\'s name, not ""; see '
+                                 'palette.catalogue-parses)', args)
+
+    def test_an_item_name_of_3000_units_is_shown_whole(self):
+        name = "Selector " + "x" * 2991
+        self.assertIn(" " + "x" * 2991 + "  ", self.run_on("long", "catalogue").stdout.decode())
+        doc = json.loads(self.run_on("long", "catalogue", "--json").stdout.decode())
+        self.assertEqual([entry["name"] for entry in doc["entries"]], ["Fixtures", "Button", name])
+
