@@ -16,9 +16,11 @@ std::wstring wide(const std::string& text) {
 
 std::string narrow(const wchar_t* text) { return hostsim::utf8(reinterpret_cast<const char16_t*>(text)); }
 
-// How long a run waits between tries for its own lock, which another run may hold for as
-// long as it takes to remove a folder of the same name.
+// How a run waits for its own lock, which another run may hold for as long as it takes to
+// remove a folder of the same name: a try every 10 ms, for a minute at the most (a file
+// that stays refused, read-only say, is no lock to wait for).
 constexpr DWORD kRetryMilliseconds = 10;
+constexpr int kTries = 6000;
 
 }  // namespace
 
@@ -46,13 +48,15 @@ std::vector<std::string> namesIn(const std::string& folder) {
 }
 
 std::optional<RunLock> RunLock::take(const std::string& path, bool wait) {
-    for (;;) {
+    for (int tried = 1;; ++tried) {
         // Not inherited: the checks' processes must not keep their run's lock.
         HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (file != INVALID_HANDLE_VALUE) return RunLock(path, reinterpret_cast<std::intptr_t>(file));
         const DWORD why = GetLastError();
-        if (!wait || (why != ERROR_SHARING_VIOLATION && why != ERROR_ACCESS_DENIED)) return std::nullopt;
+        if (!wait || tried == kTries || (why != ERROR_SHARING_VIOLATION && why != ERROR_ACCESS_DENIED)) {
+            return std::nullopt;
+        }
         Sleep(kRetryMilliseconds);
     }
 }
