@@ -3,7 +3,7 @@
 // nobody else can open it, and when the run ends, however it ends, the system closes it.
 #include <windows.h>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/validate/run/scratch.h"
 
 namespace refhost::validate::scratch {
