@@ -216,3 +216,18 @@ class LibraryTexts(unittest.TestCase):
         doc = json.loads(self.run_on("long", "catalogue", "--json").stdout.decode())
         self.assertEqual([entry["name"] for entry in doc["entries"]], ["Fixtures", "Button", name])
 
+    def test_lone_surrogates_are_replacement_characters_and_split_nothing(self):
+        self.assertIn('"PFix\ufffdtures;IButton\ufffd;ISel\ufffd\ufffdector;"',
+                      self.run_on("surrogate", "catalogue").stdout.decode())
+        schema = json.loads(self.run_on("surrogate", "schema", "0", "--json").stdout.decode())
+        self.assertEqual(schema["raw"], "Clo\ufffdsed;btfals\ufffd;;Max. current;ft0;A\ufffd;")
+        self.assertEqual([(e["label"], e["default"], e["unit"]) for e in schema["entries"]],
+                         [("Clo\ufffdsed", "fals\ufffd", ""), ("Max. current", "0", "A\ufffd")])
+        with tempfile.TemporaryDirectory(prefix="kovask-sheet-") as out:
+            self.run_on("surrogate", "datasheet", "--out", out)
+            page = open(os.path.join(out, "index.html"), "rb").read().decode("utf-8")
+        self.assertIn("<bdi lang=\"en\">Sel\ufffd\ufffdector</bdi>", page)
+        self.assertIn("Clo\ufffdsed;btfals\ufffd;;Max. current;ft0;A\ufffd;", page)
+        # A verdict names the very unit the library wrote.
+        run = self.run_on("surrogate", "validate", "--include", "^items\\.defaults", "--json", code=5)
+        self.assertEqual(json.loads(run.stdout.decode())["checks"][0]["expected"], '"fals\\uD800;0;" unchanged')

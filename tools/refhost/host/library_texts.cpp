@@ -66,8 +66,9 @@ std::optional<std::vector<SchemaEntry>> parseSchema(std::u16string_view text, st
 
 std::string shown(std::u16string_view text) {
     constexpr std::size_t kShown = 160;
-    if (text.size() <= kShown) return "\"" + hostsim::utf8(text) + "\"";
-    return "\"" + hostsim::utf8(text.substr(0, kShown)) + "…\" (" + std::to_string(text.size()) + " units)";
+    constexpr auto kExact = hostsim::LoneSurrogate::Escaped;
+    if (text.size() <= kShown) return "\"" + hostsim::utf8(text, kExact) + "\"";
+    return "\"" + hostsim::utf8(text.substr(0, kShown), kExact) + "…\" (" + std::to_string(text.size()) + " units)";
 }
 
 }  // namespace refhost
