@@ -74,7 +74,7 @@ void describeEntries(Session& session, const std::string& catalogue, Report& r) 
         const auto icon = session.paletteIcon(static_cast<std::int32_t>(e));
         const std::string name = "IMAG" + std::to_string(e + 1);
         const std::string size = icon ? std::to_string(icon->width) + "x" + std::to_string(icon->height) : "none";
-        entries.row({std::to_string(e), e == 0 ? "page" : std::to_string(e - 1), list[e].substr(0, 1),
+        entries.row({std::to_string(e), e == 0 ? "page" : std::to_string(e - 1), entryLetter(list[e]),
                      entryName(list[e]), name + " " + size});
         const Json iconJson =
             icon ? Json::object().set("resource", name).set("width", icon->width).set("height", icon->height) : Json();
