@@ -123,7 +123,8 @@ std::string roleText(const PointRole& role, const TruthTable& table,
 
 std::string settingText(const Setting& setting, const std::function<std::string(std::string_view)>& label,
                         std::uint16_t language) {
-    return setting.isDefault ? word(language, Word::DefaultMark, {label(setting.label)}) : label(setting.label);
+    const std::string shown = word(language, Word::SettingShown, {label(setting.label)});
+    return setting.isDefault ? word(language, Word::DefaultMark, {shown}) : shown;
 }
 
 Json roleJson(const PointRole& role, const TruthTable& table) {
