@@ -159,14 +159,15 @@ std::string bitmapHtml(const Sheet& sheet, const Switch& s) {
                    {std::to_string(s.placed.width), std::to_string(s.placed.height), leftToRight(key)});
 }
 
-// Each connection point where PointCompo puts it, in pixels of the symbol.
+// Each connection point where the plug-in puts it, in pixels of the symbol: code, which
+// runs left to right and wraps.
 std::string pointPlacesHtml(const Switch& s) {
     std::string out;
     for (const Point& p : s.placed.points) {
-        out += (out.empty() ? "" : ", ") +
-               leftToRight(std::to_string(p.number) + " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+        out += (out.empty() ? "" : ", ") + std::to_string(p.number) + " (" + std::to_string(p.x) + ", " +
+               std::to_string(p.y) + ")";
     }
-    return out;
+    return code(out);
 }
 
 std::string controlHtml(const Sheet& sheet, const Control& c) {
