@@ -7,7 +7,7 @@ import struct
 import tempfile
 import unittest
 
-from host import Args, display_width, refhost, refhost_json
+from host import Args, OwnConsole, display_width, refhost, refhost_json
 
 ROTARY_SCHEMA = "Position;it1;;Max. voltage;ft0;Volts;Max. current;ft0;A;"
 
@@ -124,11 +124,25 @@ class CommandLine(unittest.TestCase):
         return lines[0]
 
     def test_usage_errors_exit_2_and_setup_errors_3(self):
-        for args in [("place", "9"), ("schema", "1", "--lang", "French"), ("nonsense",), ("check", "0"),
+        for args in [(), ("place", "9"), ("schema", "1", "--lang", "French"), ("nonsense",), ("check", "0"),
                      ("datasheet",), ("demo", "--verbose")]:
             self.assert_one_line_error(2, *args)
         line = self.assert_one_line_error(3, "demo", "--dll", "/nowhere/Kovask.dll")
         self.assertRegex(line, r"cannot load the plug-in /nowhere/Kovask\.dll: \S")  # and the system's reason
+
+    def test_alone_in_its_console_it_says_it_is_a_command_line_program_and_waits_for_a_key(self):
+        if not Args.wine:
+            self.skipTest("natively a shell always starts it")
+        console = OwnConsole()
+        try:
+            shown = console.read_until("Press a key")
+            self.assertIn("refhost is a command-line program.", shown)
+            self.assertIn("refhost --help", shown)
+            self.assertIsNone(console.exit_code(2))
+            console.press_key()
+            self.assertEqual(console.exit_code(60), 2)
+        finally:
+            console.close()
 
     def test_a_folder_that_cannot_be_made_exits_1_with_the_reason(self):
         with tempfile.NamedTemporaryFile(prefix="kovask-not-a-folder-") as file:
