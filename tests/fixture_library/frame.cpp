@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "base/checked.h"
 #include "base/counted_array.h"
@@ -112,6 +113,10 @@ KOVASK_EXPORT void KOVASK_CALL PElectro(Slot, Slot window, Slot language, Slot t
         if (window != 0 || !faulty(Fault::WindowZeroKept)) setReportWindow(window);
         rememberLanguage(low16(language));
         if (faulty(Fault::ReportOnAttach)) fixture::report(fixture::kReportHandleZero);
+        if constexpr (kBreak == Break::Child) {
+            static std::once_flag started;
+            std::call_once(started, startLingeringProcess);
+        }
     });
 }
 
