@@ -115,6 +115,8 @@ def one_run():
             expect((c["ended"] is not None) == (c["name"] in crashed), f"{c['name']}: ended {c['ended']}")
         elif c["status"] == "skipped":
             expect(expected_skip(c, kovask, fails), f"{c['name']} skipped: {c['detail']}")
+        elif c["name"] in WINDOWS_ONLY and not ARGS.wine:
+            expect(False, f"{c['name']} ran natively, where it has nothing to watch: {c}")
         else:
             expect(c["ended"] is None and c["expected"] is None and c["cases"] > 0, f"{c['name']}: {c}")
     if kovask:

@@ -63,6 +63,8 @@ enum class Fault {
     X87Stack,                // GetTypOp leaves a value on the x87 stack
     Mxcsr,                   // GetTypOp changes the SSE rounding
     Ebx,                     // GetTypOp changes ebx (Windows)
+    X87LastIcon,             // ImagCompo of the last entry changes the x87 precision control
+    PendingUnderPascal,      // GetTypOp leaves the invalid-operation flag set, a trap where a Pascal host unmasks it
     // the palette
     CatalogueNoPage,            // the catalogue has no page entry
     IconPastTheEnd,             // the entry past the last has an icon
@@ -94,8 +96,10 @@ enum class Fault {
     PointSpareByte,         // MakeCompo writes a byte of a point entry that is the host's
     PointPastCount,         // MakeCompo writes a point past those it counts
     ChangePastArraySilent,  // ChangeCompo on an index past the array raises nothing
+    WrongError,             // ChangeCompo on an index past the array raises the overflow error, not the range error
     SymbolWrongSize,        // the button's symbol is the selector's
     SymbolPointsUnasked,    // DonneCompo writes the points when not asked
+    SymbolLeaksACopy,       // DonneCompo loads each symbol twice and keeps the copy
     ControlType2,           // the selector's control type is 2
     ControlPastTheItems,    // the kind past the items has a control
     DescriptorByte20,       // the descriptor's byte 20 is written

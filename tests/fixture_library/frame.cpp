@@ -56,6 +56,16 @@ bool namesValueLibrary(const std::byte* entry) {
 // it might: on x86-64 natively the register is rbx's lower half, changed all the same.
 [[gnu::noinline]] void clobberEbx() { asm volatile("notl %%ebx" : : :); }
 
+// Sets the x87 invalid-operation flag without an operation (fnstenv and fldenv wait for
+// nothing): masked, as the usual control word has it, the flag is harmless; unmasked, as a
+// Pascal host has it, the caller's next floating-point instruction traps.
+void raiseInvalidFlag() {
+    std::uint16_t environment[14] = {};
+    asm volatile("fnstenv %0" : "=m"(environment));
+    environment[2] |= 0x0001;
+    asm volatile("fldenv %0" : : "m"(environment));
+}
+
 }  // namespace
 
 void rememberLanguage(std::uint16_t language) { currentLanguage = language; }
@@ -151,6 +161,7 @@ KOVASK_EXPORT std::uint16_t KOVASK_CALL GetTypOp() {
         asm volatile("ldmxcsr %0" : : "m"(mxcsr));
     }
     if (faulty(Fault::Ebx)) clobberEbx();
+    if (faulty(Fault::PendingUnderPascal)) raiseInvalidFlag();
     return 2;
 }
 

@@ -126,6 +126,12 @@ KOVASK_EXPORT void KOVASK_CALL ImagCompo(Slot entry, Slot handle, Slot) {
         } else {
             loaded = loadIcon(signed32(entry));
         }
+        if (signed32(entry) == static_cast<std::int32_t>(kIconCount) - 1 && faulty(Fault::X87LastIcon)) {
+            std::uint16_t control = 0;
+            asm volatile("fnstcw %0" : "=m"(control));
+            control ^= 0x0100;  // precision control
+            asm volatile("fldcw %0" : : "m"(control));
+        }
         storeField<std::uintptr_t>(pointerSlot(handle), 0, loaded);
     });
 }
@@ -139,6 +145,7 @@ KOVASK_EXPORT void KOVASK_CALL DonneCompo(Slot handle, Slot record, Slot withPoi
             bitmaps.lock();
         }
         const std::uintptr_t symbol = loadSymbol(recordKind(pointerSlot(record)));
+        if (faulty(Fault::SymbolLeaksACopy)) (void)loadSymbol(recordKind(pointerSlot(record)));  // never given back
         symbolsHandedOut.insert(symbol);
         storeField<std::uintptr_t>(pointerSlot(handle), 0, symbol);
         if (lowByte(withPoints) != 0 || faulty(Fault::SymbolPointsUnasked)) placePoints(pointerSlot(record));

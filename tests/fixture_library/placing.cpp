@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/counted_array.h"
+#include "base/errors.h"
 #include "base/host_memory.h"
 #include "fixture_library/fixture_library.h"
 #include "plugin/boundary.h"
@@ -61,6 +62,7 @@ void writeStrayBytes(void* record, std::uint16_t points) {
 std::byte* recordAt(Slot components, Slot index) {
     const CountedArray records = CountedArray::byReference(pointerSlot(components), cr::kSize);
     if (faulty(Fault::ChangePastArraySilent) && low16(index) >= records.count()) return nullptr;
+    if (faulty(Fault::WrongError) && low16(index) >= records.count()) throw OverflowError();
     return records.at(low16(index));
 }
 
