@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "hostsim/faults.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
 #include "refhost/host/library_host.h"
 #include "refhost/host/library_texts.h"
 #include "refhost/host/raised_names.h"

@@ -2,7 +2,7 @@
 // that a fault on a thread of the check's own (or the host window's) reaches.
 #include <windows.h>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/validate/run/fault_watch.h"
 
 namespace refhost::validate {

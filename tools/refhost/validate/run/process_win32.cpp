@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/validate/run/file_path.h"
 #include "refhost/validate/run/process.h"
 
