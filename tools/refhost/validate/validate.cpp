@@ -10,6 +10,7 @@
 #include "refhost/shell/exit_codes.h"
 #include "refhost/shell/options.h"
 #include "refhost/validate/checks/check.h"
+#include "refhost/validate/report/check_list.h"
 #include "refhost/validate/report/json_report.h"
 #include "refhost/validate/report/junit_report.h"
 #include "refhost/validate/report/report_file.h"

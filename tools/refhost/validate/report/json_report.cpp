@@ -93,20 +93,4 @@ Json runJson(const Run& run) {
     return out;
 }
 
-Json checkListJson() {
-    Json list = Json::array();
-    for (const Check& check : checks()) {
-        Json one = Json::object();
-        one.set("name", check.name);
-        one.set("description", check.description);
-        one.set("fromStrictness", check.fromStrictness);
-        list.push(one);
-    }
-    Json out = Json::object();
-    out.set("format", kJsonFormat);
-    out.set("command", "validate --list");
-    out.set("checks", list);
-    return out;
-}
-
 }  // namespace refhost::validate

@@ -7,7 +7,5 @@
 namespace refhost::validate {
 
 Json runJson(const Run& run);
-// `refhost validate --list --json`.
-Json checkListJson();
 
 }  // namespace refhost::validate

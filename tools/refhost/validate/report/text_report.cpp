@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "refhost/output/json.h"
-#include "refhost/output/text_table.h"
 
 namespace refhost::validate {
 namespace {
@@ -127,14 +126,6 @@ std::string summaryNotes(const Run& run) {
     if (!anyVerdict(run.results)) out += "no check ran to a verdict: this run passes nothing\n";
     for (const std::string& left : notChecked(run)) out += "not checked: " + left + "\n";
     return validUtf8(out);
-}
-
-std::string checkList() {
-    Table table({"check", "from strictness", "what it checks"});
-    for (const Check& check : checks()) {
-        table.row({check.name, std::to_string(check.fromStrictness), check.description});
-    }
-    return table.render();
 }
 
 }  // namespace refhost::validate

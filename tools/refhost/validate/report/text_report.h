@@ -20,7 +20,5 @@ std::string runText(const Run& run, bool onlyFailed);
 std::string summaryLine(const Run& run);
 // The summary's further lines: each cause and the checks it stopped, what was not checked.
 std::string summaryNotes(const Run& run);
-// `refhost validate --list`: each check's name, strictness and description.
-std::string checkList();
 
 }  // namespace refhost::validate
