@@ -31,6 +31,9 @@ import xml.etree.ElementTree as ElementTree
 import host
 from json_test import REFERENCE, keys_and_types
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import gen_checks_table  # noqa: E402  (tools/ beside tests/)
+
 ARGS = None
 KOVASK_GROUP = "kovask."
 CHECKS_FAILED = 5  # the exit code of a validation in which a check failed
@@ -38,7 +41,6 @@ NOTHING_CHECKED = 6  # ... in which no check ran to a verdict
 CANNOT_SERVE = 3  # ... whose library or value-text library cannot be used
 WINE_DEBUG_LINE = re.compile(r"^[0-9a-f]{4}:(err|fixme|warn|trace):")  # Wine's own, not refhost's
 WINDOWS_ONLY = {"frame.exports-remove-their-slots", "frame.registers-kept"}
-TABLE_HEAD = "| check | from strictness | what it checks |\n| --- | --- | --- |\n"
 
 
 def refhost(*args):
@@ -194,11 +196,9 @@ class CommandLine(unittest.TestCase):
 
     def test_the_table_of_checks_in_the_docs_is_the_list(self):
         listing = json.loads(refhost("validate", "--list", "--json").stdout.decode("utf-8"))["checks"]
-        rows = "".join(f"| `{c['name']}` | {c['fromStrictness']} | {c['description']} |\n" for c in listing)
-        table = open(ARGS.checks_table, encoding="utf-8").read()
-        self.assertIn(TABLE_HEAD + rows, table,
-                      f"{ARGS.checks_table} differs from refhost validate --list; the table as it is now:\n"
-                      + TABLE_HEAD + rows)
+        self.assertEqual(open(ARGS.checks_table, encoding="utf-8").read(),
+                         gen_checks_table.HEAD + gen_checks_table.table(listing),
+                         f"{ARGS.checks_table} is not refhost validate --list (the native build writes it)")
 
     def test_a_wrong_command_line_and_a_missing_library_say_why(self):
         for args, code, words in ((["--strictness", "11"], 2, "--strictness"), (["--include", "("], 2, "--include"),
