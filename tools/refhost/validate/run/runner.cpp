@@ -153,6 +153,7 @@ private:
 std::vector<std::size_t> startingOrder(const std::vector<const Check*>& chosen) {
     std::vector<std::size_t> order(chosen.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
+    // The iterator form: clang 14 cannot take the ranges one over libstdc++ 12's subrange.
     std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return chosen[i]->runsThreads; });
     return order;
 }
