@@ -354,6 +354,9 @@ TEST_F(ValueCheck, TheHostTextIsReadUpToItsNulAndNoFurtherThanCapacity) {
         // Nothing past the NUL is part of the text.
         {.kind = 9, .text = u"a;" + nul + u"b;c;", .capacity = 16, .raised = std::nullopt,
          .after = u"a;" + nul + u"b;c;" + nul},
+        // A third value past the NUL does not make up the rotary switch's three.
+        {.kind = 4, .text = u"1;2;" + nul + u"3;", .capacity = 16, .raised = kListIndexError,
+         .after = u"1;2;" + nul + u"3;" + nul},
     };
     // clang-format on
     for (const auto& c : cases) {
