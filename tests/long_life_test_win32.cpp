@@ -12,9 +12,10 @@
 
 #include "hostsim/bed_thread.h"
 #include "hostsim/faults.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
 #include "hostsim/imports_win32.h"
 #include "hostsim/loader.h"
+#include "hostsim/text_conversion.h"
 
 using namespace hostsim;
 
