@@ -84,7 +84,7 @@ private:
     std::vector<std::string> command_;  // natively, the program and its arguments, until it runs
     std::string output_;
     std::intptr_t handle_ = 0;
-    std::intptr_t thread_ = 0;  // under Windows, its first thread, suspended until it runs
+    [[maybe_unused]] std::intptr_t thread_ = 0;  // under Windows, its first thread, suspended until it runs
     Watch watch_;
     std::optional<Exit> exit_;
 };
