@@ -166,8 +166,9 @@ Outcome identityWellFormed(CheckRun& run) {
 
 const Check kChecks[] = {
     {"attach.with-library-table",
-     "PElectro finds the value-text library, reports a zero handle as error 1, keeps the earlier attach", 1,
-     attachWithTable},
+     "PElectro takes the first pelmorad.dll in any case, reports a zero handle as error 1 with nothing past its NUL, "
+     "keeps the earlier attach",
+     1, attachWithTable},
     {"identity.well-formed", "five length-prefixed ASCII strings, cut at the length asked for, nothing written past it",
      1, identityWellFormed},
 };

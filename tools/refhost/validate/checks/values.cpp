@@ -100,7 +100,8 @@ Outcome readAsDefined(CheckRun& run) {
 
 const Check kChecks[] = {
     {"values.read-as-defined",
-     "values check and expand alike through a value-text library that answers as a Pascal one may", 1, readAsDefined},
+     "the value check and the expansion answer alike through a value-text library that answers as a Pascal one may", 1,
+     readAsDefined},
 };
 
 }  // namespace
