@@ -1,0 +1,202 @@
+#include "refhost/compare/asking.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "hostsim/faults.h"
+#include "refhost/compare/questions.h"
+#include "refhost/host/raised_names.h"
+#include "refhost/shell/exit_codes.h"
+#include "refhost/validate/checks/floating_point.h"
+#include "refhost/validate/run/process.h"
+#include "refhost/validate/run/runner.h"
+#include "refhost/validate/run/scratch.h"
+
+namespace refhost::compare {
+namespace {
+
+using validate::Ended;
+
+constexpr unsigned kJobs = 4;
+// A group whose library crashes this often is not asked further: each crash is a new process.
+constexpr int kRestarts = 8;
+// Progress, not speed, tells a hang: a question answers in milliseconds, a loaded Wine server
+// may stall a process for seconds.
+// (the quiet seconds are the caller's; in all, ten minutes).
+constexpr double kWholeSeconds = 600;
+
+// What a child wrote: each line a tag, a space and the rest.
+struct ChildLines {
+    std::string kinds;
+    std::string unavailable;
+    std::vector<std::pair<int, Answer>> asked;  // the question numbered, as it was about to be asked
+    std::vector<Answer> answered;
+    std::string fault;  // the code of a fault the child caught before it ended
+    bool done = false;
+};
+
+ChildLines readLines(const std::string& text) {
+    ChildLines out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) break;  // a line the child did not finish
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const std::size_t space = line.find(' ');
+        const std::string tag = line.substr(0, space);
+        const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+        if (tag == "kinds") out.kinds = rest;
+        if (tag == "unavailable") out.unavailable = rest;
+        if (tag == "fault") out.fault = rest;
+        if (tag == "done") out.done = true;
+        if (tag == "answer") out.answered.push_back(readAnswerLine(rest));
+        if (tag == "ask") {
+            const std::size_t gap = rest.find(' ');
+            out.asked.emplace_back(std::stoi(rest.substr(0, gap)), readAnswerLine(rest.substr(gap + 1)));
+        }
+    }
+    return out;
+}
+
+std::string causeOf(const Ended& ended, const ChildLines& lines, const std::string& printed) {
+    if (ended.how == Ended::How::Quiet || ended.how == Ended::How::TimedOut) return "no answer within the time limit";
+    if (!lines.fault.empty()) return faultText(static_cast<std::uint32_t>(std::stoul(lines.fault)));
+    if (ended.how == Ended::How::Signalled) return validate::signalName(ended.code);
+    // A sanitizer, or the host's own call helper, says why it stopped the process; without
+    // the process's number and the addresses, which differ from run to run.
+    if (std::string why = validate::whyItEnded(printed); !why.empty()) {
+        if (const std::size_t error = why.find("ERROR: "); error != std::string::npos) why.erase(0, error + 7);
+        if (const std::size_t address = why.find(" on unknown address"); address != std::string::npos) {
+            why.erase(address);
+        }
+        return why;
+    }
+    // Under Windows a process that a fault ends exits with the fault's code.
+    if (ended.code >= 0xC0000000U) return faultText(ended.code);
+    return "the process ended with exit code " + std::to_string(ended.code);
+}
+
+struct GroupRun {
+    std::vector<Answer> answers;
+    std::string kinds;
+    std::string unavailable;
+};
+
+// The answers of one group, from as many children as its crashes take.
+GroupRun askInChildren(const std::string& group, const LibraryFiles& files, double quietSeconds) {
+    GroupRun run;
+    int first = 0;
+    for (int restart = 0; restart <= kRestarts; ++restart) {
+        const validate::ScratchFile result("snapshot-result");
+        const validate::ScratchFile output("snapshot-output");
+        std::vector<std::string> args{"snapshot",   "--ask",       group + ":" + std::to_string(first),
+                                      "--result",   result.path(), "--out",
+                                      output.path()};
+        if (!files.library.empty()) args.insert(args.end(), {"--dll", files.library});
+        if (!files.valueText.empty()) args.insert(args.end(), {"--valuetext", files.valueText});
+        const Ended ended = validate::runProcess(validate::thisProgram(), args, output.path(), result.path(),
+                                                 {.quiet = quietSeconds, .whole = kWholeSeconds});
+        const ChildLines lines = readLines(validate::readFile(result.path()));
+        run.answers.insert(run.answers.end(), lines.answered.begin(), lines.answered.end());
+        if (run.kinds.empty()) run.kinds = lines.kinds;
+        if (!lines.unavailable.empty()) {
+            run.unavailable = lines.unavailable;
+            return run;
+        }
+        if (lines.done) return run;
+        const bool hung = ended.how == Ended::How::Quiet || ended.how == Ended::How::TimedOut;
+        // The question it was asking when it ended; none when it ended while it loaded.
+        Answer stopped{.call = kLoadingCall, .question = group};
+        if (!lines.asked.empty() && lines.asked.back().first >= first + static_cast<int>(lines.answered.size())) {
+            stopped = lines.asked.back().second;
+            first = lines.asked.back().first + 1;
+        } else {
+            first = -1;
+        }
+        stopped.facts = FactList().add("ended", hung ? "hung" : "crashed").take();
+        stopped.note = causeOf(ended, lines, validate::readFile(output.path()));
+        run.answers.push_back(stopped);
+        if (first < 0) return run;
+    }
+    run.answers.push_back({.call = "the rest of " + group,
+                           .question = "not asked",
+                           .facts = FactList().add("ended", "crashed too often").take()});
+    return run;
+}
+
+// Runs `ask` on every group, `kJobs` at a time.
+std::vector<GroupRun> askAll(const std::vector<std::string>& groups, const LibraryFiles& files, double quietSeconds) {
+    std::vector<GroupRun> runs(groups.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (unsigned j = 0; j < kJobs; ++j) {
+        workers.emplace_back([&] {
+            for (std::size_t i = next++; i < groups.size(); i = next++)
+                runs[i] = askInChildren(groups[i], files, quietSeconds);
+        });
+    }
+    for (std::thread& w : workers) w.join();
+    return runs;
+}
+
+}  // namespace
+
+Snapshot takeSnapshot(const LibraryFiles& files, double quietSeconds) {
+    Snapshot snapshot;
+    GroupRun frame = askInChildren("frame", files, quietSeconds);
+    if (!frame.unavailable.empty()) throw SetupError(frame.unavailable);
+    snapshot.kinds = frame.kinds.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(frame.kinds));
+    snapshot.answers = std::move(frame.answers);
+    std::vector<std::string> rest = groupsFor(snapshot.kinds);
+    rest.erase(rest.begin());
+    for (GroupRun& run : askAll(rest, files, quietSeconds)) {
+        if (!run.unavailable.empty()) throw SetupError(run.unavailable);
+        for (Answer& a : run.answers) snapshot.answers.push_back(std::move(a));
+    }
+    return snapshot;
+}
+
+void askGroup(const std::string& groupAndFirst, const LibraryFiles& files, const std::string& result) {
+    validate::endWithParent();
+    const validate::LineFile file(result);
+    const std::size_t colon = groupAndFirst.rfind(':');
+    const std::string group = groupAndFirst.substr(0, colon);
+    const int first = colon == std::string::npos ? 0 : std::stoi(groupAndFirst.substr(colon + 1));
+    validate::watchConventions();
+    const std::optional<hostsim::Caught> fault = hostsim::catchFault([&] {
+        std::unique_ptr<Session> session;
+        try {
+            session = std::make_unique<Session>(files.library, 9,
+                                                ValueText{.needed = readsValues(group), .path = files.valueText});
+            if (group == "frame") file.line("kinds " + std::to_string(session->kindCount()));
+        } catch (const SetupError& e) {
+            // A library that loads but gives no catalogue has no kinds; one that does not load, nothing.
+            if (session == nullptr) file.line(std::string("unavailable ") + e.what());
+            if (session == nullptr) return;
+            file.line("kinds 0");
+        }
+        const std::vector<Question> questions = questionsOf(group, *session);
+        for (std::size_t i = static_cast<std::size_t>(first); i < questions.size(); ++i) {
+            file.line("ask " + std::to_string(i) + " " + answerLine(questions[i].asked));
+            Answer answer = questions[i].asked;
+            try {
+                answer.facts = questions[i].ask();
+            } catch (const std::exception& e) {
+                answer.facts = FactList().add("the host could not read the answer", e.what()).take();
+            }
+            // Where the convention is the callee's (the 32-bit Windows build), a call that broke it.
+            for (const validate::BrokenCall& broken : validate::takeBrokenCalls()) {
+                answer.facts.emplace_back("calling convention broken by " + broken.exportName,
+                                          factValue(validate::problemNames(broken.problems)));
+            }
+            file.line("answer " + answerLine(answer));
+        }
+        file.line("done");
+    });
+    if (fault) file.line("fault " + std::to_string(fault->code));
+    validate::endProcessNow(fault ? 1 : 0);
+}
+
+}  // namespace refhost::compare
