@@ -28,6 +28,9 @@ struct Answer {
 // The call of the answer a process gives when the library ended it while it loaded.
 inline constexpr char kLoadingCall[] = "loading the library";
 
+// The fact of a catalogue that names the language its text is in: a host's own reading.
+inline constexpr char kLanguageFact[] = "the language of its text";
+
 // The question of `answer` without its facts, the same for both libraries compared.
 std::string keyOf(const Answer& answer);
 

@@ -68,7 +68,7 @@ std::string describe(const Differing& d) {
     }
     if (d.before.empty()) return fact + " is new: " + shownValue(d.after);
     if (d.after.empty()) return fact + " is gone (was " + shownValue(d.before) + ")";
-    if (fact == "the language of its text") return "the text is now " + plain(d.after) + ", was " + plain(d.before);
+    if (fact == kLanguageFact) return "the text is now " + plain(d.after) + ", was " + plain(d.before);
     if (fact.starts_with("connection point ")) return fact + " moved from " + plain(d.before) + " to " + plain(d.after);
     if (fact.ends_with(" handed back")) {
         return "hands back the " + fact.substr(0, fact.size() - 12) + " " + plain(d.after) + " instead of " +
@@ -110,6 +110,7 @@ void differingFacts(const Answer& b, const Answer& a, Comparison& out, std::vect
         found.push_back({&b, "ended", end(b), end(a), a.note.empty() ? b.note : a.note});
         return;
     }
+    const std::size_t first = found.size();
     std::map<std::string, std::string> after(a.facts.begin(), a.facts.end());
     std::set<std::string> seen;
     const auto differ = [&](const std::string& fact, const std::string& before, const std::string& now) {
@@ -125,6 +126,14 @@ void differingFacts(const Answer& b, const Answer& a, Comparison& out, std::vect
     }
     for (const auto& [fact, value] : a.facts) {
         if (!seen.contains(fact)) differ(fact, "", value);
+    }
+    // A text now in another language says so; the text itself is the same change.
+    const auto language = std::find_if(found.begin() + static_cast<std::ptrdiff_t>(first), found.end(),
+                                       [&](const Differing& d) { return d.answer == &b && d.fact == kLanguageFact; });
+    if (language != found.end()) {
+        found.erase(std::remove_if(found.begin() + static_cast<std::ptrdiff_t>(first), found.end(),
+                                   [&](const Differing& d) { return d.answer == &b && d.fact == "text"; }),
+                    found.end());
     }
 }
 

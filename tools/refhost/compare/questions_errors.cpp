@@ -123,10 +123,10 @@ std::vector<Question> errors(Session& session) {
             *s, [&] { return handle.snapshot(); }, [&] { api.ImagCompo(INT_MAX, handle.address(), 0); });
     }));
     out.push_back(asked("PElectro", "a library table entry of handle 0", [s] { return attachWithZeroHandle(*s); }));
-    // A lock an error left taken keeps another thread's call out. Only a library that keeps
-    // it waits the whole time: a loaded machine may take seconds to start the thread.
+    // A lock an error left taken keeps another thread's call out. The wait starts once the
+    // thread is in the call, however long a loaded machine takes to start it.
     out.push_back(asked("SupImage", "on another thread, after every error above", [s] {
-        return FactList().add("came back", s->lockFreeWithin(std::chrono::seconds(30))).take();
+        return FactList().add("came back", s->lockFreeWithin(std::chrono::seconds(5))).take();
     }));
     return out;
 }

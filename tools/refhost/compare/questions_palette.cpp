@@ -50,7 +50,7 @@ Facts catalogueFacts(Session& session, const std::shared_ptr<Catalogues>& all, s
     FactList facts;
     facts.add("raised", raisedFact(raised));
     facts.add("text", raised ? Json() : Json(text));
-    facts.add("the language of its text", raised ? Json() : Json(languageOfText(*all, language, text)));
+    facts.add(kLanguageFact, raised ? Json() : Json(languageOfText(*all, language, text)));
     return facts.take();
 }
 
