@@ -42,7 +42,7 @@ VARIANT_LINES = {
     "lock": r"the library: SupImage \(on another thread, after every error above\): came back is now false",
     "deadlock": r"the library: ImagCompo and DonneCompo \(on two threads at once\): (hung|crashed)",
     "symbol": r"the library: SupImage \(every icon and symbol handed out\): bitmaps still there is now [1-9]",
-    "load": r"the library: loading the library \(.*\): the new library crashed while it loads",
+    "load": r"the library: loading the library \(.*\): the new library (crashed while it loads|did not load)",
 }
 
 

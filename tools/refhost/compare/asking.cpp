@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "hostsim/faults.h"
+#include "hostsim/loader.h"
 #include "refhost/compare/questions.h"
 #include "refhost/host/raised_names.h"
 #include "refhost/shell/exit_codes.h"
@@ -81,7 +82,6 @@ std::string causeOf(const Ended& ended, const ChildLines& lines, const std::stri
 struct GroupRun {
     std::vector<Answer> answers;
     std::string kinds;
-    std::string unavailable;
 };
 
 // The answers of one group, from as many children as its crashes take.
@@ -102,7 +102,11 @@ GroupRun askInChildren(const std::string& group, const LibraryFiles& files, doub
         run.answers.insert(run.answers.end(), lines.answered.begin(), lines.answered.end());
         if (run.kinds.empty()) run.kinds = lines.kinds;
         if (!lines.unavailable.empty()) {
-            run.unavailable = lines.unavailable;
+            // The library's file is there (the caller looked), and the loader refused it.
+            run.answers.push_back({.call = kLoadingCall,
+                                   .question = group,
+                                   .facts = FactList().add("ended", "did not load").take(),
+                                   .note = lines.unavailable});
             return run;
         }
         if (lines.done) return run;
@@ -144,15 +148,24 @@ std::vector<GroupRun> askAll(const std::vector<std::string>& groups, const Libra
 }  // namespace
 
 Snapshot takeSnapshot(const LibraryFiles& files, double quietSeconds) {
+    // A file that is not there is the command line's mistake; one the loader refuses, an answer.
+    const std::string library =
+        files.library.empty() ? hostsim::programFolder() + hostsim::pluginFile() : files.library;
+    const std::string valueText = !files.valueText.empty()
+                                      ? files.valueText
+                                      : folderAndFile(library).first + hostsim::valueLibraryFile("pelmorad");
+    if (validate::fileSize(library) == 0) throw SetupError("cannot read the library " + library);
+    if (validate::fileSize(valueText) == 0) {
+        throw SetupError("cannot read the value-text library " + valueText +
+                         " (--valuetext names the simulator's pelmorad.dll)");
+    }
     Snapshot snapshot;
     GroupRun frame = askInChildren("frame", files, quietSeconds);
-    if (!frame.unavailable.empty()) throw SetupError(frame.unavailable);
     snapshot.kinds = frame.kinds.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(frame.kinds));
     snapshot.answers = std::move(frame.answers);
     std::vector<std::string> rest = groupsFor(snapshot.kinds);
     rest.erase(rest.begin());
     for (GroupRun& run : askAll(rest, files, quietSeconds)) {
-        if (!run.unavailable.empty()) throw SetupError(run.unavailable);
         for (Answer& a : run.answers) snapshot.answers.push_back(std::move(a));
     }
     return snapshot;

@@ -11,7 +11,8 @@
 
 namespace refhost::compare {
 
-// The snapshot of the library `files` name; a SetupError when it cannot be loaded at all. The
+// The snapshot of the library `files` name; a SetupError when a file is not there. A library
+// the loader refuses answers that it did not load. The
 // children's files go to the run's scratch folder, which a validate::ScratchFolder of the
 // caller's removes.
 // A child that writes nothing for `quietSeconds` counts as hung.

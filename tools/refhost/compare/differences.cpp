@@ -55,9 +55,9 @@ std::string describe(const Differing& d) {
     const std::string& fact = d.fact;
     if (fact.empty() && d.answer->call == kLoadingCall) {
         const std::string why = d.note.empty() ? "" : " (" + d.note + ")";
+        const std::string ended = d.answer->facts.empty() ? "" : factText(d.answer->facts.front().second);
         return "the " + std::string(d.before.empty() ? "new" : "old") + " library " +
-               factText(d.answer->facts.empty() ? "\"ended\"" : d.answer->facts.front().second) + " while it loads" +
-               why;
+               (ended == "did not load" ? ended : ended + " while it loads") + why;
     }
     if (fact.empty()) return d.before.empty() ? "asked of the new library only" : "asked of the old library only";
     if (fact == "ended") {
