@@ -33,10 +33,10 @@ DIFFERS = 7  # the exit code of a comparison in which an answer differs
 VARIANT_LINES = {
     "point": r"kind 1, Selector, every language: MakeCompo \(one record\): connection point 3 moved from \(4, 0\) to",
     "default": r"kind 0, Button, every language but 12: GetValCompo \(capacity 5000\): text is now \"Closed;btFalse;",
-    "capacity": r"language 9: GetCompo \(.*capacity 1.*\): (crashed|raised is now \"0xC0000005\")",
+    "capacity": r"language 9: GetCompo \(.*capacity 1.*\): (crashed|now raises access violation)",
     "overrun": r"GetCompo \(capacity 5000\): text is now \"IButton;ISelector;\", was \"PFixtures;",
     "element": r"kind 1, Selector, language 9: InitParCompo \(the defaults, an element array one entry short\): "
-               r"(crashed|raised is now \"0xC0000005\")",
+               r"(crashed|raises access violation \(0xC0000005\) instead of the range error)",
     "x87": r"the library: GetTypOp \(no arguments\): (floating-point state is now \"changed\"|calling convention broken)",
     "slots": r"the library: RInCompo \(four zero slots\): calling convention broken by RInCompo",
     "lock": r"the library: SupImage \(on another thread, after every error above\): came back is now false",

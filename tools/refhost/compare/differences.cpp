@@ -7,6 +7,7 @@
 
 #include "hostsim/host_blocks.h"
 #include "refhost/host/library_texts.h"
+#include "refhost/host/raised_names.h"
 
 namespace refhost::compare {
 namespace {
@@ -51,6 +52,19 @@ std::map<int, std::string> kindNames(const Snapshot& s) {
     return names;
 }
 
+// An error code as the host names it: "the range error (0xC000008C)".
+std::string raisedName(const std::string& value) {
+    return errorText(static_cast<std::uint32_t>(std::stoul(factText(value), nullptr, 16)));
+}
+
+std::string raisedChange(const std::string& before, const std::string& after) {
+    const bool was = !before.empty() && before != "null";
+    const bool is = !after.empty() && after != "null";
+    if (!was) return "now raises " + raisedName(after);
+    if (!is) return "no longer raises " + raisedName(before);
+    return "raises " + raisedName(after) + " instead of " + raisedName(before);
+}
+
 std::string describe(const Differing& d) {
     const std::string& fact = d.fact;
     if (fact.empty() && d.answer->call == kLoadingCall) {
@@ -68,6 +82,7 @@ std::string describe(const Differing& d) {
     }
     if (d.before.empty()) return fact + " is new: " + shownValue(d.after);
     if (d.after.empty()) return fact + " is gone (was " + shownValue(d.before) + ")";
+    if (fact == "raised") return raisedChange(d.before, d.after);
     if (fact == kLanguageFact) return "the text is now " + plain(d.after) + ", was " + plain(d.before);
     if (fact.starts_with("connection point ")) return fact + " moved from " + plain(d.before) + " to " + plain(d.after);
     if (fact.ends_with(" handed back")) {
