@@ -152,10 +152,8 @@ void differingFacts(const Answer& b, const Answer& a, Comparison& out, std::vect
     }
 }
 
-}  // namespace
-
-Comparison compareSnapshots(const Snapshot& before, const Snapshot& after) {
-    Comparison out;
+// Every fact that differs, and the counts, in the order the old library was asked.
+std::vector<Differing> differingAnswers(const Snapshot& before, const Snapshot& after, Comparison& out) {
     std::map<std::string, const Answer*> afterByKey;
     for (const Answer& a : after.answers) afterByKey[keyOf(a)] = &a;
     std::set<std::string> beforeKeys;
@@ -176,19 +174,28 @@ Comparison compareSnapshots(const Snapshot& before, const Snapshot& after) {
         ++out.facts, ++out.differing;
         found.push_back({&a, "", "", "the new library", a.note});
     }
-    // The languages each call was asked in, for each kind.
+    return found;
+}
+
+std::string callOf(const std::string& call, const std::optional<int>& kind) {
+    return call + "|" + (kind ? std::to_string(*kind) : "-");
+}
+
+// The languages each call was asked in, for each kind.
+std::map<std::string, std::set<int>> askedLanguages(const Snapshot& before, const Snapshot& after) {
     std::map<std::string, std::set<int>> asked;
-    const auto callOf = [](const Answer& a) { return a.call + "|" + (a.kind ? std::to_string(*a.kind) : "-"); };
     for (const Snapshot* s : {&before, &after}) {
         for (const Answer& a : s->answers) {
-            if (a.language) asked[callOf(a)].insert(*a.language);
+            if (a.language) asked[callOf(a.call, a.kind)].insert(*a.language);
         }
     }
-    std::map<int, std::string> names = kindNames(after);
-    names.merge(kindNames(before));
-    // Grouped: one change for each subject, call, fact and pair of values, with its languages and cases.
+    return asked;
+}
+
+// One change for each subject, call, fact and pair of values, with its languages and cases.
+std::vector<Change> grouped(const std::vector<Differing>& found, const std::map<int, std::string>& names) {
+    std::vector<Change> changes;
     std::map<std::string, std::size_t> index;
-    std::vector<std::set<int>> languages;
     for (const Differing& d : found) {
         const Answer& a = *d.answer;
         std::string subject = "the library";
@@ -198,40 +205,40 @@ Comparison compareSnapshots(const Snapshot& before, const Snapshot& after) {
                       (name == names.end() ? " (no kind of the catalogue)" : ", " + name->second);
         }
         const std::string key = subject + "\n" + a.call + "\n" + d.fact + "\n" + d.before + "\n" + d.after;
-        auto [at, fresh] = index.emplace(key, out.changes.size());
+        const auto [at, fresh] = index.emplace(key, changes.size());
         if (fresh) {
-            out.changes.push_back({.subject = subject,
-                                   .kind = a.kind,
-                                   .call = a.call,
-                                   .fact = d.fact,
-                                   .before = d.before,
-                                   .after = d.after,
-                                   .note = d.note,
-                                   .line = describe(d)});
-            languages.emplace_back();
+            changes.push_back({.subject = subject,
+                               .kind = a.kind,
+                               .call = a.call,
+                               .fact = d.fact,
+                               .before = d.before,
+                               .after = d.after,
+                               .note = d.note,
+                               .line = describe(d)});
         }
-        Change& c = out.changes[at->second];
-        if (a.language) languages[at->second].insert(*a.language);
-        if (std::find(c.questions.begin(), c.questions.end(), a.question) == c.questions.end())
+        Change& c = changes[at->second];
+        if (a.language) c.languageCodes.insert(*a.language);
+        if (std::find(c.questions.begin(), c.questions.end(), a.question) == c.questions.end()) {
             c.questions.push_back(a.question);
+        }
     }
+    return changes;
+}
+
+}  // namespace
+
+Comparison compareSnapshots(const Snapshot& before, const Snapshot& after) {
+    Comparison out;
+    const std::vector<Differing> found = differingAnswers(before, after, out);
+    std::map<int, std::string> names = kindNames(after);
+    names.merge(kindNames(before));
+    out.changes = grouped(found, names);
     // A library that does not load answers nothing else: that comes first.
-    std::vector<std::size_t> order(out.changes.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_partition(order.begin(), order.end(),
-                          [&](std::size_t i) { return out.changes[i].call == kLoadingCall; });
-    std::vector<Change> sorted;
-    std::vector<std::set<int>> sortedLanguages;
-    for (const std::size_t i : order) {
-        sorted.push_back(std::move(out.changes[i]));
-        sortedLanguages.push_back(std::move(languages[i]));
-    }
-    out.changes = std::move(sorted);
-    languages = std::move(sortedLanguages);
-    for (std::size_t i = 0; i < out.changes.size(); ++i) {
-        Change& c = out.changes[i];
-        const std::string callKey = c.call + "|" + (c.kind ? std::to_string(*c.kind) : "-");
-        c.where = languagesText(languages[i], asked[callKey]);
+    std::stable_partition(out.changes.begin(), out.changes.end(),
+                          [](const Change& c) { return c.call == kLoadingCall; });
+    std::map<std::string, std::set<int>> asked = askedLanguages(before, after);
+    for (Change& c : out.changes) {
+        c.where = languagesText(c.languageCodes, asked[callOf(c.call, c.kind)]);
         const std::string place = c.subject == "the library" && !c.where.empty() ? c.where
                                   : c.where.empty()                              ? c.subject
                                                                                  : c.subject + ", " + c.where;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ namespace refhost::compare {
 struct Change {
     std::string subject = {};  // "kind 3, the DIL switch", "the library"
     std::optional<int> kind = {};
-    std::string where = {};  // "every language", "language 1036", "languages 1, 4", "" (no language)
+    std::set<int> languageCodes = {};  // the languages it holds in; none for a call without one
+    std::string where = {};            // "every language", "language 1036", "languages 1, 4", "" (no language)
     std::string call = {};
     std::vector<std::string> questions = {};  // the cases it holds in, in the order asked
     std::string fact = {};
