@@ -32,7 +32,8 @@ constexpr OptionRow kOptions[] = {
     {.option = Option::dll,
      .name = "--dll",
      .value = "PATH",
-     .help = "the plug-in to load, or the library validate checks (default: Kovask.dll beside refhost)",
+     .help =
+         "the plug-in to load, or the library validate checks or snapshot asks (default: Kovask.dll beside refhost)",
      .field = &O::dll},
     {.option = Option::valueText,
      .name = "--valuetext",
