@@ -86,11 +86,14 @@ class Released(unittest.TestCase):
         dirty = subprocess.run(git + ["status", "--porcelain", "--", ARGS.released], capture_output=True, text=True)
         self.assertEqual(dirty.stdout, "", "the snapshot is changed but not committed: commit it with the "
                                            "CHANGELOG.md line that says why")
-        last = subprocess.run(git + ["log", "-1", "--format=%H", "--", ARGS.released], capture_output=True, text=True)
-        files = subprocess.run(git + ["show", "--name-only", "--format=", last.stdout.strip()], capture_output=True,
+        last = subprocess.run(git + ["log", "-1", "--format=%H", "--", ARGS.released], capture_output=True,
+                              text=True).stdout.strip()
+        if not last:
+            self.skipTest("the snapshot's history is not in this checkout")
+        files = subprocess.run(git + ["show", "--name-only", "--format=", last], capture_output=True,
                                text=True).stdout.split()
-        self.assertIn("CHANGELOG.md", files, "commit " + last.stdout.strip() + " changed the release's snapshot "
-                                             "without a CHANGELOG.md line that says why")
+        self.assertIn("CHANGELOG.md", files, "commit " + last + " changed the release's snapshot without a "
+                                             "CHANGELOG.md line that says why")
 
 
 def edited(path, folder, name, change):
