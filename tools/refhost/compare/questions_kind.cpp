@@ -221,12 +221,13 @@ std::vector<Question> kind(Session& session, std::uint16_t kind) {
             {"\"-1\"", "-1"},
             {"\"x\"", "x"},
             {"empty", ""}};
-        for (const auto& [name, position] : positions) {
-            out.push_back({{.call = "TypeCompoVisual",
-                            .kind = k,
-                            .language = l,
-                            .question = "position " + name + ", after GetValCompo"},
-                           [s, kind, language, position] { return controlFacts(*s, kind, language, position); }});
+        for (const auto& named : positions) {
+            out.push_back(
+                {{.call = "TypeCompoVisual",
+                  .kind = k,
+                  .language = l,
+                  .question = "position " + named.first + ", after GetValCompo"},
+                 [s, kind, language, position = named.second] { return controlFacts(*s, kind, language, position); }});
         }
     }
     addCuts(out, session, kind, valueList(defaults));
