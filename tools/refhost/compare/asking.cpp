@@ -17,7 +17,7 @@
 namespace refhost::compare {
 namespace {
 
-using validate::Ended;
+using validate::Exit;
 
 constexpr unsigned kJobs = 4;
 // A group whose library crashes this often is not asked further: each crash is a new process.
@@ -61,10 +61,10 @@ ChildLines readLines(const std::string& text) {
     return out;
 }
 
-std::string causeOf(const Ended& ended, const ChildLines& lines, const std::string& printed) {
-    if (ended.how == Ended::How::Quiet || ended.how == Ended::How::TimedOut) return "no answer within the time limit";
+std::string causeOf(const Exit& ended, const ChildLines& lines, const std::string& printed) {
+    if (ended.how == Exit::How::Quiet || ended.how == Exit::How::TimedOut) return "no answer within the time limit";
     if (!lines.fault.empty()) return faultText(static_cast<std::uint32_t>(std::stoul(lines.fault)));
-    if (ended.how == Ended::How::Signalled) return validate::signalName(ended.code);
+    if (ended.how == Exit::How::Signalled) return validate::signalName(ended.code);
     // A sanitizer, or the host's own call helper, says why it stopped the process; without
     // the process's number and the addresses, which differ from run to run.
     if (std::string why = validate::whyItEnded(printed); !why.empty()) {
@@ -96,8 +96,8 @@ GroupRun askInChildren(const std::string& group, const LibraryFiles& files, doub
                                       output.path()};
         if (!files.library.empty()) args.insert(args.end(), {"--dll", files.library});
         if (!files.valueText.empty()) args.insert(args.end(), {"--valuetext", files.valueText});
-        const Ended ended = validate::runProcess(validate::thisProgram(), args, output.path(), result.path(),
-                                                 {.quiet = quietSeconds, .whole = kWholeSeconds});
+        const Exit ended = validate::runProcess(validate::thisProgram(), args, output.path(), result.path(),
+                                                {.quiet = quietSeconds, .whole = kWholeSeconds});
         const ChildLines lines = readLines(validate::readFile(result.path()));
         run.answers.insert(run.answers.end(), lines.answered.begin(), lines.answered.end());
         if (run.kinds.empty()) run.kinds = lines.kinds;
@@ -110,7 +110,7 @@ GroupRun askInChildren(const std::string& group, const LibraryFiles& files, doub
             return run;
         }
         if (lines.done) return run;
-        const bool hung = ended.how == Ended::How::Quiet || ended.how == Ended::How::TimedOut;
+        const bool hung = ended.how == Exit::How::Quiet || ended.how == Exit::How::TimedOut;
         // The question it was asking when it ended; none when it ended while it loaded.
         Answer stopped{.call = kLoadingCall, .question = group};
         if (!lines.asked.empty() && lines.asked.back().first >= first + static_cast<int>(lines.answered.size())) {

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/host/library_texts.h"
 #include "refhost/host/raised_names.h"
 

@@ -5,6 +5,10 @@
 #include <climits>
 
 #include "hostsim/faults.h"
+#include "hostsim/field_access.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/compare/questions.h"
 
 namespace refhost::compare::groups {

@@ -2,7 +2,6 @@
 // exports.
 #include <array>
 
-#include "hostsim/host_blocks.h"
 #include "refhost/compare/questions.h"
 #include "refhost/validate/checks/floating_point.h"
 

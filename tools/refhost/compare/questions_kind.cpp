@@ -6,7 +6,10 @@
 #include <algorithm>
 
 #include "hostsim/faults.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/languages.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/compare/questions.h"
 #include "refhost/examine/reports.h"
 #include "refhost/host/host_reading.h"

@@ -7,7 +7,11 @@
 #include <thread>
 
 #include "hostsim/faults.h"
+#include "hostsim/field_access.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/language_names.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/compare/questions.h"
 #include "refhost/host/host_reading.h"
 

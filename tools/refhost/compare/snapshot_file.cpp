@@ -4,7 +4,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/shell/exit_codes.h"
 
 namespace refhost::compare {
