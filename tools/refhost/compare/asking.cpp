@@ -1,8 +1,6 @@
 #include "refhost/compare/asking.h"
 
-#include <atomic>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 #include "hostsim/faults.h"
 #include "hostsim/loader.h"
@@ -84,64 +82,110 @@ struct GroupRun {
     std::string kinds;
 };
 
-// The answers of one group, from as many children as its crashes take.
-GroupRun askInChildren(const std::string& group, const LibraryFiles& files, double quietSeconds) {
-    GroupRun run;
-    int first = 0;
-    for (int restart = 0; restart <= kRestarts; ++restart) {
-        const validate::ScratchFile result("snapshot-result");
-        const validate::ScratchFile output("snapshot-output");
-        std::vector<std::string> args{"snapshot",   "--ask",       group + ":" + std::to_string(first),
-                                      "--result",   result.path(), "--out",
-                                      output.path()};
-        if (!files.library.empty()) args.insert(args.end(), {"--dll", files.library});
-        if (!files.valueText.empty()) args.insert(args.end(), {"--valuetext", files.valueText});
-        const Exit ended = validate::runProcess(validate::thisProgram(), args, output.path(), result.path(),
-                                                {.quiet = quietSeconds, .whole = kWholeSeconds});
-        const ChildLines lines = readLines(validate::readFile(result.path()));
-        run.answers.insert(run.answers.end(), lines.answered.begin(), lines.answered.end());
-        if (run.kinds.empty()) run.kinds = lines.kinds;
+// One group asked in children of refhost's own, one after another: after a crash or a hang
+// a new one goes on from the question after it. Every child is made on the one thread that
+// runs the snapshot, so that no child inherits the files another is being given.
+class GroupAsking {
+public:
+    GroupAsking(std::string group, const LibraryFiles& files, double quietSeconds)
+        : group_(std::move(group)), files_(files), quietSeconds_(quietSeconds) {}
+
+    [[nodiscard]] bool done() const { return done_; }
+    validate::Child& child() { return *child_; }
+    GroupRun& run() { return run_; }
+
+    // A child for the questions from `first_` on, running.
+    void start() {
+        child_.reset();
+        result_ = std::make_unique<validate::ScratchFile>("snapshot-result");
+        output_ = std::make_unique<validate::ScratchFile>("snapshot-output");
+        std::vector<std::string> args{"snapshot",     "--ask",         group_ + ":" + std::to_string(first_),
+                                      "--result",     result_->path(), "--out",
+                                      output_->path()};
+        if (!files_.library.empty()) args.insert(args.end(), {"--dll", files_.library});
+        if (!files_.valueText.empty()) args.insert(args.end(), {"--valuetext", files_.valueText});
+        child_ = std::make_unique<validate::Child>(validate::thisProgram(), args, output_->path(), result_->path(),
+                                                   validate::TimeLimit{.quiet = quietSeconds_, .whole = kWholeSeconds});
+        child_->run();
+    }
+
+    // What the child that ended wrote; the group is done, or ready for the next child.
+    void finish(const Exit& ended) {
+        const ChildLines lines = readLines(validate::readFile(result_->path()));
+        const std::string printed = validate::readFile(output_->path());
+        child_.reset();
+        run_.answers.insert(run_.answers.end(), lines.answered.begin(), lines.answered.end());
+        if (run_.kinds.empty()) run_.kinds = lines.kinds;
+        done_ = true;
         if (!lines.unavailable.empty()) {
             // The library's file is there (the caller looked), and the loader refused it.
-            run.answers.push_back({.call = kLoadingCall,
-                                   .question = group,
-                                   .facts = FactList().add("ended", "did not load").take(),
-                                   .note = lines.unavailable});
-            return run;
+            run_.answers.push_back({.call = kLoadingCall,
+                                    .question = group_,
+                                    .facts = FactList().add("ended", "did not load").take(),
+                                    .note = lines.unavailable});
+            return;
         }
-        if (lines.done) return run;
+        if (lines.done) return;
         const bool hung = ended.how == Exit::How::Quiet || ended.how == Exit::How::TimedOut;
         // The question it was asking when it ended; none when it ended while it loaded.
-        Answer stopped{.call = kLoadingCall, .question = group};
-        if (!lines.asked.empty() && lines.asked.back().first >= first + static_cast<int>(lines.answered.size())) {
-            stopped = lines.asked.back().second;
-            first = lines.asked.back().first + 1;
-        } else {
-            first = -1;
-        }
+        Answer stopped{.call = kLoadingCall, .question = group_};
+        const bool asking =
+            !lines.asked.empty() && lines.asked.back().first >= first_ + static_cast<int>(lines.answered.size());
+        if (asking) stopped = lines.asked.back().second;
         stopped.facts = FactList().add("ended", hung ? "hung" : "crashed").take();
-        stopped.note = causeOf(ended, lines, validate::readFile(output.path()));
-        run.answers.push_back(stopped);
-        if (first < 0) return run;
+        stopped.note = causeOf(ended, lines, printed);
+        run_.answers.push_back(stopped);
+        if (!asking) return;
+        if (++restarts_ > kRestarts) {
+            run_.answers.push_back({.call = "the rest of " + group_,
+                                    .question = "not asked",
+                                    .facts = FactList().add("ended", "crashed too often").take()});
+            return;
+        }
+        first_ = lines.asked.back().first + 1;
+        done_ = false;
     }
-    run.answers.push_back({.call = "the rest of " + group,
-                           .question = "not asked",
-                           .facts = FactList().add("ended", "crashed too often").take()});
-    return run;
-}
 
-// Runs `ask` on every group, `kJobs` at a time.
+private:
+    std::string group_;
+    const LibraryFiles& files_;
+    double quietSeconds_;
+    int first_ = 0;
+    int restarts_ = 0;
+    bool done_ = false;
+    GroupRun run_;
+    std::unique_ptr<validate::ScratchFile> result_;
+    std::unique_ptr<validate::ScratchFile> output_;
+    std::unique_ptr<validate::Child> child_;  // goes before its files
+};
+
+// How long the loop waits for a child to end before it looks at the time limits again.
+constexpr int kAwait = 20;
+
+// Every group, `kJobs` children at a time, in one loop.
 std::vector<GroupRun> askAll(const std::vector<std::string>& groups, const LibraryFiles& files, double quietSeconds) {
-    std::vector<GroupRun> runs(groups.size());
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> workers;
-    for (unsigned j = 0; j < kJobs; ++j) {
-        workers.emplace_back([&] {
-            for (std::size_t i = next++; i < groups.size(); i = next++)
-                runs[i] = askInChildren(groups[i], files, quietSeconds);
+    std::vector<std::unique_ptr<GroupAsking>> asking;
+    for (const std::string& group : groups) asking.push_back(std::make_unique<GroupAsking>(group, files, quietSeconds));
+    std::vector<GroupAsking*> running;
+    std::size_t next = 0;
+    while (next < asking.size() || !running.empty()) {
+        for (; running.size() < kJobs && next < asking.size(); ++next) {
+            asking[next]->start();
+            running.push_back(asking[next].get());
+        }
+        std::erase_if(running, [](GroupAsking* one) {
+            const std::optional<Exit> ended = one->child().ended();
+            if (!ended) return false;
+            one->finish(*ended);
+            if (!one->done()) one->start();
+            return one->done();
         });
+        std::vector<validate::Child*> children;
+        for (GroupAsking* one : running) children.push_back(&one->child());
+        if (!children.empty()) validate::awaitAny(children, kAwait);
     }
-    for (std::thread& w : workers) w.join();
+    std::vector<GroupRun> runs;
+    for (const auto& one : asking) runs.push_back(std::move(one->run()));
     return runs;
 }
 
@@ -160,7 +204,8 @@ Snapshot takeSnapshot(const LibraryFiles& files, double quietSeconds) {
                          " (--valuetext names the simulator's pelmorad.dll)");
     }
     Snapshot snapshot;
-    GroupRun frame = askInChildren("frame", files, quietSeconds);
+    // The frame first, alone: it says how many kinds the other groups ask of.
+    GroupRun frame = std::move(askAll({"frame"}, files, quietSeconds).front());
     snapshot.kinds = frame.kinds.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(frame.kinds));
     snapshot.answers = std::move(frame.answers);
     std::vector<std::string> rest = groupsFor(snapshot.kinds);
