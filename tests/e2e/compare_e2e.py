@@ -60,9 +60,10 @@ def report(result):
 
 
 def compare(old, new, *options):
-    """The exit code and the report of refhost compare."""
+    """The exit code and the report of refhost compare (its standard output; Wine may add lines of its own
+    to standard error)."""
     result = refhost("compare", old, new, "--time-limit", "10", *options)
-    return result.returncode, report(result)
+    return result.returncode, result.stdout.decode("utf-8") + (report(result) if result.returncode not in (0, 7) else "")
 
 
 def take_snapshot(folder, name="snapshot.json"):

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "hostsim/faults.h"
+#include "hostsim/host_window.h"
 #include "hostsim/loader.h"
 #include "refhost/compare/questions.h"
 #include "refhost/host/raised_names.h"
@@ -203,6 +204,10 @@ Snapshot takeSnapshot(const LibraryFiles& files, double quietSeconds) {
         throw SetupError("cannot read the value-text library " + valueText +
                          " (--valuetext names the simulator's pelmorad.dll)");
     }
+    // A window of the snapshot's own first: under Wine the first window of a session starts the
+    // desktop's process, which inherits the handles of the process it starts from and lives on.
+    // Started from a child, it would keep that child's output file open, and the scratch folder.
+    const hostsim::HostWindow window;
     Snapshot snapshot;
     // The frame first, alone: it says how many kinds the other groups ask of.
     GroupRun frame = std::move(askAll({"frame"}, files, quietSeconds).front());
