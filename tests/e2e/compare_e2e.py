@@ -43,6 +43,9 @@ VARIANT_LINES = {
     "deadlock": r"the library: ImagCompo and DonneCompo \(on two threads at once\): (hung|crashed)",
     "symbol": r"the library: SupImage \(every icon and symbol handed out\): bitmaps still there is now [1-9]",
     "load": r"the library: loading the library \(.*\): the new library (crashed while it loads|did not load)",
+    "empty": r"every language but 12: GetCompo \(capacity 5000\): text is now \"PFixtures;IButton;ISelector;;\"",
+    "long": r"every language but 12: GetCompo \(capacity 5000\): text is now \"PFixtures;IButton;ISelector xxxx",
+    "surrogate": r"every language but 12: GetCompo \(capacity 5000\): text is now \"PFix.tures;IButton.;",
 }
 
 

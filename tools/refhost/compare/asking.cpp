@@ -160,9 +160,6 @@ private:
     std::unique_ptr<validate::Child> child_;  // goes before its files
 };
 
-// How long the loop waits for a child to end before it looks at the time limits again.
-constexpr int kAwait = 20;
-
 // Every group, `kJobs` children at a time, in one loop.
 std::vector<GroupRun> askAll(const std::vector<std::string>& groups, const LibraryFiles& files, double quietSeconds) {
     std::vector<std::unique_ptr<GroupAsking>> asking;
@@ -183,7 +180,7 @@ std::vector<GroupRun> askAll(const std::vector<std::string>& groups, const Libra
         });
         std::vector<validate::Child*> children;
         for (GroupAsking* one : running) children.push_back(&one->child());
-        if (!children.empty()) validate::awaitAny(children, kAwait);
+        if (!children.empty()) validate::awaitAny(children);
     }
     std::vector<GroupRun> runs;
     for (const auto& one : asking) runs.push_back(std::move(one->run()));

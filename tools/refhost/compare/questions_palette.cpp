@@ -27,9 +27,15 @@ std::vector<std::uint16_t> everyCode() {
 // The catalogues of the host's languages, asked once for the group.
 using Catalogues = std::map<std::uint16_t, std::string>;
 
+// The catalogue text as GetCompo wrote it, whether it parses or not.
+std::string rawCatalogue(Session& session, std::uint16_t language, std::optional<std::uint32_t>& raised) {
+    std::string problem;
+    return session.catalogue(language, raised, problem);
+}
+
 std::string catalogueIn(Session& session, std::uint16_t language) {
     std::optional<std::uint32_t> raised;
-    const std::string text = session.catalogue(language, raised);
+    const std::string text = rawCatalogue(session, language, raised);
     return raised ? std::string() : text;
 }
 
@@ -50,7 +56,7 @@ Facts catalogueFacts(Session& session, const std::shared_ptr<Catalogues>& all, s
         for (const std::uint16_t code : hostsim::kLanguages) (*all)[code] = catalogueIn(session, code);
     }
     std::optional<std::uint32_t> raised;
-    const std::string text = session.catalogue(language, raised);
+    const std::string text = rawCatalogue(session, language, raised);
     FactList facts;
     facts.add("raised", raisedFact(raised));
     facts.add("text", raised ? Json() : Json(text));
@@ -206,7 +212,7 @@ std::vector<Question> palette(Session& session) {
     }
     const hostsim::Exports& api = session.plugin().api();
     std::optional<std::uint32_t> raised;
-    const std::size_t catalogueLength = hostsim::utf16(session.catalogue(9, raised)).size();
+    const std::size_t catalogueLength = hostsim::utf16(rawCatalogue(session, 9, raised)).size();
     addCuts(out, "GetCompo", catalogueLength,
             [&api](hostsim::Slot b, std::size_t c) { api.GetCompo(b, static_cast<hostsim::Slot>(c), 9, 0); });
     const std::vector<ListingLine> lines = session.listing(9);

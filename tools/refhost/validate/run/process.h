@@ -84,13 +84,14 @@ private:
     std::vector<std::string> command_;  // natively, the program and its arguments, until it runs
     std::string output_;
     std::intptr_t handle_ = 0;
-    std::intptr_t thread_ = 0;  // under Windows, its first thread, suspended until it runs
+    [[maybe_unused]] std::intptr_t thread_ = 0;  // under Windows, its first thread, suspended until it runs
     Watch watch_;
     std::optional<Exit> exit_;
 };
 
-// Waits until one of `running` may have ended, or about `milliseconds` have passed.
-void awaitAny(const std::vector<Child*>& running, int milliseconds);
+// Waits until one of `running` may have ended, or at most 20 ms, after which their time
+// limits are looked at again.
+void awaitAny(const std::vector<Child*>& running);
 
 // Runs one Child to its end.
 Exit runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
@@ -101,13 +102,6 @@ std::string signalName(std::uint32_t number);
 
 // The running program's own file.
 std::string thisProgram();
-// A path for a scratch file of this process, different for each `tag`, in a folder of
-// this run's own in the system's temporary folder (made on first use).
-std::string scratchPath(const std::string& tag);
-// That folder, with its separator.
-const std::string& scratchFolder();
-// Removes that folder and whatever is left in it.
-void removeScratchFolder();
 // A check's process ends when refhost does (natively; under Windows the job that refhost
 // puts every check's process in does it).
 void endWithParent();

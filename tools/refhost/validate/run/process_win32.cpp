@@ -170,15 +170,14 @@ std::optional<Exit> Child::ended() {
 }
 
 // Woken by the first of them that ends.
-void awaitAny(const std::vector<Child*>& running, int milliseconds) {
+void awaitAny(const std::vector<Child*>& running) {
     std::vector<HANDLE> processes;
     for (const Child* child : running) {
         if (child->handle() != 0 && processes.size() < MAXIMUM_WAIT_OBJECTS)
             processes.push_back(reinterpret_cast<HANDLE>(child->handle()));
     }
     if (processes.empty()) return;
-    WaitForMultipleObjects(static_cast<DWORD>(processes.size()), processes.data(), FALSE,
-                           static_cast<DWORD>(milliseconds));
+    WaitForMultipleObjects(static_cast<DWORD>(processes.size()), processes.data(), FALSE, 20);
 }
 
 std::uint64_t fileSize(const std::string& path) {
@@ -191,34 +190,6 @@ std::string thisProgram() {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     return hostsim::utf8(reinterpret_cast<const char16_t*>(path));
-}
-
-const std::string& scratchFolder() {
-    static const std::string folder = [] {
-        wchar_t temporary[MAX_PATH] = {};
-        GetTempPathW(MAX_PATH, temporary);
-        const std::string made = hostsim::utf8(reinterpret_cast<const char16_t*>(temporary)) + "refhost-validate-" +
-                                 std::to_string(GetCurrentProcessId());
-        CreateDirectoryW(wide(made).c_str(), nullptr);
-        return made + "\\";
-    }();
-    return folder;
-}
-
-std::string scratchPath(const std::string& tag) { return scratchFolder() + tag; }
-
-void removeScratchFolder() {
-    const std::string& folder = scratchFolder();
-    WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW(wide(folder + "*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                DeleteFileW(wide(folder + hostsim::utf8(reinterpret_cast<const char16_t*>(found.cFileName))).c_str());
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryW(wide(folder).c_str());
 }
 
 void endWithParent() {}

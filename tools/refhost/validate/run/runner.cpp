@@ -153,12 +153,10 @@ private:
 std::vector<std::size_t> startingOrder(const std::vector<const Check*>& chosen) {
     std::vector<std::size_t> order(chosen.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::ranges::stable_partition(order, [&](std::size_t i) { return chosen[i]->runsThreads; });
+    // The iterator form: clang 14 cannot take the ranges one over libstdc++ 12's subrange.
+    std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return chosen[i]->runsThreads; });
     return order;
 }
-
-// How long the loop waits for a process to end before it looks at the time limits again.
-constexpr int kAwait = 20;
 
 }  // namespace
 
@@ -192,7 +190,7 @@ std::vector<Outcome> runChecks(const std::vector<const Check*>& chosen, const Li
         for (; handed < chosen.size() && results[handed]; ++handed) done(*results[handed]);
         std::vector<Child*> children;
         for (const std::unique_ptr<Running>& one : running) children.push_back(&one->child());
-        if (!children.empty()) awaitAny(children, kAwait);
+        if (!children.empty()) awaitAny(children);
     }
     std::vector<Outcome> inOrder;
     for (std::optional<Outcome>& result : results) inOrder.push_back(std::move(*result));
