@@ -97,6 +97,27 @@ std::uint32_t floatingPointProblems(const FloatingPoint& before, const FloatingP
     return problems;
 }
 
+std::string problemNames(std::uint32_t problems) {
+    using namespace hostsim::convention;
+    static const std::pair<std::uint32_t, const char*> kNames[] = {
+        {kStackPointer, "esp (another number of bytes removed)"},
+        {kStackMark, "the caller's stack above the slots"},
+        {kEbx, "ebx"},
+        {kEsi, "esi"},
+        {kEdi, "edi"},
+        {kEbp, "ebp"},
+        {kControlWord, "x87 control word"},
+        {kMxcsr, "MXCSR"},
+        {kPendingException, "an unmasked x87 exception pending"},
+        {kRegisterStack, "values left on the x87 stack"},
+    };
+    std::string names;
+    for (const auto& [bit, name] : kNames) {
+        if ((problems & bit) != 0) names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    return names;
+}
+
 std::string problemsShown(const BrokenCall& call, std::uint32_t mask) {
     std::string shown;
     for (std::uint32_t bit = 1; bit <= hostsim::convention::kProblemBits; bit <<= 1) {

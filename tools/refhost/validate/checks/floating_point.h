@@ -32,6 +32,8 @@ struct BrokenCall {
     std::uint32_t slotBytes = 0;  // the bytes of its slots
     std::int32_t bytesLeft = 0;   // of them, those it left on the stack (negative: removed too many)
 };
+// The problems in words alone: "esp, x87 control word".
+std::string problemNames(std::uint32_t problems);
 // The problems of `call` within `mask`, in words and with the values compared: "x87
 // control word 0x037F before the call, 0x027F after; esp: 12 bytes removed of 16".
 std::string problemsShown(const BrokenCall& call, std::uint32_t mask);
