@@ -1,7 +1,5 @@
 // Kovask's own answers, run when the library names itself Kovask: its identity, its
 // catalogue, schemas, connection points, value rules, elements and controls.
-#include <cstring>
-
 #include "hostsim/expected_geometry.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/host_records.h"
@@ -9,6 +7,7 @@
 #include "refhost/examine/truth.h"
 #include "refhost/host/library_host.h"
 #include "refhost/host/library_texts.h"
+#include "refhost/host/session.h"
 #include "refhost/validate/checks/check.h"
 
 namespace refhost::validate {
@@ -161,19 +160,7 @@ std::vector<Element> elementsOf(LibraryHost& host, std::uint32_t kind, const std
                                   counter.address(), 0, 9, 0, 0);
     std::vector<Element> out;
     for (std::uint16_t s = 0; s < hostsim::read<std::uint16_t>(counter.data(), 0) && s < 16; ++s) {
-        const el::Fields f = el::readFields(elements.entry(s));
-        Element e;
-        e.slot = s;
-        e.tag = f.tag;
-        e.type = f.type;
-        e.componentIndex = f.componentIndex;
-        e.reserved = f.reserved;
-        e.number = f.number;
-        e.pinCount = f.pinCount;
-        for (std::size_t p = 0; p < 2; ++p)
-            e.pins[p] = {f.pinTags[p], f.pins[p].number, f.pins[p].flag, f.pins[p].point};
-        for (std::size_t v = 0; v < 10; ++v) std::memcpy(&e.values[v], &f.values[v], sizeof(double));
-        out.push_back(e);
+        out.push_back(elementAt(elements.entry(s), s));
     }
     return out;
 }
