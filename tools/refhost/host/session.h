@@ -21,9 +21,9 @@
 namespace refhost {
 
 struct Identity {
-    std::vector<std::string> texts;  // the five identity strings in order
-    std::uint16_t typOp = 0;         // GetTypOp
-    std::int32_t rInCompo = 0;       // RInCompo
+    IdentityStrings texts;
+    std::uint16_t typOp = 0;    // GetTypOp
+    std::int32_t rInCompo = 0;  // RInCompo
 };
 
 struct ListingLine {

@@ -20,7 +20,7 @@ namespace el = hostsim::element;
 constexpr std::uint32_t kKinds = 8;
 
 void requireKovask(LibraryHost& host) {
-    const std::string name = host.identity()[4];
+    const std::string name = host.identity().libraryName;
     if (name != "Kovask") throw Unavailable{"the library names itself \"" + name + "\", not Kovask"};
 }
 
@@ -28,7 +28,7 @@ Outcome identity(CheckRun& run) {
     LibraryHost& host = run.host();
     requireKovask(host);
     run.step("Identity, GetTypOp and RInCompo");
-    const std::vector<std::string> texts = host.identity();
+    const std::array<std::string, 5> texts = host.identity().inPairOrder();
     Verdict verdict;
     const char* expected[5] = {"Divers Interrupteurs", "Qre", "V16.0", nullptr, "Kovask"};
     for (std::size_t i = 0; i < 5; ++i) {
