@@ -82,7 +82,7 @@ std::string pointsHtml(const Sheet& sheet, const Switch& s) {
 }
 
 std::string parametersHtml(const Sheet& sheet, const Switch& s) {
-    const std::vector<ValueRule> rules = validationRules(sheet.session, s.kind);
+    const std::vector<LearnedRule> rules = validationRules(sheet.session, s.kind);
     const std::vector<Meaning> meanings = parameterMeanings(sheet.session, s.kind, s.truth, sheet.language);
     std::vector<std::vector<std::string>> rows;
     for (std::size_t i = 0; i < s.schema.entries.size(); ++i) {
