@@ -13,6 +13,7 @@
 
 #include "bench/floors.h"
 #include "bench/lookups.h"
+#include "hostsim/expected_kinds.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/host_records.h"
 #include "hostsim/host_window.h"
@@ -56,10 +57,10 @@ constexpr double kTarget = 1.3;
 constexpr std::uint16_t kLanguage = 9;
 constexpr std::size_t kTextCapacity = 1000;
 constexpr std::uint32_t kCircuitElements = 65534;
-constexpr std::size_t kKinds = 8;
+const auto kKinds = static_cast<std::uint16_t>(hostsim::kindCount());
 
-// The parameter texts a host stores after the checks, per kind.
-constexpr std::array<std::u16string_view, kKinds> kParamTexts = {
+// The parameter texts a host stores after the checks, by kind.
+const std::vector<std::u16string_view> kParamTexts = {
     u"1;2.5;230;10m;", u"0;2.5;230;10m;", u"1;0;48;2;",  u"true;false;true;false;false;true;false;true;12;1;",
     u"3;24;500m;",     u"2;24;500m;",     u"4;24;500m;", u"3;24;500m;",
 };
@@ -73,10 +74,11 @@ const std::vector<Piece> kCataloguePieces = {{0, {}},  {1, {}},  {2, {}},  {3, {
 std::vector<Piece> schemaPieces(std::uint32_t kind) {
     const std::vector<Piece> limits = {{41, {}}, {0, u"ft0;"}, {36, {}}, {80, {}}, {0, u"ft0;"}, {49, {}}};
     std::vector<Piece> pieces;
-    if (kind <= 2) {
+    const hostsim::ExpectedKind& row = hostsim::expectedKinds().at(kind);
+    if (row.family == hostsim::Family::Changeover) {
         pieces = {{79, {}}, {0, u"ft0;"}, {21, {}}, {43, {}}, {0, u"ft5;"}, {44, {}}};
-    } else if (kind == 3) {
-        for (std::uint16_t k = 0; k < 8; ++k)
+    } else if (row.family == hostsim::Family::Dil) {
+        for (std::uint16_t k = 0; k < row.contacts; ++k)
             pieces.insert(pieces.end(), {{std::uint16_t(5 + k), {}}, {0, u"btfalse;"}, {21, {}}});
     } else {
         pieces = {{79, {}}, {0, u"it1;"}, {21, {}}};
@@ -87,22 +89,29 @@ std::vector<Piece> schemaPieces(std::uint32_t kind) {
 
 using floors::KindImage;
 
+// The most elements one component of any kind expands into.
+std::uint32_t mostElements() {
+    std::size_t most = 0;
+    for (const hostsim::ExpectedKind& k : hostsim::expectedKinds()) most = std::max(most, k.elements());
+    return static_cast<std::uint32_t>(most);
+}
+
 // The rules of the kinds whose checks are measured.
 floors::ValueRules rulesOf(std::uint32_t kind) {
     using enum floors::Rule;
-    if (kind <= 2) return {.rules = {ZeroOrOne, Time, Electrical, Electrical}};
-    if (kind == 3) {
-        floors::ValueRules dil{.rules = std::vector<floors::Rule>(8, TrueOrFalse)};
+    const hostsim::ExpectedKind& row = hostsim::expectedKinds().at(kind);
+    if (row.family == hostsim::Family::Changeover) return {.rules = {ZeroOrOne, Time, Electrical, Electrical}};
+    if (row.family == hostsim::Family::Dil) {
+        floors::ValueRules dil{.rules = std::vector<floors::Rule>(row.contacts, TrueOrFalse)};
         dil.rules.insert(dil.rules.end(), {Electrical, Electrical});
         return dil;
     }
-    constexpr std::array<std::int32_t, 4> kPositions = {12, 6, 4, 3};
-    return {.rules = {Position, Electrical, Electrical}, .positions = kPositions[kind - 4]};
+    return {.rules = {Position, Electrical, Electrical}, .positions = row.positions};
 }
 
-// The kinds of a circuit of exactly `elements` elements: all eight in turn, then the
+// The kinds of a circuit of exactly `elements` elements: all of them in turn, then the
 // largest that still fit.
-std::vector<std::uint16_t> circuitKinds(std::uint32_t elements, const std::array<KindImage, kKinds>& images) {
+std::vector<std::uint16_t> circuitKinds(std::uint32_t elements, const std::vector<KindImage>& images) {
     std::vector<std::uint16_t> kinds;
     std::uint32_t left = elements;
     for (std::uint16_t k = 0;; k = static_cast<std::uint16_t>((k + 1) % kKinds)) {
@@ -151,8 +160,8 @@ struct Workload::Host {
 
     // One component of each kind, at the index of its kind, and room for its elements.
     hostsim::HostArray components{hostsim::record::kSize, kKinds};
-    hostsim::HostArray elements{hostsim::element::kSize, 12};
-    std::array<KindImage, kKinds> images;
+    hostsim::HostArray elements{hostsim::element::kSize, mostElements()};
+    std::vector<KindImage> images = std::vector<KindImage>(kKinds);
 
     std::vector<std::uint16_t> circuit;
     std::unique_ptr<hostsim::HostArray> circuitComponents;
@@ -174,7 +183,7 @@ struct Workload::Host {
         attach();
         for (std::uint16_t k = 0; k < kKinds; ++k) {
             hostsim::write<std::uint16_t>(components.entry(k), hostsim::record::kKind, k);
-            hostsim::record::setParamTexts(components.entry(k), kParamTexts[k]);
+            hostsim::record::setParamTexts(components.entry(k), kParamTexts.at(k));
         }
         std::memcpy(record.bytes, components.entry(4), sizeof record.bytes);
     }
