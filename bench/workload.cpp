@@ -58,6 +58,8 @@ constexpr std::uint16_t kLanguage = 9;
 constexpr std::size_t kTextCapacity = 1000;
 constexpr std::uint32_t kCircuitElements = 65534;
 const auto kKinds = static_cast<std::uint16_t>(hostsim::kindCount());
+// The palette's icons: the page's, then one a kind.
+const std::int32_t kIcons = kKinds + 1;
 
 // The parameter texts a host stores after the checks, by kind.
 const std::vector<std::u16string_view> kParamTexts = {
@@ -410,7 +412,9 @@ void addValueChecks(Host& h, CaseList& cases) {
 void addBitmaps(Host& h, CaseList& cases) {
     std::size_t next = 0;
     const auto freeBitmaps = [&h] { h.freeBitmaps(); };
-    Case& icons = cases.add("ImagCompo", [&h, next]() mutable { h.icon(static_cast<std::int32_t>(next++ % 9)); });
+    Case& icons = cases.add("ImagCompo", [&h, next]() mutable { h.icon(static_cast<std::int32_t>(next++ % kIcons)); });
+    // Counted over whole rounds of the icons, ten of them.
+    icons.countedRuns = 10 * static_cast<std::size_t>(kIcons);
     icons.prepare = [&h](std::size_t runs) { h.bitmaps.reserve(runs); };
     icons.cleanup = freeBitmaps;
     Case& symbols = cases.add("DonneCompo", [&h, next]() mutable {
@@ -421,8 +425,9 @@ void addBitmaps(Host& h, CaseList& cases) {
     Case& deletes =
         cases.add("SupImage", [&h, next]() mutable { h.SupImage(Slot(&h.bitmaps[next++ % h.bitmaps.size()])); });
     deletes.prepare = [&h](std::size_t runs) {
-        for (std::size_t i = 0; i < runs; ++i) h.icon(static_cast<std::int32_t>(i % 9));
+        for (std::size_t i = 0; i < runs; ++i) h.icon(static_cast<std::int32_t>(i % kIcons));
     };
+    deletes.countedRuns = 10 * static_cast<std::size_t>(kIcons);
     deletes.cleanup = [&h] { h.bitmaps.clear(); };
 }
 
@@ -439,7 +444,8 @@ void addRecordCalls(Host& h, CaseList& cases) {
 // listing's size, the line found and written.
 void addListing(Host& h, CaseList& cases) {
     const auto identity = std::make_shared<std::u16string>(h.identityLine());
-    for (const std::int32_t line : {0, 9, 10}) {
+    // The page's line, the identity line and the line past it.
+    for (const std::int32_t line : {0, kKinds + 1, kKinds + 2}) {
         const std::string name = "PrintCompo line " + std::to_string(line);
         cases.add(
             name, [&h, line] { keep(h.listingLine(line)); }, name + " floor", kTarget);
@@ -491,18 +497,18 @@ void addExpansions(Host& h, CaseList& cases) {
     perElement(cases.add(circuitName + " floor", [&h] { h.expandCircuitFloor(); }));
 }
 
-// The whole palette: identity, catalogue, nine icons and the full listing.
+// The whole palette: identity, catalogue, every icon and the full listing.
 void addPalette(Host& h, CaseList& cases) {
     Case& palette = cases.add("Palette", [&h] {
         h.identityCall();
         h.catalogue(h.text.data(), kTextCapacity);
-        for (std::int32_t entry = 0; entry < 9; ++entry) h.icon(entry);
+        for (std::int32_t entry = 0; entry < kIcons; ++entry) h.icon(entry);
         for (std::int32_t line = 0; h.listingLine(line); ++line) {
         }
     });
     palette.unit = "palette";
     palette.countedRuns = 9;
-    palette.prepare = [&h](std::size_t runs) { h.bitmaps.reserve(runs * 9); };
+    palette.prepare = [&h](std::size_t runs) { h.bitmaps.reserve(runs * kIcons); };
     palette.cleanup = [&h] { h.freeBitmaps(); };
 }
 
