@@ -8,8 +8,8 @@
       documented format, and the run's scratch folder is gone; with --crash, the failed
       checks' processes (or that of the CHECK named) crashed or hung, every other check is
       reported all the same, and the summary names the cause and the checks it stopped.
-  validate_e2e.py --refhost R [--wine] --command-line --readme README.md
-      the options: selection, --only-failed, --list against the README's table, the exit
+  validate_e2e.py --refhost R [--wine] --command-line --doc docs/validate.md
+      the options: selection, --only-failed, --list against the table of docs/validate.md, the exit
       codes of a wrong command line and of a missing library.
 """
 import argparse
@@ -147,9 +147,9 @@ class CommandLine(unittest.TestCase):
                            runs["1"]["text.capacity-never-overrun"]["cases"])
         self.assertEqual(runs["10"]["threads.no-deadlock"]["status"], "passed")
 
-    def test_the_readme_table_lists_every_check_with_its_strictness(self):
-        readme = open(ARGS.readme, encoding="utf-8").read()
-        rows = re.findall(r"^\| `([a-z]+\.[a-z0-9.-]+)` \| .* \| (\d+) \|$", readme, re.M)
+    def test_the_documented_table_lists_every_check_with_its_strictness(self):
+        doc = open(ARGS.doc, encoding="utf-8").read()
+        rows = re.findall(r"^\| `([a-z]+\.[a-z0-9.-]+)` \| .* \| (\d+) \|$", doc, re.M)
         self.assertEqual({name: int(level) for name, level in rows}, listed())
 
     def test_a_wrong_command_line_and_a_missing_library_say_why(self):
@@ -162,10 +162,10 @@ class CommandLine(unittest.TestCase):
 
     def test_a_library_that_cannot_serve_stops_the_run_with_one_line(self):
         with tempfile.TemporaryDirectory() as folder:
-            cases = ((["--valuetext", ARGS.readme], ARGS.readme, "no library"),
+            cases = ((["--valuetext", ARGS.doc], ARGS.doc, "no library"),
                      (["--valuetext", wrong_width_copy(folder)], "wrong-width", "-bit"),
                      (["--valuetext", default_plugin()], default_plugin(), "lacks StrVumToFloat and StrToStrVum"),
-                     (["--dll", ARGS.readme], ARGS.readme, "no library"),
+                     (["--dll", ARGS.doc], ARGS.doc, "no library"),
                      # Windows' loader catches the fault of the library's start and fails the load.
                      (["--dll", fixture_file("load")], fixture_file("load"), "load" if ARGS.wine else "crashed"))
             for args, file, words in cases:
@@ -213,7 +213,7 @@ class CommandLine(unittest.TestCase):
     def test_in_process_runs_one_check_inside_refhost(self):
         result = refhost("validate", "--in-process", "palette.bitmaps-given-back", "--dll", fixture_file("symbol"))
         self.assertEqual(result.returncode, CHECKS_FAILED, result.stderr.decode("utf-8"))
-        self.assertRegex(result.stdout.decode("utf-8"), r"^FAILED palette\.bitmaps-given-back, \d+ cases\n")
+        self.assertRegex(result.stdout.decode("utf-8"), r"^  FAILED +palette\.bitmaps-given-back +\d+ cases ")
         self.assertIn("step: DonneCompo, item 0, without its points", result.stderr.decode("utf-8"))
 
     def test_the_checks_processes_end_with_refhost(self):
@@ -310,7 +310,7 @@ def main():
     parser.add_argument("--crash", nargs="?", const=True, default=None)
     parser.add_argument("--time-limit")
     parser.add_argument("--command-line", action="store_true")
-    parser.add_argument("--readme")
+    parser.add_argument("--doc")
     ARGS = parser.parse_args()
     host.Args.refhost, host.Args.wine = ARGS.refhost, ARGS.wine
     if not ARGS.command_line:
