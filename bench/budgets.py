@@ -10,10 +10,12 @@ shows here at once.
   budgets.py --check  BUILD BASELINE   every case against its budget; fails when one has
                                        grown by more than 2 %, naming it with both counts,
                                        or when a case is more than 1.25 times its floor
+                                       (its time target where that is tighter)
   budgets.py --update BUILD BASELINE   writes the counts as the new budgets
   budgets.py --win32  WIN32_BUILD      the win32 build's counts, Kovask.dll under Wine under
                                        callgrind, and each case's ratio to its floor; fails
-                                       when one is more than 1.25 times its floor
+                                       when one is more than 1.25 times its floor (its
+                                       time target where that is tighter)
 
 BUILD is the Release build of the benchmarks (build/bench), BASELINE the committed file
 (bench/baseline.tsv), WIN32_BUILD the win32 build (build/win32). The win32 counts include
@@ -52,16 +54,16 @@ def parse_dumps(text, empty, cases):
         trigger = re.search(r"^desc: Trigger: Client Request: (.*)$", dump, re.M)
         if trigger is None:
             continue
-        name, runs, floor, unit, units = trigger.group(1).split("\t")
+        name, runs, floor, unit, units, target = trigger.group(1).split("\t")
         total = int(re.search(r"^summary: (\d+)$", dump, re.M).group(1))
         if int(runs) == 0:
             empty[name] = total
         else:
-            cases[name] = (total, int(runs), floor, unit, int(units))
+            cases[name] = (total, int(runs), floor, unit, int(units), float(target))
 
 
 def count(program, cwd=None, children=False):
-    """{case: (instructions per run, floor, unit, units per run)} in the program's order."""
+    """{case: (instructions per run, floor, unit, units per run, target)} in the program's order."""
     with tempfile.TemporaryDirectory() as scratch:
         command = ["valgrind", "--tool=callgrind", "--instr-atstart=no", "--collect-atstart=no",
                    "--combine-dumps=yes", f"--callgrind-out-file={scratch}/callgrind.out.%p",
@@ -78,18 +80,25 @@ def count(program, cwd=None, children=False):
         for out in sorted(os.listdir(scratch)):
             if out.startswith("callgrind.out"):
                 parse_dumps(open(os.path.join(scratch, out), encoding="utf-8").read(), empty, totals)
-    cases = {name: (round((total - empty[name]) / runs), floor, unit, units)
-             for name, (total, runs, floor, unit, units) in totals.items()}
+    cases = {name: (round((total - empty[name]) / runs), floor, unit, units, target)
+             for name, (total, runs, floor, unit, units, target) in totals.items()}
     if not cases:
         sys.exit("budgets: callgrind counted no case")
     return cases
 
 
+def most_over_floor(target):
+    """The most a case's instructions may be of its floor's: its own time target where that is
+    tighter than TO_FLOOR."""
+    return min(target, TO_FLOOR) if target > 0 else TO_FLOOR
+
+
 def over_floor(cases):
-    """The cases with more than TO_FLOOR times their floor's instructions."""
+    """The cases with more instructions than their floor's allow."""
     return [f"{name}: {n} instructions per run, {n / cases[floor][0]:.3f} times its floor's {cases[floor][0]} "
-            f"(at most {TO_FLOOR})"
-            for name, (n, floor, *_rest) in cases.items() if floor in cases and n > TO_FLOOR * cases[floor][0]]
+            f"(at most {most_over_floor(target)})"
+            for name, (n, floor, _unit, _units, target) in cases.items()
+            if floor in cases and n > most_over_floor(target) * cases[floor][0]]
 
 
 def load(path):
@@ -108,14 +117,14 @@ def load(path):
 def write(path, cases, counted_with):
     with open(path, "w", encoding="utf-8") as f:
         f.write(HEADER + f"# counted with: {counted_with}\ncase\tunit\tinstructions\n")
-        for name, (instructions, _floor, unit, _units) in cases.items():
+        for name, (instructions, _floor, unit, _units, _target) in cases.items():
             f.write(f"{name}\t{unit}\t{instructions}\n")
 
 
 def show(cases, budgets):
     """One line per case: its budget, its count now, the ratio, and its ratio to its floor."""
     print(f"{'case':36} {'budget':>10} {'now':>10} {'ratio':>7} {'/floor':>7}  per")
-    for name, (instructions, floor, unit, units) in cases.items():
+    for name, (instructions, floor, unit, units, _target) in cases.items():
         budget = budgets.get(name)
         ratio = f"{instructions / budget:.3f}" if budget else "-"
         to_floor = f"{instructions / cases[floor][0]:.2f}" if floor in cases else ""
@@ -125,7 +134,7 @@ def show(cases, budgets):
 
 def check(cases, budgets, counted_with, now_with):
     failures = []
-    for name, (instructions, _floor, unit, _units) in cases.items():
+    for name, (instructions, _floor, unit, _units, _target) in cases.items():
         budget = budgets.get(name)
         if budget is None:
             failures.append(f"{name}: no budget ({instructions} instructions per run now)")
@@ -142,7 +151,7 @@ def check(cases, budgets, counted_with, now_with):
     if failures:
         print("\nover budget:\n  " + "\n  ".join(failures))
         return 1
-    print(f"\nevery case within {GROWTH} times its budget and {TO_FLOOR} times its floor")
+    print(f"\nevery case within {GROWTH} times its budget and {TO_FLOOR} times its floor (its target where tighter)")
     return 0
 
 
@@ -153,7 +162,7 @@ def win32(build):
     if failures:
         print("\nover their floors:\n  " + "\n  ".join(failures))
         return 1
-    print(f"\nevery case of the win32 build within {TO_FLOOR} times its floor")
+    print(f"\nevery case of the win32 build within {TO_FLOOR} times its floor (its target where tighter)")
     return 0
 
 

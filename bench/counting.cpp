@@ -8,7 +8,7 @@ namespace bench {
 namespace {
 
 // Counts `runs` runs of `c`, nothing before and after them, and dumps the count under
-// the case's name, the runs, its floor, its unit and the units of a run.
+// the case's name, the runs, its floor, its unit, the units of a run and its target.
 void countBatch(const Case& c, std::size_t runs) {
     c.prepare(runs);
     CALLGRIND_ZERO_STATS;
@@ -16,7 +16,7 @@ void countBatch(const Case& c, std::size_t runs) {
     c.run(runs);
     CALLGRIND_TOGGLE_COLLECT;
     const std::string name = c.name + "\t" + std::to_string(runs) + "\t" + c.floor + "\t" + c.unit + "\t" +
-                             std::to_string(static_cast<long>(c.unitsPerRun));
+                             std::to_string(static_cast<long>(c.unitsPerRun)) + "\t" + std::to_string(c.target);
     CALLGRIND_DUMP_STATS_AT(name.c_str());
     c.cleanup();
 }

@@ -1,13 +1,14 @@
 #include "bench/floors.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "bench/lookups.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_records.h"
 #include "platform/abi.h"
 
 namespace bench::floors {
@@ -15,6 +16,21 @@ namespace {
 
 using StrVumToFloatFn = long double(KOVASK_CALL*)(const char16_t*);
 using StrToStrVumFn = std::uint8_t(KOVASK_CALL*)(char16_t*, std::int32_t);
+
+// Whether a value from the value-text library is a number, told by its bits: a host may
+// unmask invalid-operation, on which a comparison with a signalling NaN, or with an
+// encoding the x87 rejects, would trap. A number is an infinity (the integer bit alone
+// under the top exponent), a zero or denormal (exponent 0), or a finite value with its
+// integer bit.
+bool isNumber(long double value) {
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, &value, 8);
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
+    const unsigned exponent = signAndExponent & 0x7FFFU;
+    if (exponent == 0x7FFFU) return significand == 1ULL << 63;
+    return exponent == 0 || (significand >> 63) != 0;
+}
 
 // The host side's CurrentLanguage: stored by every floor whose export stores it.
 std::atomic<std::uint16_t> floorLanguage{0};
@@ -213,8 +229,110 @@ void listingLine(std::int32_t line, std::uint16_t language, std::span<const Piec
     *target.endFlag = 0;
 }
 
+namespace {
+
+// One element's fields, as its family gives them; the fields every element has besides
+// (the tags, the component, offset 12, the pin count) are written with them.
+struct Contact {
+    std::uint16_t type;
+    std::uint16_t pin0Number;
+    std::uint8_t pin0Flag;
+    std::int16_t point0;
+    std::uint16_t pin1Number;
+    std::uint8_t pin1Flag;
+    std::int16_t point1;
+    double state;
+    double until;
+    double maxVoltage;
+    double maxCurrent;
+    double positionNumber;
+};
+
+template <class T>
+void put(std::byte* at, std::size_t offset, T value) {
+    std::memcpy(at + offset, &value, sizeof value);
+}
+
+void writeContact(std::byte* out, std::uint32_t component, std::uint16_t number, const Contact& c) {
+    using namespace hostsim::element;
+    put<std::uint32_t>(out, kTag, kRecordTag);
+    put(out, kType, c.type);
+    put(out, kComponentIndex, component);
+    put<std::uint32_t>(out, kReserved, 0);
+    put(out, kNumber, number);
+    put<std::uint16_t>(out, kPinCount, 2);
+    put<std::uint32_t>(out, kPin0Tag, kRecordTag);
+    put(out, kPin0Number, c.pin0Number);
+    put(out, kPin0Flag, c.pin0Flag);
+    put<std::uint32_t>(out, kPin1Tag, kRecordTag);
+    put(out, kPin1Number, c.pin1Number);
+    put(out, kPin1Flag, c.pin1Flag);
+    put(out, kPoint0, c.point0);
+    put(out, kPoint1, c.point1);
+    put(out, kValues + kStateValue * 8, c.state);
+    put(out, kValues + kUntilValue * 8, c.until);
+    put(out, kValues + kMaxVoltageValue * 8, c.maxVoltage);
+    put(out, kValues + kMaxCurrentValue * 8, c.maxCurrent);
+    put(out, kValues + kPositionNumberValue * 8, c.positionNumber);
+    std::memset(out + kValues + (kPositionNumberValue + 1) * 8, 0, (kValueCount - kPositionNumberValue - 1) * 8);
+}
+
+constexpr std::uint16_t kSwitchContact = 11;
+constexpr std::uint16_t kRotaryContact = 30000;
+constexpr double kNoUntil = 1.0e37;
+
+// The elements of one component from slot `out` on, the first numbered `first`.
+void writeElements(std::byte* out, std::uint32_t component, std::uint16_t first, const KindShape& shape,
+                   const std::array<double, 21>& v) {
+    const auto at = [&](std::size_t e) { return out + e * hostsim::element::kSize; };
+    const auto number = [&](std::size_t e) { return static_cast<std::uint16_t>(first + e); };
+    switch (shape.family) {
+        case Family::Changeover:
+            // Pole p: contact A from common point 3p to 3p + 1, contact B through A's pin 0
+            // to 3p + 2, in the opposite state.
+            for (std::size_t p = 0; p < shape.groups; ++p) {
+                const std::uint16_t a = number(2 * p);
+                const auto common = static_cast<std::int16_t>(3 * p);
+                writeContact(at(2 * p), component, a,
+                             {kSwitchContact, a, 1, common, a, 0, static_cast<std::int16_t>(common + 1), v[1], v[2],
+                              v[3], v[4], 0.0});
+                writeContact(at(2 * p + 1), component, static_cast<std::uint16_t>(a + 1),
+                             {kSwitchContact, a, 1, -1, static_cast<std::uint16_t>(a + 1), 0,
+                              static_cast<std::int16_t>(common + 2), 1.0 - v[1], v[2], v[3], v[4], 0.0});
+            }
+            break;
+        case Family::Dil:
+            // Contact k from point k - 1 to point k - 1 + K, in the state of "Open k".
+            for (std::size_t k = 0; k < shape.groups; ++k) {
+                const std::uint16_t n = number(k);
+                writeContact(at(k), component, n,
+                             {kSwitchContact, n, 1, static_cast<std::int16_t>(k), n, 0,
+                              static_cast<std::int16_t>(k + shape.groups), v[k + 1], kNoUntil, v[shape.groups + 1U],
+                              v[shape.groups + 2U], 0.0});
+            }
+            break;
+        case Family::Rotary:
+            // Circuit c: its first element from common point 12 + c to its first position
+            // point, each further position tied to that element's pin 1.
+            for (std::size_t c = 0; c < shape.groups; ++c) {
+                const std::uint16_t f = number(c * shape.positions);
+                for (std::size_t p = 0; p < shape.positions; ++p) {
+                    const std::uint16_t n = number(c * shape.positions + p);
+                    const auto point = static_cast<std::int16_t>(c * shape.positions + p);
+                    writeContact(at(c * shape.positions + p), component, n,
+                                 {kRotaryContact, f, static_cast<std::uint8_t>(p == 0 ? 1 : 0),
+                                  p == 0 ? static_cast<std::int16_t>(12 + c) : std::int16_t{-1}, n, 0, point, v[1],
+                                  kNoUntil, v[2], v[3], static_cast<double>(p + 1)});
+                }
+            }
+            break;
+    }
+}
+
+}  // namespace
+
 void expand(const void* components, const void* elements, std::uint16_t index, std::uint16_t& slot,
-            std::uint16_t& counter, std::uint16_t language, const KindImage& image) {
+            std::uint16_t& counter, std::uint16_t language, const KindShape& shape) {
     using namespace hostsim;
     const Locked lock;
     const auto toFloat = reinterpret_cast<StrVumToFloatFn>(valueTextFunction("StrVumToFloat"));
@@ -233,8 +351,8 @@ void expand(const void* components, const void* elements, std::uint16_t index, s
         std::memcpy(text, record + record::kParamTexts + i * 32, 32);
         text[16] = u'\0';
         long double value = toFloat(text);
-        if (!std::isnan(value)) value = toFloat(text);
-        vector[i + 1] = std::isnan(value) ? 0.0 : static_cast<double>(value);
+        if (isNumber(value)) value = toFloat(text);
+        vector[i + 1] = isNumber(value) ? static_cast<double>(value) : 0.0;
     }
     asm volatile("" : : "m"(vector) : "memory");
     floorLanguage.store(language, std::memory_order_relaxed);
@@ -242,34 +360,12 @@ void expand(const void* components, const void* elements, std::uint16_t index, s
     std::memcpy(&array, elements, sizeof array);
     std::uint32_t elementCount = 0;
     std::memcpy(&elementCount, array - 4, 4);
-    // The bytes of an element that the expansion writes; the others keep the host's.
-    constexpr std::array<std::pair<std::size_t, std::size_t>, 6> kWrittenRanges = {
-        {{0, 6}, {8, 20}, {24, 31}, {36, 43}, {44, 48}, {72, 152}}};
-    const std::uint32_t component = index;
-    const auto addTo = [](std::byte* at, std::uint16_t delta) {
-        std::uint16_t value = 0;
-        std::memcpy(&value, at, 2);
-        value = static_cast<std::uint16_t>(value + delta);
-        std::memcpy(at, &value, 2);
-    };
-    for (std::size_t e = 0; e < image.count; ++e) {
-        if (slot + e >= elementCount) std::abort();
-        std::byte* out = array + (slot + e) * element::kSize;
-        const std::byte* in = image.bytes.data() + e * element::kSize;
-        // Unrolled, so that every copy has its size fixed at compile time.
-        [&]<std::size_t... R>(std::index_sequence<R...>) {
-            ((std::memcpy(out + kWrittenRanges[R].first, in + kWrittenRanges[R].first,
-                          kWrittenRanges[R].second - kWrittenRanges[R].first)),
-             ...);
-        }
-        (std::make_index_sequence<kWrittenRanges.size()>());
-        std::memcpy(out + element::kComponentIndex, &component, 4);
-        addTo(out + element::kNumber, counter);
-        addTo(out + element::kPin0Number, counter);
-        addTo(out + element::kPin1Number, counter);
-    }
-    counter = static_cast<std::uint16_t>(counter + image.count);
-    slot = static_cast<std::uint16_t>(slot + image.count - 1);
+    const std::uint16_t count = shape.elements();
+    if (std::uint32_t{slot} + count > elementCount) std::abort();
+    writeElements(array + std::size_t{slot} * element::kSize, index, static_cast<std::uint16_t>(counter + 1), shape,
+                  vector);
+    counter = static_cast<std::uint16_t>(counter + count);
+    slot = static_cast<std::uint16_t>(slot + count - 1);
 }
 
 }  // namespace bench::floors

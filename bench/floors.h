@@ -57,19 +57,26 @@ struct ListingTarget {
 void listingLine(std::int32_t line, std::uint16_t language, std::span<const Piece> catalogue,
                  std::u16string_view identityLine, const ListingTarget& target);
 
-// The elements of one kind as the plug-in wrote them from counter 0, to be written again
-// by the floor with the numbers moved on.
-struct KindImage {
-    std::vector<std::byte> bytes;
-    std::uint16_t count = 0;
+// What the contract makes of a kind's elements: the family and the counts it reads.
+enum class Family : std::uint8_t { Changeover, Dil, Rotary };
+struct KindShape {
+    Family family;
+    std::uint8_t groups;         // the poles, the contacts or the circuits
+    std::uint8_t positions = 0;  // a rotary circuit's positions
+    [[nodiscard]] std::uint16_t elements() const {
+        return static_cast<std::uint16_t>(family == Family::Changeover ? 2 * groups
+                                          : family == Family::Dil      ? groups
+                                                                       : groups * positions);
+    }
 };
 
 // InitParCompo: under the lock, StrVumToFloat looked up, the component read through the
 // host's variable and checked against the array's count, its twenty texts read through
 // the value-text library (a number a second time), the language stored, and the
-// component's elements written into the host's array (each slot checked against its
-// count) with the slot and the counter handed back.
+// component's elements written into the host's array, field by field as the contract
+// states them, after one check that all of its slots lie in the array; the slot and the
+// counter handed back.
 void expand(const void* components, const void* elements, std::uint16_t index, std::uint16_t& slot,
-            std::uint16_t& counter, std::uint16_t language, const KindImage& image);
+            std::uint16_t& counter, std::uint16_t language, const KindShape& shape);
 
 }  // namespace bench::floors

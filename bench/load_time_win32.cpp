@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/load_time.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
 #include "hostsim/host_window.h"
 
 namespace bench {

@@ -13,7 +13,8 @@
 
 #include "bench/floors.h"
 #include "bench/lookups.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/host_window.h"
 #include "hostsim/loader.h"
 #include "platform/abi.h"
@@ -52,6 +53,9 @@ using CallCountFn = std::uint32_t(KOVASK_CALL*)(std::uint32_t);
 
 // Every export with a floor is held to at most this ratio to it.
 constexpr double kTarget = 1.3;
+// InitParCompo runs once per placed component before every simulation run: its own work,
+// beside what any expansion pays (the lock, the look-up, the twenty texts), is held closer.
+constexpr double kExpansionTarget = 1.1;
 constexpr std::uint16_t kLanguage = 9;
 constexpr std::size_t kTextCapacity = 1000;
 constexpr std::uint32_t kCircuitElements = 65534;
@@ -84,7 +88,18 @@ std::vector<Piece> schemaPieces(std::uint32_t kind) {
     return pieces;
 }
 
-using floors::KindImage;
+using floors::KindShape;
+
+// What the expansion makes of each kind: two contacts a changeover pole, one a DIL contact,
+// one a rotary circuit's position.
+constexpr std::array<KindShape, kKinds> kShapes = {{{floors::Family::Changeover, 2},
+                                                    {floors::Family::Changeover, 3},
+                                                    {floors::Family::Changeover, 4},
+                                                    {floors::Family::Dil, 8},
+                                                    {floors::Family::Rotary, 1, 12},
+                                                    {floors::Family::Rotary, 2, 6},
+                                                    {floors::Family::Rotary, 3, 4},
+                                                    {floors::Family::Rotary, 4, 3}}};
 
 // The rules of the kinds whose checks are measured.
 floors::ValueRules rulesOf(std::uint32_t kind) {
@@ -101,22 +116,23 @@ floors::ValueRules rulesOf(std::uint32_t kind) {
 
 // The kinds of a circuit of exactly `elements` elements: all eight in turn, then the
 // largest that still fit.
-std::vector<std::uint16_t> circuitKinds(std::uint32_t elements, const std::array<KindImage, kKinds>& images) {
+std::vector<std::uint16_t> circuitKinds(std::uint32_t elements) {
     std::vector<std::uint16_t> kinds;
     std::uint32_t left = elements;
     for (std::uint16_t k = 0;; k = static_cast<std::uint16_t>((k + 1) % kKinds)) {
-        if (images[k].count > left) break;
+        if (kShapes[k].elements() > left) break;
         kinds.push_back(k);
-        left -= images[k].count;
+        left -= kShapes[k].elements();
     }
     while (left > 0) {
         std::uint16_t best = kKinds;
         for (std::uint16_t k = 0; k < kKinds; ++k) {
-            if (images[k].count <= left && (best == kKinds || images[k].count > images[best].count)) best = k;
+            const std::uint16_t count = kShapes[k].elements();
+            if (count <= left && (best == kKinds || count > kShapes[best].elements())) best = k;
         }
         if (best == kKinds) fail("no mix of the kinds gives " + std::to_string(elements) + " elements");
         kinds.push_back(best);
-        left -= images[best].count;
+        left -= kShapes[best].elements();
     }
     return kinds;
 }
@@ -151,7 +167,6 @@ struct Workload::Host {
     // One component of each kind, at the index of its kind, and room for its elements.
     hostsim::HostArray components{hostsim::record::kSize, kKinds};
     hostsim::HostArray elements{hostsim::element::kSize, 12};
-    std::array<KindImage, kKinds> images;
 
     std::vector<std::uint16_t> circuit;
     std::unique_ptr<hostsim::HostArray> circuitComponents;
@@ -221,14 +236,14 @@ struct Workload::Host {
         std::uint16_t counter = 0;
         for (std::size_t i = 0; i < circuit.size(); ++i) {
             expandFloor(*circuitComponents, *floorElements, static_cast<std::uint16_t>(i), slot, counter,
-                        images[circuit[i]]);
+                        kShapes[circuit[i]]);
             ++slot;
         }
     }
     static void expandFloor(const hostsim::HostArray& array, const hostsim::HostArray& into, std::uint16_t index,
-                            std::uint16_t& slot, std::uint16_t& counter, const KindImage& image) {
+                            std::uint16_t& slot, std::uint16_t& counter, const KindShape& shape) {
         floors::expand(reinterpret_cast<const void*>(array.reference()),
-                       reinterpret_cast<const void*>(into.reference()), index, slot, counter, kLanguage, image);
+                       reinterpret_cast<const void*>(into.reference()), index, slot, counter, kLanguage, shape);
     }
 
     // The identity line as the host builds it from Identity's five strings.
@@ -253,18 +268,14 @@ struct Workload::Host {
         return {count(0), count(1)};
     }
 
-    // The elements of each kind from counter 0, and the floor checked against the
-    // plug-in from another counter and slot.
-    void captureImages() {
+    // Each kind's floor checked against the plug-in from a counter and slot of their own,
+    // on arrays filled alike beforehand, so that a byte either one leaves or writes differs.
+    void checkExpansionFloors() {
         for (std::uint16_t k = 0; k < kKinds; ++k) {
-            std::uint16_t slot = 0;
-            std::uint16_t counter = 0;
-            if (expand(components, elements, k, slot, counter) != 1) fail("InitParCompo failed");
-            images[k].count = counter;
-            images[k].bytes.assign(elements.first(), elements.first() + counter * hostsim::element::kSize);
-
             hostsim::HostArray byPlugin(hostsim::element::kSize, 16);
             hostsim::HostArray byFloor(hostsim::element::kSize, 16);
+            std::memset(byPlugin.first(), 0x5A, 16 * hostsim::element::kSize);
+            std::memset(byFloor.first(), 0x5A, 16 * hostsim::element::kSize);
             std::uint16_t pluginSlot = 3;
             std::uint16_t pluginCounter = 100;
             std::uint16_t floorSlot = 3;
@@ -272,16 +283,16 @@ struct Workload::Host {
             const auto pluginCalls =
                 valueTextCalls([&] { expand(components, byPlugin, k, pluginSlot, pluginCounter); });
             const auto floorCalls =
-                valueTextCalls([&] { expandFloor(components, byFloor, k, floorSlot, floorCounter, images[k]); });
+                valueTextCalls([&] { expandFloor(components, byFloor, k, floorSlot, floorCounter, kShapes[k]); });
             if (byPlugin.snapshot() != byFloor.snapshot() || pluginCounter != floorCounter || pluginSlot != floorSlot ||
-                pluginCalls != floorCalls) {
+                pluginCalls != floorCalls || pluginCounter != 100 + kShapes[k].elements()) {
                 fail("the InitParCompo floor of kind " + std::to_string(k) + " does other work than the export");
             }
         }
     }
 
     void buildCircuit() {
-        circuit = circuitKinds(kCircuitElements, images);
+        circuit = circuitKinds(kCircuitElements);
         circuitComponents = std::make_unique<hostsim::HostArray>(hostsim::record::kSize, circuit.size());
         for (std::size_t i = 0; i < circuit.size(); ++i) {
             std::memcpy(circuitComponents->entry(i), components.entry(circuit[i]), hostsim::record::kSize);
@@ -463,11 +474,11 @@ void addExpansions(Host& h, CaseList& cases) {
                 std::uint16_t counter = 0;
                 keep(h.expand(h.components, h.elements, k, slot, counter));
             },
-            name + " floor", kTarget);
+            name + " floor", kExpansionTarget);
         cases.add(name + " floor", [&h, k] {
             std::uint16_t slot = 0;
             std::uint16_t counter = 0;
-            Host::expandFloor(h.components, h.elements, k, slot, counter, h.images[k]);
+            Host::expandFloor(h.components, h.elements, k, slot, counter, kShapes[k]);
         });
     }
     const std::string circuitName = "Circuit of " + std::to_string(kCircuitElements) + " elements";
@@ -477,7 +488,7 @@ void addExpansions(Host& h, CaseList& cases) {
         c.countedRuns = 1;
     };
     perElement(cases.add(
-        circuitName, [&h] { h.expandCircuit(); }, circuitName + " floor", kTarget));
+        circuitName, [&h] { h.expandCircuit(); }, circuitName + " floor", kExpansionTarget));
     perElement(cases.add(circuitName + " floor", [&h] { h.expandCircuitFloor(); }));
 }
 
@@ -500,7 +511,7 @@ void addPalette(Host& h, CaseList& cases) {
 
 Workload::Workload() : host_(new Host) {
     Host& h = *host_;
-    h.captureImages();
+    h.checkExpansionFloors();
     h.buildCircuit();
     CaseList cases(cases_);
     addBareCalls(h, cases);

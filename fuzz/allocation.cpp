@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "fuzz/harness.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/plugin_heap.h"
 
 using namespace fuzz;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "fuzz/harness.h"
+#include "hostsim/host_memory.h"
 #include "hostsim/report_texts.h"
 
 using namespace fuzz;

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hostsim/host_memory.h"
 #include "hostsim/languages.h"
 #include "hostsim/lock_probe.h"
 #include "hostsim/position_control.h"
 #include "hostsim/report_texts.h"
+#include "hostsim/text_conversion.h"
 
 namespace fuzz {
 namespace {

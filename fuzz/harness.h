@@ -15,7 +15,7 @@
 
 #include "fuzz/record.h"
 #include "hostsim/faults.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
 #include "hostsim/host_window.h"
 #include "hostsim/loader.h"
 #include "hostsim/value_text_calls.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fuzz/harness.h"
+#include "hostsim/host_memory.h"
 
 using namespace fuzz;
 

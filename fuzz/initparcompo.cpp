@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "fuzz/harness.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/report_texts.h"
 
 using namespace fuzz;

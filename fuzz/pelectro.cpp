@@ -8,6 +8,7 @@
 #include <array>
 
 #include "fuzz/harness.h"
+#include "hostsim/host_memory.h"
 #include "hostsim/report_texts.h"
 
 using namespace fuzz;

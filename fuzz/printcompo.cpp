@@ -9,6 +9,8 @@
 #include <tuple>
 
 #include "fuzz/harness.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/text_conversion.h"
 
 using namespace fuzz;
 

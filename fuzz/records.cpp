@@ -13,6 +13,8 @@
 #include "fuzz/harness.h"
 #include "hostsim/expected_geometry.h"
 #include "hostsim/host_bitmaps.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/host_resources.h"
 
 using namespace fuzz;

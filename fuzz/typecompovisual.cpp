@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "fuzz/harness.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 
 using namespace fuzz;
 

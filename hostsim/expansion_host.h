@@ -4,7 +4,8 @@
 
 #include <string_view>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/loader.h"
 
 namespace hostsim {

@@ -1,6 +1,6 @@
 #include "hostsim/expected_geometry.h"
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_records.h"
 
 namespace hostsim {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "hostsim/faults.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
 #include "hostsim/host_window.h"
 #include "hostsim/loader.h"
 #include "hostsim/lock_probe.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
 
 namespace hostsim {
 

@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "hostsim/host_blocks.h"
 #include "hostsim/library_files.h"
 #include "hostsim/loader.h"
+#include "hostsim/text_conversion.h"
 
 namespace hostsim {
 

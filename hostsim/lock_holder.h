@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "hostsim/bed_thread.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
 #include "hostsim/host_window.h"
 
 namespace hostsim {

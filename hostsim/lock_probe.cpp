@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
 #include "hostsim/loader.h"
 
 namespace hostsim {

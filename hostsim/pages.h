@@ -1,5 +1,5 @@
 // Pages of memory as the host maps and protects them, one file per platform (pages_win32.cpp,
-// pages_posix.cpp): the guarded blocks and read-only arrays of host_blocks.h stand on them.
+// pages_posix.cpp): the guarded blocks and read-only arrays of host_memory.h stand on them.
 #pragma once
 
 #include <cstddef>

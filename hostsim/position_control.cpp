@@ -1,6 +1,7 @@
 #include "hostsim/position_control.h"
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 
 namespace hostsim {
 

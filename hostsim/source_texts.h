@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "hostsim/host_blocks.h"
 #include "hostsim/languages.h"
+#include "hostsim/text_conversion.h"
 
 namespace hostsim {
 

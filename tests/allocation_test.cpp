@@ -7,6 +7,8 @@
 
 #include "hostsim/allocations.h"
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 
 using namespace hostsim;
 

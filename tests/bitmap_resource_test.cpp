@@ -14,6 +14,8 @@
 #include "hostsim/expected_geometry.h"
 #include "hostsim/fixture.h"
 #include "hostsim/host_bitmaps.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 
 using namespace hostsim;
 using bitmap_resource_test::bitmapNames;

@@ -4,6 +4,8 @@
 
 #include "hostsim/fixture.h"
 #include "hostsim/host_bitmaps.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "tests/bitmap_resource_test.h"
 
 using namespace hostsim;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/report_texts.h"
 
 using namespace hostsim;

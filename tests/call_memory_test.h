@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
 
 namespace call_memory_test {
 

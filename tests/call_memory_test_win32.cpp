@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
 #include "hostsim/plugin_heap.h"
 #include "tests/call_memory_test.h"
 

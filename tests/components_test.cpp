@@ -13,6 +13,8 @@
 #include "hostsim/bed_thread.h"
 #include "hostsim/expected_geometry.h"
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/lock_holder.h"
 
 using namespace hostsim;

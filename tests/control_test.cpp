@@ -8,6 +8,8 @@
 #include <set>
 
 #include "hostsim/fixture.h"
+#include "hostsim/host_records.h"
+#include "hostsim/text_conversion.h"
 
 using namespace hostsim;
 using control_test::Descriptor;

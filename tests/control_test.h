@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 
 namespace control_test {
 

@@ -11,6 +11,8 @@
 
 #include "hostsim/bed_thread.h"
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/lock_holder.h"
 #include "hostsim/report_texts.h"
 
@@ -550,6 +552,8 @@ TEST_F(StoppedExpansions, RangeAndOverflowErrorsLeaveWhatWasWrittenBeforeThem) {
          .code = kOverflowError, .complete = 2, .counterAfter = 65535},
         {.what = "slot passing 65535", .kind = 0, .counter = 10, .slot = 65534, .elementCount = 65536,
          .given = changeover, .code = kOverflowError, .complete = 2, .counterAfter = 12},
+        {.what = "slot passing 65535 in an array that goes on", .kind = 0, .counter = 10, .slot = 65534,
+         .elementCount = 65540, .given = changeover, .code = kOverflowError, .complete = 2, .counterAfter = 12},
     };
     // clang-format on
     for (const StoppedExpansion& c : cases) {

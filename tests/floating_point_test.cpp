@@ -9,6 +9,9 @@
 #include "hostsim/expansion_host.h"
 #include "hostsim/fixture.h"
 #include "hostsim/host_floating_point.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
+#include "hostsim/text_conversion.h"
 
 using namespace hostsim;
 

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "hostsim/expansion_host.h"
+#include "hostsim/field_access.h"
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
 
 using namespace hostsim;
 

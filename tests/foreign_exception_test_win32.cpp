@@ -7,6 +7,8 @@
 
 #include "hostsim/expansion_host.h"
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/lock_probe.h"
 #include "tests/foreign_exception_test.h"
 

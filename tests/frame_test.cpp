@@ -6,9 +6,12 @@
 
 #include "hostsim/bed_thread.h"
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/lock_holder.h"
 #include "hostsim/lock_probe.h"
 #include "hostsim/report_texts.h"
+#include "hostsim/text_conversion.h"
 
 using namespace hostsim;
 

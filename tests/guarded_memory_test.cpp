@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 
 using namespace hostsim;
 using guarded_memory_test::expectFaultAtTheGuard;

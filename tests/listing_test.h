@@ -6,7 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "hostsim/field_access.h"
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
 
 namespace listing_test {
 

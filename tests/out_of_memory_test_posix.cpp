@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/plugin_heap.h"
 
 using namespace hostsim;

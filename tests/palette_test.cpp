@@ -8,6 +8,8 @@
 #include "hostsim/bed_thread.h"
 #include "hostsim/fixture.h"
 #include "hostsim/host_bitmaps.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/lock_holder.h"
 
 using namespace hostsim;

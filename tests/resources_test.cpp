@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/host_resources.h"
 
 using namespace hostsim;

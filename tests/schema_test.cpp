@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
 #include "hostsim/languages.h"
 #include "hostsim/source_texts.h"
 

@@ -19,8 +19,11 @@
 
 #include "hostsim/bed_thread.h"
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "hostsim/languages.h"
 #include "hostsim/report_texts.h"
+#include "hostsim/text_conversion.h"
 
 using namespace hostsim;
 

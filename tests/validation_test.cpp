@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
 #include "hostsim/number_format.h"
 #include "hostsim/report_texts.h"
+#include "hostsim/text_conversion.h"
 
 using namespace hostsim;
 using validation_test::forEachUserSeparator;

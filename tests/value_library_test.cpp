@@ -4,6 +4,7 @@
 
 #include "hostsim/expansion_host.h"
 #include "hostsim/fixture.h"
+#include "hostsim/host_memory.h"
 #include "hostsim/report_texts.h"
 
 using namespace hostsim;

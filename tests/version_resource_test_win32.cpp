@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
 #include "hostsim/loader.h"
 
 using namespace hostsim;

@@ -34,6 +34,14 @@ public:
         return first_ + static_cast<std::size_t>(index) * stride_;
     }
 
+    // Entries `first` to `first + n - 1`, checked once: the address of the first, or
+    // nullptr when any of them (or the array's end, or the arithmetic) falls outside.
+    [[nodiscard]] std::byte* run(std::uint32_t first, std::uint32_t n) const {
+        const std::uint32_t entries = count();
+        if (n == 0 || first >= entries || n > entries - first) return nullptr;
+        return first_ + static_cast<std::size_t>(first) * stride_;
+    }
+
     // The reference-count word, eight bytes before entry 0; nullptr for the empty array.
     [[nodiscard]] std::int32_t* referenceWord() const {
         return first_ == nullptr ? nullptr : reinterpret_cast<std::int32_t*>(first_ - 8);

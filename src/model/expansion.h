@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "base/counted_array.h"
 #include "base/errors.h"
@@ -11,6 +12,19 @@
 #include "records/element_record.h"
 
 namespace kovask {
+
+// Entries 0 to n - 1 of a parameter vector, checked once as a whole: each is then read
+// without a check of its own.
+class ParameterRun {
+public:
+    explicit ParameterRun(const std::byte* first) : first_(first) {}
+    [[nodiscard]] std::uint64_t bits(std::uint32_t index) const {
+        return loadField<std::uint64_t>(first_, std::size_t{index} * sizeof(std::uint64_t));
+    }
+
+private:
+    const std::byte* first_;
+};
 
 // PTPa: the numeric parameter vector, either built by the call or the host's own
 // counted array of double. Entries are handed out as bits (see float_bits.h).
@@ -31,6 +45,17 @@ public:
             return (*built_)[index];
         }
         return loadField<std::uint64_t>(host_.at(index), 0);
+    }
+
+    // Entries 0 to n - 1 as one run, or nothing when the vector holds fewer.
+    [[nodiscard]] std::optional<ParameterRun> run(std::uint32_t n) const {
+        if (built_ != nullptr) {
+            if (n == 0 || n > built_->size()) return std::nullopt;
+            return ParameterRun(reinterpret_cast<const std::byte*>(built_->data()));
+        }
+        const std::byte* const first = host_.run(0, n);
+        if (first == nullptr) return std::nullopt;
+        return ParameterRun(first);
     }
 
 private:
@@ -58,6 +83,13 @@ public:
     // The element in the current slot with its common fields written.
     [[nodiscard]] ElementView writeElement(std::uint16_t type) const;
 
+    // The whole component of `row` in one run, when every slot it fills, every step of
+    // the counter and every entry of PTPa its family reads are in range: each field is
+    // then written once, with no check of its own. False, with nothing written, when one
+    // is not: the element by element path then raises at the same place with the same
+    // writes before it.
+    bool expandInOneRun(const ComponentKindRow& row);
+
     [[nodiscard]] std::uint16_t counter() const;
     [[nodiscard]] std::uint16_t slot() const { return slot_; }
     [[nodiscard]] const ParameterVector& parameters() const { return parameters_; }
@@ -72,11 +104,5 @@ private:
     std::uint16_t componentIndex_;
     const ParameterVector& parameters_;
 };
-
-// The three families, each reading its facts (poles; contacts; circuits, positions and
-// first common point) from the kind's row.
-void ExpandChangeoverSwitch(ExpansionContext& context, const ComponentKindRow& row);
-void ExpandDilSwitch(ExpansionContext& context, const ComponentKindRow& row);
-void ExpandRotarySwitch(ExpansionContext& context, const ComponentKindRow& row);
 
 }  // namespace kovask

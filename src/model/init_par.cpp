@@ -5,6 +5,7 @@
 #include "base/extended.h"
 #include "kinds/kinds.h"
 #include "model/expansion.h"
+#include "model/families.h"
 #include "model/float_bits.h"
 #include "plugin/channel.h"
 #include "records/component_record.h"
@@ -43,20 +44,6 @@ const ComponentKindRow* dispatchKind(std::uint64_t entry0) {
     return nullptr;
 }
 
-void expand(ExpansionContext& context, const ComponentKindRow& row) {
-    switch (row.family) {
-        case ExpansionFamily::Changeover:
-            ExpandChangeoverSwitch(context, row);
-            break;
-        case ExpansionFamily::Dil:
-            ExpandDilSwitch(context, row);
-            break;
-        case ExpansionFamily::Rotary:
-            ExpandRotarySwitch(context, row);
-            break;
-    }
-}
-
 }  // namespace
 
 std::uint8_t expandComponent(const ExpansionRequest& request, ArrayReference& givenReference) {
@@ -85,7 +72,9 @@ std::uint8_t expandComponent(const ExpansionRequest& request, ArrayReference& gi
     ExpansionContext context(elements, loadField<std::uint16_t>(request.slot, 0), request.counter,
                              request.componentIndex, *ptpa);
     context.startFirstElement();
-    if (const ComponentKindRow* const row = dispatchKind(ptpa->bits(0))) expand(context, *row);
+    if (const ComponentKindRow* const row = dispatchKind(ptpa->bits(0))) {
+        if (!context.expandInOneRun(*row)) expandFamily(context, *row);
+    }
     storeField<std::uint16_t>(request.slot, 0, context.slot());
     return 1;
 }

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstring>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -76,9 +75,20 @@ const char16_t* compiledString(std::uint32_t id) {
     return (found == end || found->id != id) ? nullptr : found->text;
 }
 
+// Compared unit by unit, not with the C library's strcmp: its vector paths turn on where
+// in a page both names lie, so the counts of ImagCompo and DonneCompo moved with any change
+// that shifted the library's read-only data.
+bool sameName(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
 const BitmapSource* compiledBitmap(const char* name) {
     for (const BitmapSource& source : kBitmapSources) {
-        if (std::strcmp(source.name, name) == 0) return &source;
+        if (sameName(source.name, name)) return &source;
     }
     return nullptr;
 }

@@ -40,8 +40,9 @@ class ElementView {
 public:
     explicit ElementView(std::byte* record) : record_(record) {}
 
-    void clearValues() const {
-        for (std::size_t i = 0; i < element_record::kValueCount; ++i) setValueBits(i, 0);
+    void clearValues() const { clearValuesFrom(0); }
+    void clearValuesFrom(std::size_t first) const {
+        for (std::size_t i = first; i < element_record::kValueCount; ++i) setValueBits(i, 0);
     }
 
     // Tag, type, component, number and pin count, and both pin tags.

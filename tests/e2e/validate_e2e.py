@@ -213,7 +213,7 @@ class CommandLine(unittest.TestCase):
     def test_in_process_runs_one_check_inside_refhost(self):
         result = refhost("validate", "--in-process", "palette.bitmaps-given-back", "--dll", fixture_file("symbol"))
         self.assertEqual(result.returncode, CHECKS_FAILED, result.stderr.decode("utf-8"))
-        self.assertRegex(result.stdout.decode("utf-8"), r"^FAILED palette\.bitmaps-given-back, \d+ cases\n")
+        self.assertRegex(result.stdout.decode("utf-8"), r"^  FAILED +palette\.bitmaps-given-back +\d+ cases ")
         self.assertIn("step: DonneCompo, item 0, without its points", result.stderr.decode("utf-8"))
 
     def test_the_checks_processes_end_with_refhost(self):

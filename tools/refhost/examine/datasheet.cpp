@@ -7,6 +7,7 @@
 #include <map>
 
 #include "hostsim/language_names.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/examine/behaviour.h"
 #include "refhost/examine/meanings.h"
 #include "refhost/examine/pictures.h"

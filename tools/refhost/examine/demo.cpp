@@ -2,6 +2,7 @@
 // it: attach, identity, palette, then for a rotary switch, a changeover and the DIL switch
 // placing, schema, the values a user typed and their checking, the record's ParamTexts,
 // the expansion, the control, and the connection points the solver finds joined.
+#include "hostsim/text_conversion.h"
 #include "refhost/examine/reports.h"
 #include "refhost/output/text_table.h"
 

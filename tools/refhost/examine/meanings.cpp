@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_records.h"
+#include "hostsim/text_conversion.h"
 
 namespace refhost {
 namespace {

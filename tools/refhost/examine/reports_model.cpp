@@ -1,6 +1,7 @@
 // The expansion into elements and what the solver would see of it.
 #include <algorithm>
 
+#include "hostsim/host_records.h"
 #include "refhost/examine/reports.h"
 #include "refhost/examine/roles.h"
 #include "refhost/output/text_table.h"

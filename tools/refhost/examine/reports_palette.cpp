@@ -1,6 +1,7 @@
 // Attaching, identity, the palette (catalogue, icons, listing), placing and the control.
 #include <cstdio>
 
+#include "hostsim/text_conversion.h"
 #include "refhost/examine/reports.h"
 #include "refhost/output/text_table.h"
 

@@ -1,4 +1,5 @@
 // The parameter schema and the checking of what the user typed.
+#include "hostsim/text_conversion.h"
 #include "refhost/examine/reports.h"
 #include "refhost/examine/rules.h"
 #include "refhost/output/text_table.h"

@@ -3,6 +3,8 @@
 #include <optional>
 #include <utility>
 
+#include "hostsim/text_conversion.h"
+
 namespace refhost {
 namespace {
 

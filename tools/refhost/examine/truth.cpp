@@ -4,6 +4,8 @@
 #include <map>
 #include <numeric>
 
+#include "hostsim/text_conversion.h"
+
 namespace refhost {
 namespace {
 

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/field_access.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/text_conversion.h"
 
 namespace refhost::reading {
 

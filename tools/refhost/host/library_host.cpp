@@ -1,6 +1,7 @@
 #include "refhost/host/library_host.h"
 
 #include "hostsim/faults.h"
+#include "hostsim/host_memory.h"
 #include "hostsim/lock_probe.h"
 #include "refhost/host/raised_names.h"
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
 #include "hostsim/host_window.h"
 #include "hostsim/loader.h"
 #include "hostsim/lock_probe.h"

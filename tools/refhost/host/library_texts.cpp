@@ -1,6 +1,6 @@
 #include "refhost/host/library_texts.h"
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/text_conversion.h"
 
 namespace refhost {
 namespace {

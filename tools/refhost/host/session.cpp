@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "hostsim/faults.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/host/entries.h"
 #include "refhost/host/host_reading.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "hostsim/host_bitmaps.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
 #include "refhost/host/entries.h"
 #include "refhost/host/library_host.h"
 #include "refhost/host/raised_names.h"

@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "hostsim/faults.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
+#include "hostsim/text_conversion.h"
 #include "hostsim/value_text_calls.h"
 #include "refhost/host/host_reading.h"
 #include "refhost/host/session.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/shell/console.h"
 #include "refhost/shell/exit_codes.h"
 

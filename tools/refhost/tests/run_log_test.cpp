@@ -15,11 +15,13 @@ namespace {
 
 const Check kChecks[] = {{"a.one", "", 1, nullptr}, {"a.two", "", 1, nullptr}, {"a.three", "", 1, nullptr}};
 
-CheckResult result(const Check& check, Status status, const std::string& call = {}, const std::string& cause = {}) {
-    CheckResult r;
+Outcome result(const Check& check, Status status, const std::string& call = {}, const std::string& cause = {}) {
+    Outcome r;
     r.check = &check;
-    r.outcome.status = status;
-    if (!cause.empty()) r.ending = Ending{0xC0000005, "accessViolation", call, cause};
+    r.status = status;
+    if (!cause.empty())
+        r.stop =
+            Stop{.code = 0xC0000005, .error = "accessViolation", .call = call, .cause = cause, .at = {}, .past = {}};
     return r;
 }
 
@@ -41,15 +43,15 @@ TEST(ValidationSummary, OneCauseStandsOnceWithEveryCheckItStopped) {
 TEST(ValidationSummary, ARunThatSkippedEverythingSaysNothingRan) {
     validate::Run run;
     run.results = {result(kChecks[0], Status::Skipped), result(kChecks[1], Status::Skipped)};
-    EXPECT_FALSE(anyVerdict(run));
-    EXPECT_EQ(exitCode(run), kExitNothingChecked);
+    EXPECT_FALSE(anyVerdict(run.results));
+    EXPECT_EQ(exitCode(run.results), kExitNothingChecked);
     EXPECT_EQ(summaryLine(run), "0 of 2 checks ran: 0 passed, 0 failed; 2 skipped; in 0.00 s");
     EXPECT_NE(summaryNotes(run).find("no check ran to a verdict"), std::string::npos);
     run.results.push_back(result(kChecks[2], Status::Failed));
-    EXPECT_TRUE(anyVerdict(run));
-    EXPECT_EQ(exitCode(run), kExitChecksFailed);
-    run.results.back().outcome.status = Status::Passed;
-    EXPECT_EQ(exitCode(run), 0);
+    EXPECT_TRUE(anyVerdict(run.results));
+    EXPECT_EQ(exitCode(run.results), kExitChecksFailed);
+    run.results.back().status = Status::Passed;
+    EXPECT_EQ(exitCode(run.results), 0);
 }
 
 TEST(ValidationSummary, TheCallIsTheFirstExportTheStepNames) {

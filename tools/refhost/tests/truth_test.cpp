@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "hostsim/host_records.h"
 #include "refhost/tests/attached.h"
 
 using namespace refhost;

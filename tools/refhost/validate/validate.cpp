@@ -125,7 +125,9 @@ int validateMain(const Options& o) {
     if (!o.inProcess.empty()) {
         ChildArguments one = child;
         one.check = o.inProcess;
-        return runCheckInProcess(one);
+        const Outcome outcome = runCheckInProcess(one);
+        print(checkText(outcome));
+        return exitCode({outcome});
     }
     const auto began = std::chrono::steady_clock::now();
     Inputs inputs = inputsFor(child.strictness);
@@ -133,14 +135,14 @@ int validateMain(const Options& o) {
     inputs.repeat = child.repeat;
     run.leftOut = leftOutAt(child.strictness, chosen.size());
     if (!o.json) print(runHeader(run));
-    run.results = runChecks(chosen, paths, inputs, quietSeconds, kJobs, [&](const CheckResult& result) {
-        if (!o.json && (!o.onlyFailed || result.outcome.status == Status::Failed)) print(checkText(result));
+    run.results = runChecks(chosen, paths, inputs, quietSeconds, kJobs, [&](const Outcome& result) {
+        if (!o.json && (!o.onlyFailed || result.status == Status::Failed)) print(checkText(result));
     });
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     const std::string whole = o.json ? runJson(run).dump() : runText(run, false);
     print(o.json ? whole : "\n" + summaryLine(run) + "\n" + validUtf8(summaryNotes(run)));
     log.write(whole);
-    return exitCode(run);
+    return exitCode(run.results);
 }
 
 }  // namespace refhost::validate

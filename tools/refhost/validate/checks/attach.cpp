@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <regex>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/host/library_host.h"
 #include "refhost/host/library_texts.h"
 #include "refhost/validate/checks/check.h"

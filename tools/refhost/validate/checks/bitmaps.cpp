@@ -4,8 +4,10 @@
 // process's GDI objects no more at the end than after the first round.
 #include <functional>
 
+#include "hostsim/field_access.h"
 #include "hostsim/host_bitmaps.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "refhost/host/library_host.h"
 #include "refhost/validate/checks/check.h"
 #include "refhost/validate/checks/gdi_objects.h"

@@ -1,5 +1,7 @@
 #include "refhost/validate/checks/call_sweep.h"
 
+#include "hostsim/host_records.h"
+
 namespace refhost::validate {
 
 using hostsim::Slot;

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "refhost/host/library_host.h"
 #include "refhost/validate/checks/check.h"
 

@@ -5,12 +5,11 @@
 #include <functional>
 
 #include "hostsim/faults.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
 #include "refhost/host/library_host.h"
 #include "refhost/host/library_texts.h"
 #include "refhost/host/raised_names.h"
 #include "refhost/validate/checks/check.h"
-#include "refhost/validate/run/fault_watch.h"
 
 namespace refhost::validate {
 namespace {
@@ -108,11 +107,7 @@ void expectCut(Verdict& verdict, const TextCall& t, const std::u16string& whole,
     if (capacity == 0 || (readsItsInput && capacity < static_cast<std::int32_t>(t.input.size()))) {
         const std::optional<hostsim::Caught> caught = hostsim::catchFault([&] { t.call(buffer.address(), capacity); });
         if (caught && caught->code == kAccessViolation) {
-            const std::string past = pastWatchedEnd({.code = caught->code,
-                                                     .signal = std::nullopt,
-                                                     .instruction = caught->instruction,
-                                                     .accessed = caught->accessed,
-                                                     .write = caught->write});
+            const std::string past = pastWatchedEnd(caught->accessed, caught->write);
             verdict.expect(false, what, "nothing written past the buffer",
                            past.empty() ? errorText(caught->code) : past);
             return;

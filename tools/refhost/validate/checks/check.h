@@ -6,30 +6,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "refhost/validate/checks/outcome.h"
 
 namespace refhost {
 class LibraryHost;
 }
 
 namespace refhost::validate {
-
-enum class Status { Passed, Failed, Skipped };
-
-// What one check found.
-struct Outcome {
-    Status status = Status::Passed;
-    std::string detail;    // failed: the case that broke the rule; skipped: why; passed: a note, if any
-    std::string expected;  // failed only
-    std::string got;
-    std::size_t cases = 0;        // the inputs tried
-    std::size_t failedCases = 0;  // of them, those that broke the rule
-};
-
-Outcome skipped(std::string why);
 
 // What a strictness level (1 to 10) chooses: how many inputs, and how long the threaded
 // part runs.
@@ -73,6 +62,13 @@ public:
     WatchedBuffer(const WatchedBuffer&) = delete;
     WatchedBuffer& operator=(const WatchedBuffer&) = delete;
 };
+
+// The hook the process's fault watch reads, from a signal handler too (it takes no
+// memory): the capacity of the watched buffer whose guard page `accessed` lies in, or -1.
+std::int64_t capacityPassedAt(std::uintptr_t accessed);
+// "wrote past the end of a buffer of capacity 7" when a fault that touched `accessed`
+// hit the watched buffer's guard page; empty otherwise.
+std::string pastWatchedEnd(std::optional<std::uintptr_t> accessed, bool write);
 
 // The cases of one check; the first that breaks the rule is the one reported.
 class Verdict {

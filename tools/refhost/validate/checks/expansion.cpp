@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "hostsim/faults.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/field_access.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "refhost/host/library_host.h"
 #include "refhost/host/raised_names.h"
 #include "refhost/validate/checks/check.h"

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "hostsim/host_bitmaps.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "refhost/host/library_host.h"
 #include "refhost/host/library_texts.h"
 #include "refhost/validate/checks/check.h"

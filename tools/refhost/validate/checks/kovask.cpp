@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "hostsim/expected_geometry.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/examine/truth.h"
 #include "refhost/host/library_host.h"
 #include "refhost/host/library_texts.h"

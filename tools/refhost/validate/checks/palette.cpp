@@ -3,7 +3,8 @@
 
 #include "hostsim/faults.h"
 #include "hostsim/host_bitmaps.h"
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/host/library_host.h"
 #include "refhost/host/library_texts.h"
 #include "refhost/host/raised_names.h"

@@ -11,7 +11,9 @@
 #include <random>
 #include <thread>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/host/library_host.h"
 #include "refhost/host/library_texts.h"
 #include "refhost/validate/checks/check.h"

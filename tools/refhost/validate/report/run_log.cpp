@@ -11,10 +11,6 @@
 namespace refhost::validate {
 namespace {
 
-const char* statusWord(Status status) {
-    return status == Status::Passed ? "passed" : status == Status::Failed ? "failed" : "skipped";
-}
-
 std::string seconds(double value) {
     char text[32];
     std::snprintf(text, sizeof(text), "%.2f s", value);
@@ -38,20 +34,20 @@ Json fileJson(const LibraryFile& file) {
 }
 
 // Like an error the plug-in raises: its code, its kind in a word, the sentence shown.
-Json endingJson(const std::optional<Ending>& ending, const Outcome& outcome) {
-    if (!ending) return {};
+Json stopJson(const Outcome& outcome) {
+    if (!outcome.stop) return {};
     Json out = Json::object();
-    out.set("code", ending->code ? Json(static_cast<std::int64_t>(*ending->code)) : Json());
-    out.set("error", ending->error);
+    out.set("code", outcome.stop->code ? Json(static_cast<std::int64_t>(*outcome.stop->code)) : Json());
+    out.set("error", outcome.stop->error);
     out.set("message", outcome.got);
     return out;
 }
 
-std::size_t counted(const Run& run, Status status) {
-    std::size_t n = 0;
-    for (const CheckResult& r : run.results) n += r.outcome.status == status ? 1 : 0;
-    return n;
+std::size_t counted(const std::vector<Outcome>& results, Status status) {
+    return static_cast<std::size_t>(std::ranges::count(results, status, &Outcome::status));
 }
+
+std::size_t counted(const Run& run, Status status) { return counted(run.results, status); }
 
 }  // namespace
 
@@ -76,25 +72,27 @@ void RunLogFile::fail() const {
 
 std::vector<Cause> causes(const Run& run) {
     std::vector<Cause> found;
-    for (const CheckResult& r : run.results) {
-        if (!r.ending || r.ending->cause.empty()) continue;
+    for (const Outcome& r : run.results) {
+        if (!r.stop || r.stop->cause.empty()) continue;
         const auto same = std::find_if(found.begin(), found.end(), [&](const Cause& c) {
-            return c.call == r.ending->call && c.what == r.ending->cause;
+            return c.call == r.stop->call && c.what == r.stop->cause;
         });
         if (same != found.end()) {
             same->checks.emplace_back(r.check->name);
         } else {
-            found.push_back({r.ending->call, r.ending->cause, {r.check->name}});
+            found.push_back({r.stop->call, r.stop->cause, {r.check->name}});
         }
     }
     return found;
 }
 
-bool anyVerdict(const Run& run) { return counted(run, Status::Passed) + counted(run, Status::Failed) > 0; }
+bool anyVerdict(const std::vector<Outcome>& results) {
+    return counted(results, Status::Passed) + counted(results, Status::Failed) > 0;
+}
 
-int exitCode(const Run& run) {
-    if (counted(run, Status::Failed) > 0) return kExitChecksFailed;
-    return anyVerdict(run) ? 0 : kExitNothingChecked;
+int exitCode(const std::vector<Outcome>& results) {
+    if (counted(results, Status::Failed) > 0) return kExitChecksFailed;
+    return anyVerdict(results) ? 0 : kExitNothingChecked;
 }
 
 std::string summaryLine(const Run& run) {
@@ -114,7 +112,7 @@ std::string summaryNotes(const Run& run) {
                                         : "stopped 1 check: ") +
                cause.what + ", in " + cause.call + ": " + names + "\n";
     }
-    if (!anyVerdict(run)) out += "no check ran to a verdict: this run passes nothing\n";
+    if (!anyVerdict(run.results)) out += "no check ran to a verdict: this run passes nothing\n";
     for (const std::string& left : run.leftOut) out += "not checked: " + left + "\n";
     return out;
 }
@@ -133,12 +131,11 @@ std::string runHeader(const Run& run) {
 }
 
 namespace {
-std::string checkLines(const CheckResult& result) {
-    const Outcome& o = result.outcome;
+std::string checkLines(const Outcome& o) {
     char line[256];
     std::snprintf(line, sizeof(line), "  %-8s %-44s %6zu cases %8s\n",
-                  o.status == Status::Failed ? "FAILED" : statusWord(o.status), result.check->name, o.cases,
-                  seconds(result.seconds).c_str());
+                  o.status == Status::Failed ? "FAILED" : statusWord(o.status), o.check->name, o.cases,
+                  seconds(o.seconds).c_str());
     std::string out = line;
     if (!o.detail.empty()) out += "           " + o.detail + "\n";
     if (o.status != Status::Failed) return out;
@@ -150,12 +147,12 @@ std::string checkLines(const CheckResult& result) {
 }  // namespace
 
 // What a library wrote stands in the lines as it came; the log stays UTF-8 all the same.
-std::string checkText(const CheckResult& result) { return validUtf8(checkLines(result)); }
+std::string checkText(const Outcome& outcome) { return validUtf8(checkLines(outcome)); }
 
 std::string runText(const Run& run, bool onlyFailed) {
     std::string out = runHeader(run);
-    for (const CheckResult& r : run.results) {
-        if (!onlyFailed || r.outcome.status == Status::Failed) out += checkText(r);
+    for (const Outcome& r : run.results) {
+        if (!onlyFailed || r.status == Status::Failed) out += checkText(r);
     }
     return out + "\n" + summaryLine(run) + "\n" + validUtf8(summaryNotes(run));
 }
@@ -182,21 +179,20 @@ Json runJson(const Run& run) {
     out.set("include", orNull(run.include));
     out.set("exclude", orNull(run.exclude));
     Json checks = Json::array();
-    for (const CheckResult& r : run.results) {
-        const Outcome& o = r.outcome;
+    for (const Outcome& o : run.results) {
         const bool failed = o.status == Status::Failed;
         Json check = Json::object();
-        check.set("name", r.check->name);
-        check.set("description", r.check->description);
-        check.set("fromStrictness", r.check->fromStrictness);
+        check.set("name", o.check->name);
+        check.set("description", o.check->description);
+        check.set("fromStrictness", o.check->fromStrictness);
         check.set("status", statusWord(o.status));
         check.set("detail", orNull(o.detail));
         check.set("expected", failed ? orNull(o.expected) : Json());
         check.set("got", failed ? orNull(o.got) : Json());
         check.set("cases", static_cast<std::int64_t>(o.cases));
         check.set("failedCases", static_cast<std::int64_t>(o.failedCases));
-        check.set("ended", endingJson(r.ending, o));
-        check.set("seconds", r.seconds);
+        check.set("ended", stopJson(o));
+        check.set("seconds", o.seconds);
         checks.push(check);
     }
     out.set("checks", checks);

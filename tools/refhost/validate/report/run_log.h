@@ -36,7 +36,7 @@ struct Run {
     std::uint32_t seed = 0;  // the threaded checks' order of calls, to repeat a run with --seed
     int repeat = 1;
     std::vector<std::string> leftOut;  // what the strictness and the selection did not check
-    std::vector<CheckResult> results;
+    std::vector<Outcome> results;
     double seconds = 0;
 };
 
@@ -49,10 +49,10 @@ struct Cause {
 std::vector<Cause> causes(const Run& run);
 
 // Whether any check ran to a verdict (passed or failed); a run where none did proves nothing.
-bool anyVerdict(const Run& run);
+bool anyVerdict(const std::vector<Outcome>& results);
 // 0 when every check that ran passed, kExitChecksFailed when one failed, kExitNothingChecked
 // when none ran to a verdict.
-int exitCode(const Run& run);
+int exitCode(const std::vector<Outcome>& results);
 
 Machine thisMachine();
 LibraryFile libraryFile(const std::string& path);
@@ -72,7 +72,7 @@ private:
 
 // The machine and the libraries; one check's lines.
 std::string runHeader(const Run& run);
-std::string checkText(const CheckResult& result);
+std::string checkText(const Outcome& outcome);
 // The run as text; `onlyFailed` leaves out the checks that passed or were skipped.
 std::string runText(const Run& run, bool onlyFailed);
 Json runJson(const Run& run);

@@ -1,5 +1,6 @@
 #include "refhost/validate/run/child.h"
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -92,32 +93,22 @@ void runCheckProcess(const ChildArguments& arguments) {
     const std::optional<hostsim::Caught> fault = hostsim::catchFault([&] { outcome = runBody(*check, run); });
     if (fault) {
         // The process ends with the fault's code; the runner says what stopped the check.
-        writeFaultSite(file, {.code = fault->code,
-                              .signal = std::nullopt,
-                              .instruction = fault->instruction,
-                              .accessed = fault->accessed,
-                              .write = fault->write});
+        writeFaultSite(file, {.instruction = fault->instruction, .accessed = fault->accessed, .write = fault->write});
         endProcessNow(static_cast<int>(fault->code));
     }
     writeOutcome(file, outcome);
     endProcessNow(0);
 }
 
-int runCheckInProcess(const ChildArguments& arguments) {
+Outcome runCheckInProcess(const ChildArguments& arguments) {
     const Check* check = findCheck(arguments.check);
     if (check == nullptr) throw UsageError("no check is named " + arguments.check + " (refhost validate --list)");
     ChildRun run(arguments, [](const std::string& what) { printError("step: " + what); });
-    const Outcome outcome = runBody(*check, run);
-    const char* word = outcome.status == Status::Passed   ? "passed"
-                       : outcome.status == Status::Failed ? "FAILED"
-                                                          : "skipped";
-    std::string text = std::string(word) + " " + check->name + ", " + std::to_string(outcome.cases) + " cases\n";
-    if (!outcome.detail.empty()) text += "  " + outcome.detail + "\n";
-    if (!outcome.expected.empty()) text += "  expected: " + outcome.expected + "\n";
-    if (!outcome.got.empty()) text += "  got:      " + outcome.got + "\n";
-    print(text);
-    if (outcome.status == Status::Failed) return kExitChecksFailed;
-    return outcome.status == Status::Skipped ? kExitNothingChecked : 0;
+    const auto began = std::chrono::steady_clock::now();
+    Outcome outcome = runBody(*check, run);
+    outcome.check = check;
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return outcome;
 }
 
 }  // namespace refhost::validate

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "refhost/validate/checks/outcome.h"
+
 namespace refhost::validate {
 
 struct ChildArguments {
@@ -21,8 +23,7 @@ struct ChildArguments {
 // Runs one check and writes its outcome; ends the process.
 [[noreturn]] void runCheckProcess(const ChildArguments& arguments);
 
-// Runs one check in this process, its steps and its outcome on the console, a fault left
-// to the debugger; the exit code as a validation of that one check has it.
-int runCheckInProcess(const ChildArguments& arguments);
+// Runs one check in this process, its steps on the console, a fault left to the debugger.
+Outcome runCheckInProcess(const ChildArguments& arguments);
 
 }  // namespace refhost::validate

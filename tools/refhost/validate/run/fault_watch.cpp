@@ -1,19 +1,13 @@
 #include "refhost/validate/run/fault_watch.h"
 
-#include <atomic>
 #include <cstdio>
 
+#include "refhost/validate/checks/check.h"
 #include "refhost/validate/run/binary_kind.h"
 #include "refhost/validate/run/result_lines.h"
 
 namespace refhost::validate {
 namespace {
-
-// The one watched buffer of this process: a check's calls run one at a time.
-std::atomic<std::uintptr_t> watchedEnd{0};
-std::atomic<std::int64_t> watchedCapacity{0};
-
-constexpr std::uintptr_t kGuardPage = 4096;
 
 std::string hex(std::uint64_t value) {
     char text[24];
@@ -22,26 +16,6 @@ std::string hex(std::uint64_t value) {
 }
 
 }  // namespace
-
-void watchBufferEnd(std::uintptr_t end, std::int64_t capacity) {
-    watchedCapacity = capacity;
-    watchedEnd = end;
-}
-
-void watchNoBuffer() { watchedEnd = 0; }
-
-std::int64_t capacityPassedAt(std::uintptr_t accessed) {
-    const std::uintptr_t end = watchedEnd;
-    if (end == 0 || accessed < end || accessed >= end + kGuardPage) return -1;
-    return watchedCapacity;
-}
-
-std::string pastWatchedEnd(const FaultSite& site) {
-    const std::int64_t capacity = site.accessed ? capacityPassedAt(*site.accessed) : -1;
-    if (capacity < 0) return {};
-    return std::string(site.write ? "wrote" : "read") + " past the end of a buffer of capacity " +
-           std::to_string(capacity);
-}
 
 std::string describedModuleOffset(const std::string& module, std::uintptr_t offset) {
     std::string problem;
@@ -53,14 +27,9 @@ std::string describedModuleOffset(const std::string& module, std::uintptr_t offs
 }
 
 void writeFaultSite(const LineFile& file, const FaultSite& site) {
-    if (site.signal) {
-        writeSignal(file, *site.signal);
-    } else {
-        writeFault(file, site.code);
-    }
     const std::string at = site.instruction != 0 ? moduleOffset(site.instruction) : "";
     if (!at.empty()) writeFaultAt(file, at);
-    const std::string past = pastWatchedEnd(site);
+    const std::string past = pastWatchedEnd(site.accessed, site.write);
     if (!past.empty()) writeFaultPast(file, past);
 }
 

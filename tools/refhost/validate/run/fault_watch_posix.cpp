@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "refhost/validate/checks/check.h"
 #include "refhost/validate/run/fault_watch.h"
 
 namespace refhost::validate {
@@ -47,7 +48,6 @@ void rawLine(const char* format, Values... values) {
 }
 
 void faultOnAnyThread(int number, siginfo_t* info, void* context) {
-    rawLine("signal %d\n", number);
     const std::uintptr_t instruction = instructionOf(context);
     Dl_info found{};
     if (instruction != 0 && dladdr(reinterpret_cast<void*>(instruction), &found) != 0 && found.dli_fname != nullptr) {

@@ -2,7 +2,7 @@
 // that a fault on a thread of the check's own (or the host window's) reaches.
 #include <windows.h>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/validate/run/fault_watch.h"
 
 namespace refhost::validate {
@@ -13,14 +13,13 @@ const LineFile* faultFile = nullptr;
 LONG WINAPI faultOnAnyThread(EXCEPTION_POINTERS* fault) {
     const EXCEPTION_RECORD& record = *fault->ExceptionRecord;
     FaultSite site;
-    site.code = record.ExceptionCode;
     site.instruction = reinterpret_cast<std::uintptr_t>(record.ExceptionAddress);
     if (record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2) {
         site.write = record.ExceptionInformation[0] == 1;
         site.accessed = record.ExceptionInformation[1];
     }
     writeFaultSite(*faultFile, site);
-    endProcessNow(static_cast<int>(site.code));
+    endProcessNow(static_cast<int>(record.ExceptionCode));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "hostsim/loader.h"
 #include "refhost/host/library_host.h"
-#include "refhost/host/raised_names.h"
 #include "refhost/shell/exit_codes.h"
 #include "refhost/validate/run/binary_kind.h"
 #include "refhost/validate/run/fault_watch.h"
@@ -15,18 +14,13 @@ namespace {
 
 constexpr const char* kValueTextHint = " (--valuetext names the simulator's pelmorad.dll)";
 
-// Why loading ended the probe's process, in the words of a check that did.
-std::string endingReason(const Ended& how, const Reported& reported, const std::string& printed) {
-    if (how.how == Ended::How::Quiet || how.how == Ended::How::TimedOut) return "it did not return (a hang)";
-    if (how.how == Ended::How::NotStarted) return "the process that loads it could not be started";
-    const std::string where = reported.faultAt.empty() ? "" : " at " + reported.faultAt;
-    if (reported.fault) return "it crashed while loading: " + errorText(*reported.fault) + where;
-    if (how.how == Ended::How::Signalled)
-        return "it crashed while loading: signal " + std::to_string(how.code) + " (" + signalName(how.code) + ")" +
-               where;
-    if (how.code >= 0xC0000000) return "it crashed while loading: " + errorText(how.code);
-    const std::string why = whyItEnded(printed);
-    return "its loading ended the process with exit code " + std::to_string(how.code) + (why.empty() ? "" : "; " + why);
+// Why loading ended the probe's process, in the words of a check that it ended.
+std::string endingReason(Outcome cut, const Exit& exit, const std::string& printed) {
+    completeStopped(cut, exit, printed, {});
+    if (!cut.stop) return "the process that loads it could not be started";
+    if (cut.stop->error == "timeLimit") return "it did not return (a hang)";
+    if (cut.stop->error == "exit") return "its loading ended the process with " + cut.got;
+    return "it crashed while loading: " + cut.got;
 }
 
 }  // namespace
@@ -41,16 +35,18 @@ void requireUsableInputs(const LibraryFiles& paths, double quietSeconds) {
     }
     const ScratchFile result("inputs.result");
     const ScratchFile output("inputs.out");
-    const Ended how = runProcess(program,
+    const Exit exit = runProcess(program,
                                  {"validate", "--probe-inputs", "--dll", paths.library, "--valuetext", paths.valueText,
                                   "--result", result.path()},
                                  output.path(), result.path(), {quietSeconds, 120.0});
-    const Reported reported = readReported(readFile(result.path()));
-    if (reported.outcome && reported.outcome->status == Status::Passed) return;
-    if (reported.outcome) throw SetupError(reported.outcome->detail);
-    const bool valueText = reported.lastStep.starts_with("value text");
+    const Outcome outcome = readOutcome(readFile(result.path()));
+    if (!outcome.stop) {
+        if (outcome.status == Status::Passed) return;
+        throw SetupError(outcome.detail);
+    }
+    const bool valueText = outcome.step.starts_with("value text");
     throw SetupError((valueText ? "the value-text library " + paths.valueText : "the library " + paths.library) +
-                     " cannot be used: " + endingReason(how, reported, readFile(output.path())));
+                     " cannot be used: " + endingReason(outcome, exit, readFile(output.path())));
 }
 
 void runInputsProcess(const LibraryFiles& paths, const std::string& resultFile) {

@@ -3,7 +3,9 @@
 // ends that child only. What the child has to say goes into a file, a line at a time.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,17 +36,65 @@ struct TimeLimit {
     double whole;
 };
 
-struct Ended {
+struct Exit {
     enum class How { Exited, Signalled, Quiet, TimedOut, NotStarted };
     How how = How::NotStarted;
     std::uint32_t code = 0;  // the exit code, or the signal
     double seconds = 0;
 };
 
-// Runs `program` with `args`, its standard output and error into `output`, watching the
-// file `reports` grow; stops it at `limit`.
-Ended runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
-                 const std::string& reports, const TimeLimit& limit);
+// Whether a running process has met its time limit: asked again and again while it runs.
+class Watch {
+public:
+    Watch(std::string reports, const TimeLimit& limit);
+    // The process runs from now.
+    void start();
+    // Nothing while the process may go on; else how it met the limit.
+    std::optional<Exit::How> over();
+    [[nodiscard]] double seconds() const;
+
+private:
+    std::string reports_;
+    TimeLimit limit_;
+    std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastGrowth_ = began_;
+    std::uint64_t size_ = 0;
+};
+
+// A process of `program` with `args`, its standard output and error into `output`, the
+// file `reports` it writes watched for its time limit: stopped when it meets it, or when
+// it is destroyed still running.
+class Child {
+public:
+    // Ready to run: under Windows created suspended (which under Wine takes a while, so it
+    // is done while others run); natively nothing yet.
+    Child(const std::string& program, const std::vector<std::string>& args, std::string output,
+          const std::string& reports, const TimeLimit& limit);
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    // Lets it run; its time limit counts from here.
+    void run();
+    // Nothing while it runs; how it ended, once it has (at once when it never started).
+    std::optional<Exit> ended();
+    // The system's handle of the process (its pid natively); 0 when it never started.
+    [[nodiscard]] std::intptr_t handle() const { return handle_; }
+
+private:
+    std::vector<std::string> command_;  // natively, the program and its arguments, until it runs
+    std::string output_;
+    std::intptr_t handle_ = 0;
+    std::intptr_t thread_ = 0;  // under Windows, its first thread, suspended until it runs
+    Watch watch_;
+    std::optional<Exit> exit_;
+};
+
+// Waits until one of `running` may have ended, or about `milliseconds` have passed.
+void awaitAny(const std::vector<Child*>& running, int milliseconds);
+
+// Runs one Child to its end.
+Exit runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
+                const std::string& reports, const TimeLimit& limit);
 
 // The name of signal `number` ("Segmentation fault"); natively only.
 std::string signalName(std::uint32_t number);

@@ -1,5 +1,5 @@
-// The process runner natively: posix_spawn, a check's process ended with its parent, files
-// through the system calls.
+// The processes natively: posix_spawn and waitpid, a check's process ended with its parent,
+// files through the system calls.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "refhost/validate/run/process.h"
-#include "refhost/validate/run/process_watch.h"
 
 extern char** environ;
 
@@ -31,39 +31,57 @@ void LineFile::line(std::string_view text) const {
     (void)!write(static_cast<int>(file_), whole.data(), whole.size());
 }
 
-Ended runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
-                 const std::string& reports, const TimeLimit& limit) {
-    std::vector<std::string> words{program};
-    words.insert(words.end(), args.begin(), args.end());
+Child::Child(const std::string& program, const std::vector<std::string>& args, std::string output,
+             const std::string& reports, const TimeLimit& limit)
+    : command_{program}, output_(std::move(output)), watch_(reports, limit) {
+    command_.insert(command_.end(), args.begin(), args.end());
+}
+
+void Child::run() {
     std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
+    for (std::string& word : command_) argv.push_back(word.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    Ended ended;
-    Watch watch(reports, limit);
     pid_t child = 0;
-    const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    watch_.start();
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) handle_ = child;
     posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) return ended;
+    if (handle_ == 0) exit_ = Exit{};
+}
+
+Child::~Child() {
+    if (exit_ || handle_ == 0) return;
+    kill(static_cast<pid_t>(handle_), SIGKILL);
+    waitpid(static_cast<pid_t>(handle_), nullptr, 0);
+}
+
+std::optional<Exit> Child::ended() {
+    if (exit_) return exit_;
+    const auto pid = static_cast<pid_t>(handle_);
     int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (const auto over = watch.over()) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            ended.how = *over;
-            ended.seconds = watch.seconds();
-            return ended;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Exit exit;
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        const std::optional<Exit::How> over = watch_.over();
+        if (!over) return std::nullopt;
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        exit.how = *over;
+    } else {
+        exit.how = WIFSIGNALED(status) ? Exit::How::Signalled : Exit::How::Exited;
+        exit.code = static_cast<std::uint32_t>(WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
     }
-    ended.how = WIFSIGNALED(status) ? Ended::How::Signalled : Ended::How::Exited;
-    ended.code = static_cast<std::uint32_t>(WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
-    ended.seconds = watch.seconds();
-    return ended;
+    exit.seconds = watch_.seconds();
+    exit_ = exit;
+    return exit_;
+}
+
+// A short sleep: the children's ends are looked for again after it.
+void awaitAny(const std::vector<Child*>&, int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, 5)));
 }
 
 std::uint64_t fileSize(const std::string& path) {

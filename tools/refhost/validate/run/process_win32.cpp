@@ -1,14 +1,12 @@
-// The process runner under Windows: CreateProcessW, every check's process in a job that
-// ends with refhost, files through the wide API.
+// The processes under Windows: CreateProcessW, every check's process in a job that ends
+// with refhost, WaitForMultipleObjects on those running, files through the wide API.
 #include <windows.h>
 
-#include <thread>
 #include <vector>
 
-#include "hostsim/host_blocks.h"
+#include "hostsim/text_conversion.h"
 #include "refhost/validate/run/file_path.h"
 #include "refhost/validate/run/process.h"
-#include "refhost/validate/run/process_watch.h"
 
 namespace refhost::validate {
 namespace {
@@ -50,8 +48,8 @@ HANDLE checkJob() {
 }
 
 // The attribute that lets a started process inherit the one handle named and no other:
-// a check's process that inherited another's output file (opened at the same moment by
-// another worker) would keep it open, and undeletable, for as long as it runs.
+// a check's process that inherited another's output file would keep it open, and
+// undeletable, for as long as it runs.
 class InheritOnly {
 public:
     explicit InheritOnly(HANDLE handle) : handle_(handle) {
@@ -98,8 +96,9 @@ void LineFile::line(std::string_view text) const {
     WriteFile(reinterpret_cast<HANDLE>(file_), whole.data(), static_cast<DWORD>(whole.size()), &written, nullptr);
 }
 
-Ended runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,
-                 const std::string& reports, const TimeLimit& limit) {
+Child::Child(const std::string& program, const std::vector<std::string>& args, std::string output,
+             const std::string& reports, const TimeLimit& limit)
+    : output_(std::move(output)), watch_(reports, limit) {
     std::wstring line;
     appendQuoted(line, wide(program));
     for (const std::string& arg : args) {
@@ -108,7 +107,7 @@ Ended runProcess(const std::string& program, const std::vector<std::string>& arg
     }
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE out =
-        CreateFileW(wide(output).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        CreateFileW(wide(output_).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     const InheritOnly inheritOnly(out);
     STARTUPINFOEXW start{};
@@ -120,32 +119,66 @@ Ended runProcess(const std::string& program, const std::vector<std::string>& arg
     start.lpAttributeList = inheritOnly.list();
     const DWORD flags = CREATE_SUSPENDED | (inheritOnly.list() != nullptr ? EXTENDED_STARTUPINFO_PRESENT : 0);
     PROCESS_INFORMATION child{};
-    Ended ended;
-    Watch watch(reports, limit);
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &start.StartupInfo,
-                        &child)) {
-        CloseHandle(out);
-        return ended;
-    }
+    const bool started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
+                                        &start.StartupInfo, &child) != 0;
     CloseHandle(out);
+    if (!started) {
+        exit_ = Exit{};
+        return;
+    }
     if (checkJob() != nullptr) AssignProcessToJobObject(checkJob(), child.hProcess);
-    ResumeThread(child.hThread);
-    CloseHandle(child.hThread);
-    ended.how = Ended::How::Exited;
-    while (WaitForSingleObject(child.hProcess, 20) == WAIT_TIMEOUT) {
-        if (const auto over = watch.over()) {
-            TerminateProcess(child.hProcess, 1);
-            WaitForSingleObject(child.hProcess, INFINITE);
-            ended.how = *over;
-            break;
-        }
+    handle_ = reinterpret_cast<std::intptr_t>(child.hProcess);
+    thread_ = reinterpret_cast<std::intptr_t>(child.hThread);
+}
+
+void Child::run() {
+    if (thread_ == 0) return;
+    watch_.start();
+    ResumeThread(reinterpret_cast<HANDLE>(thread_));
+    CloseHandle(reinterpret_cast<HANDLE>(thread_));
+    thread_ = 0;
+}
+
+Child::~Child() {
+    if (thread_ != 0) CloseHandle(reinterpret_cast<HANDLE>(thread_));
+    if (exit_) return;
+    const auto process = reinterpret_cast<HANDLE>(handle_);
+    TerminateProcess(process, 1);
+    WaitForSingleObject(process, INFINITE);
+    CloseHandle(process);
+}
+
+std::optional<Exit> Child::ended() {
+    if (exit_) return exit_;
+    const auto process = reinterpret_cast<HANDLE>(handle_);
+    Exit exit;
+    exit.how = Exit::How::Exited;
+    if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
+        const std::optional<Exit::How> over = watch_.over();
+        if (!over) return std::nullopt;
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, INFINITE);
+        exit.how = *over;
     }
     DWORD code = 0;
-    GetExitCodeProcess(child.hProcess, &code);
-    ended.code = code;
-    CloseHandle(child.hProcess);
-    ended.seconds = watch.seconds();
-    return ended;
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    exit.code = code;
+    exit.seconds = watch_.seconds();
+    exit_ = exit;
+    return exit_;
+}
+
+// Woken by the first of them that ends.
+void awaitAny(const std::vector<Child*>& running, int milliseconds) {
+    std::vector<HANDLE> processes;
+    for (const Child* child : running) {
+        if (child->handle() != 0 && processes.size() < MAXIMUM_WAIT_OBJECTS)
+            processes.push_back(reinterpret_cast<HANDLE>(child->handle()));
+    }
+    if (processes.empty()) return;
+    WaitForMultipleObjects(static_cast<DWORD>(processes.size()), processes.data(), FALSE,
+                           static_cast<DWORD>(milliseconds));
 }
 
 std::uint64_t fileSize(const std::string& path) {

@@ -32,17 +32,9 @@ std::string unescaped(const std::string& text) {
     return out;
 }
 
-const char* statusWord(Status status) {
-    return status == Status::Passed ? "passed" : status == Status::Failed ? "failed" : "skipped";
-}
-
 }  // namespace
 
 void writeStep(const LineFile& file, const std::string& what) { file.line("step " + escaped(what)); }
-
-void writeFault(const LineFile& file, std::uint32_t code) { file.line("fault " + std::to_string(code)); }
-
-void writeSignal(const LineFile& file, int number) { file.line("signal " + std::to_string(number)); }
 
 void writeFaultAt(const LineFile& file, const std::string& where) { file.line("at " + escaped(where)); }
 
@@ -57,9 +49,10 @@ void writeOutcome(const LineFile& file, const Outcome& outcome) {
     file.line("end");
 }
 
-Reported readReported(const std::string& text) {
-    Reported reported;
+Outcome readOutcome(const std::string& text) {
     Outcome outcome;
+    Stop stop;
+    bool ended = false;
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -67,17 +60,13 @@ Reported readReported(const std::string& text) {
         const std::string key = line.substr(0, space);
         const std::string value = space == std::string::npos ? "" : unescaped(line.substr(space + 1));
         if (key == "step") {
-            reported.lastStep = value;
-        } else if (key == "fault") {
-            reported.fault = static_cast<std::uint32_t>(std::stoul(value));
-        } else if (key == "signal") {
-            reported.signal = std::stoi(value);
+            outcome.step = value;
         } else if (key == "at") {
-            reported.faultAt = value;
+            stop.at = value;
         } else if (key == "past") {
-            reported.faultPast = value;
+            stop.past = value;
         } else if (key == "status") {
-            outcome.status = value == "passed" ? Status::Passed : value == "failed" ? Status::Failed : Status::Skipped;
+            outcome.status = statusNamed(value);
         } else if (key == "cases") {
             std::sscanf(value.c_str(), "%zu %zu", &outcome.cases, &outcome.failedCases);
         } else if (key == "detail") {
@@ -87,10 +76,14 @@ Reported readReported(const std::string& text) {
         } else if (key == "got") {
             outcome.got = value;
         } else if (key == "end") {
-            reported.outcome = outcome;
+            ended = true;
         }
     }
-    return reported;
+    if (ended) return outcome;
+    Outcome cut;
+    cut.step = outcome.step;
+    cut.stop = stop;
+    return cut;
 }
 
 }  // namespace refhost::validate

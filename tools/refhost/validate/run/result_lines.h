@@ -1,32 +1,23 @@
 // The lines a check's process writes for the runner: "step" before each call that might
-// not come back, then the outcome, then "end". Values are escaped to stay on one line.
+// not come back, "at" and "past" when a fault ends it, else its outcome, then "end".
+// Values are escaped to stay on one line. Each line reaches the file at once, so the
+// runner reads how far a process came that died.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 
-#include "refhost/validate/checks/check.h"
+#include "refhost/validate/checks/outcome.h"
 #include "refhost/validate/run/process.h"
 
 namespace refhost::validate {
 
-// What the runner reads back from a check's process.
-struct Reported {
-    std::string lastStep;
-    std::optional<std::uint32_t> fault;  // a fault that ended the check
-    std::optional<int> signal;           // natively, the signal that did
-    std::string faultAt;                 // its instruction as module + offset, when known
-    std::string faultPast;               // "wrote past the end of a buffer of capacity 7"
-    std::optional<Outcome> outcome;      // nothing when the process ended before it
-};
-
 void writeStep(const LineFile& file, const std::string& what);
-void writeFault(const LineFile& file, std::uint32_t code);
-void writeSignal(const LineFile& file, int number);
 void writeFaultAt(const LineFile& file, const std::string& where);
 void writeFaultPast(const LineFile& file, const std::string& what);
 void writeOutcome(const LineFile& file, const Outcome& outcome);
-Reported readReported(const std::string& text);
+
+// The outcome the lines hold, with its last step; when they end before it, one whose
+// `stop` holds what the fault watch wrote, for the runner to complete.
+Outcome readOutcome(const std::string& text);
 
 }  // namespace refhost::validate

@@ -1,10 +1,10 @@
 #include "refhost/validate/run/runner.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <optional>
 #include <sstream>
-#include <thread>
 
 #include "hostsim/exports.h"
 #include "refhost/host/raised_names.h"
@@ -52,135 +52,150 @@ std::string callOf(const std::string& step) {
     return call;
 }
 
-namespace {
-
-CheckResult ended(const Check& check, const Reported& reported, const Ended& how, const std::string& printed,
-                  const TimeLimit& limit) {
-    CheckResult result{&check, {}, Ending{}, how.seconds};
-    Outcome& out = result.outcome;
+void completeStopped(Outcome& out, const Exit& exit, const std::string& printed, const TimeLimit& limit) {
+    Stop& stop = *out.stop;
     out.status = Status::Failed;
-    const std::string during = reported.lastStep.empty() ? "before its first step" : reported.lastStep;
-    if (how.how == Ended::How::Quiet || how.how == Ended::How::TimedOut) {
-        const bool quiet = how.how == Ended::How::Quiet;
+    out.seconds = exit.seconds;
+    const std::string during = out.step.empty() ? "before its first step" : out.step;
+    stop.call = callOf(during);
+    if (exit.how == Exit::How::Quiet || exit.how == Exit::How::TimedOut) {
+        const bool quiet = exit.how == Exit::How::Quiet;
         out.detail = (quiet ? "no new step for " + std::to_string(static_cast<int>(limit.quiet)) + " s"
                             : "no result in " + std::to_string(static_cast<int>(limit.whole)) + " s") +
                      " (a hang or a deadlock); last step: " + during;
         out.expected = "a step at least every " + std::to_string(static_cast<int>(limit.quiet)) + " s, a result in " +
                        std::to_string(static_cast<int>(limit.whole)) + " s";
         out.got = "still running, stopped";
-        result.ending = Ending{std::nullopt, "timeLimit", callOf(during), "no return (a hang or a deadlock)"};
-        return result;
+        stop.code.reset();
+        stop.error = "timeLimit";
+        stop.cause = "no return (a hang or a deadlock)";
+        return;
     }
-    if (how.how == Ended::How::NotStarted) {
+    if (exit.how == Exit::How::NotStarted) {
         out.detail = "the check's process could not be started";
-        result.ending.reset();
-        return result;
+        out.stop.reset();
+        return;
     }
-    out.detail = "the process ended during: " + during + (reported.faultPast.empty() ? "" : ": " + reported.faultPast);
+    out.detail = "the process ended during: " + during + (stop.past.empty() ? "" : ": " + stop.past);
     out.expected = "every call returns, or raises one of the host's errors where its contract has one";
-    const std::string why = reported.faultAt.empty() ? whyItEnded(printed) : "at " + reported.faultAt;
-    if (how.how == Ended::How::Signalled) {
-        out.got = "signal " + std::to_string(how.code) + " (" + signalName(how.code) + ")";
-        result.ending = Ending{how.code, "signal", {}, {}};
-    } else if (how.code >= 0xC0000000) {
-        out.got = faultText(how.code);
-        result.ending = Ending{how.code, faultKind(how.code), {}, {}};
+    stop.code = exit.code;
+    if (exit.how == Exit::How::Signalled) {
+        out.got = "signal " + std::to_string(exit.code) + " (" + signalName(exit.code) + ")";
+        stop.error = "signal";
+    } else if (exit.code >= 0xC0000000) {
+        out.got = faultText(exit.code);
+        stop.error = faultKind(exit.code);
     } else {
-        out.got = "exit code " + std::to_string(how.code);
-        result.ending = Ending{how.code, "exit", {}, {}};
+        out.got = "exit code " + std::to_string(exit.code);
+        stop.error = "exit";
     }
-    if (!why.empty()) out.got += (reported.faultAt.empty() ? "; " : " ") + why;
-    result.ending->call = callOf(during);
-    result.ending->cause = out.got;
-    return result;
+    const std::string why = stop.at.empty() ? whyItEnded(printed) : "at " + stop.at;
+    if (!why.empty()) out.got += (stop.at.empty() ? "; " : " ") + why;
+    stop.cause = out.got;
 }
 
-}  // namespace
+namespace {
 
+// When a check counts as hung: `quietSeconds` without a new step, or two minutes in all
+// (and the time its threads run). A check writes a step before every call that might not
+// come back.
 TimeLimit timeLimit(const Check& check, const Inputs& inputs, double quietSeconds) {
     return {quietSeconds, kWhole + (check.runsThreads ? inputs.threadSeconds * inputs.repeat : 0.0)};
 }
 
-CheckResult runCheck(const Check& check, const LibraryFiles& paths, const Inputs& inputs, double quietSeconds) {
-    const ScratchFile result("check.result");
-    const ScratchFile output("check.out");
-    const TimeLimit limit = timeLimit(check, inputs, quietSeconds);
-    const Ended how =
-        runProcess(thisProgram(),
-                   {"validate", "--run-check", check.name, "--dll", paths.library, "--valuetext", paths.valueText,
-                    "--strictness", std::to_string(inputs.strictness), "--seed", std::to_string(inputs.seed),
-                    "--repeat", std::to_string(inputs.repeat), "--result", result.path()},
-                   output.path(), result.path(), limit);
-    const Reported reported = readReported(readFile(result.path()));
-    const std::string printed = readFile(output.path());
-    if (!reported.outcome) return ended(check, reported, how, printed, limit);
-    return {&check, *reported.outcome, std::nullopt, how.seconds};
+// `refhost validate --run-check NAME` with the run's files, strictness and seed.
+std::vector<std::string> argumentsOf(const Check& check, const LibraryFiles& paths, const Inputs& inputs,
+                                     const std::string& result) {
+    std::vector<std::string> words{"validate", "--run-check", check.name};
+    for (const auto& [option, value] : {std::pair<const char*, std::string>{"--dll", paths.library},
+                                        {"--valuetext", paths.valueText},
+                                        {"--strictness", std::to_string(inputs.strictness)},
+                                        {"--seed", std::to_string(inputs.seed)},
+                                        {"--repeat", std::to_string(inputs.repeat)},
+                                        {"--result", result}}) {
+        words.insert(words.end(), {option, value});
+    }
+    return words;
 }
 
-namespace {
+// One check's process, with its files: made ready, then run.
+class Running {
+public:
+    Running(std::size_t index, const Check& check, const LibraryFiles& paths, const Inputs& inputs, double quietSeconds)
+        : index_(index),
+          check_(check),
+          limit_(timeLimit(check, inputs, quietSeconds)),
+          child_(thisProgram(), argumentsOf(check, paths, inputs, result_.path()), output_.path(), result_.path(),
+                 limit_) {}
 
-// What the workers share: kept alive by each of them, since a worker whose start Wine
-// lost may still begin after the run is over (it then finds nothing left to do).
-struct Shared {
-    std::vector<const Check*> chosen;
-    LibraryFiles paths;
-    Inputs inputs;
-    double quietSeconds = 0;
-    std::vector<std::optional<CheckResult>> results;
-    std::mutex lock;
-    std::condition_variable arrived;
-    std::atomic<std::size_t> next{0};
+    [[nodiscard]] std::size_t index() const { return index_; }
+    Child& child() { return child_; }
+
+    // What the check found, or what stopped its process.
+    [[nodiscard]] Outcome outcome(const Exit& exit) const {
+        Outcome outcome = readOutcome(readFile(result_.path()));
+        outcome.check = &check_;
+        outcome.seconds = exit.seconds;
+        if (outcome.stop) completeStopped(outcome, exit, readFile(output_.path()), limit_);
+        return outcome;
+    }
+
+private:
+    std::size_t index_;
+    const Check& check_;
+    const ScratchFile result_{"check.result"};
+    const ScratchFile output_{"check.out"};
+    TimeLimit limit_;
+    Child child_;
 };
 
-}  // namespace
-
-namespace {
-
-// Runs the next check nobody has taken yet, if any, and files its result.
-bool runNextCheck(Shared& shared) {
-    const std::size_t i = shared.next++;
-    if (i >= shared.chosen.size()) return false;
-    CheckResult result = runCheck(*shared.chosen[i], shared.paths, shared.inputs, shared.quietSeconds);
-    const std::lock_guard<std::mutex> guard(shared.lock);
-    shared.results[i] = std::move(result);
-    shared.arrived.notify_all();
-    return true;
+// The checks that run threads first: they take longest, and the others then run beside them.
+std::vector<std::size_t> startingOrder(const std::vector<const Check*>& chosen) {
+    std::vector<std::size_t> order(chosen.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::stable_partition(order, [&](std::size_t i) { return chosen[i]->runsThreads; });
+    return order;
 }
 
+// How long the loop waits for a process to end before it looks at the time limits again.
+constexpr int kAwait = 20;
+
 }  // namespace
 
-std::vector<CheckResult> runChecks(const std::vector<const Check*>& chosen, const LibraryFiles& paths,
-                                   const Inputs& inputs, double quietSeconds, unsigned jobs,
-                                   const std::function<void(const CheckResult&)>& done) {
-    auto shared = std::make_shared<Shared>();
-    shared->chosen = chosen;
-    shared->paths = paths;
-    shared->inputs = inputs;
-    shared->quietSeconds = quietSeconds;
-    shared->results.resize(chosen.size());
-    // The calling thread is one of the workers: under load Wine may lose a new thread's
-    // start, and a run whose every helper was lost must still end.
-    for (unsigned j = 1; j < std::max(1u, jobs); ++j) {
-        std::thread([shared] {
-            while (runNextCheck(*shared)) {
-            }
-        }).detach();
-    }
-    std::vector<CheckResult> inOrder;
-    for (std::size_t i = 0; i < chosen.size(); ++i) {
-        std::unique_lock<std::mutex> guard(shared->lock);
-        while (!shared->results[i]) {
-            guard.unlock();
-            // A check nobody has taken is run here; else the result is waited for, woken or
-            // looking again now and then, since a wake-up may be lost.
-            const bool ranOne = runNextCheck(*shared);
-            guard.lock();
-            if (!ranOne && !shared->results[i]) shared->arrived.wait_for(guard, std::chrono::milliseconds(100));
+std::vector<Outcome> runChecks(const std::vector<const Check*>& chosen, const LibraryFiles& paths, const Inputs& inputs,
+                               double quietSeconds, unsigned jobs, const std::function<void(const Outcome&)>& done) {
+    std::vector<std::optional<Outcome>> results(chosen.size());
+    std::vector<std::unique_ptr<Running>> running;
+    // The next check's process, made ready while the others run: a process takes a while
+    // to start under Wine, and that time is then not a slot's.
+    std::unique_ptr<Running> ready;
+    const std::vector<std::size_t> order = startingOrder(chosen);
+    std::size_t made = 0;
+    std::size_t handed = 0;
+    const auto makeNext = [&] {
+        if (!ready && made < order.size()) {
+            ready = std::make_unique<Running>(order[made], *chosen[order[made]], paths, inputs, quietSeconds);
+            ++made;
         }
-        inOrder.push_back(*shared->results[i]);
-        guard.unlock();
-        done(inOrder.back());
+    };
+    while (handed < chosen.size()) {
+        for (makeNext(); ready && running.size() < std::max(1u, jobs); makeNext()) {
+            ready->child().run();
+            running.push_back(std::move(ready));
+        }
+        makeNext();
+        std::erase_if(running, [&](const std::unique_ptr<Running>& one) {
+            const std::optional<Exit> exit = one->child().ended();
+            if (exit) results[one->index()] = one->outcome(*exit);
+            return exit.has_value();
+        });
+        for (; handed < chosen.size() && results[handed]; ++handed) done(*results[handed]);
+        std::vector<Child*> children;
+        for (const std::unique_ptr<Running>& one : running) children.push_back(&one->child());
+        if (!children.empty()) awaitAny(children, kAwait);
     }
+    std::vector<Outcome> inOrder;
+    for (std::optional<Outcome>& result : results) inOrder.push_back(std::move(*result));
     return inOrder;
 }
 

@@ -1,21 +1,47 @@
-// The three switch families: which elements each kind becomes.
-#include "model/expansion.h"
+// The three switch families: which elements each kind becomes. Each is written once, over
+// the context it writes through: the element by element one (`ExpansionContext`), which
+// checks every slot, step and entry as it goes, or the one-run one (`OneRun`), for which
+// all of them were checked beforehand.
+#pragma once
+
+#include <cstdint>
+
+#include "kinds/kinds.h"
 #include "model/float_bits.h"
 #include "records/element_record.h"
 
 namespace kovask {
-namespace {
-constexpr std::uint16_t kSwitchContact = 11;
-constexpr std::uint16_t kRotaryContact = 30000;
+
+inline constexpr std::uint16_t kSwitchContact = 11;
+inline constexpr std::uint16_t kRotaryContact = 30000;
 // Until on the components that have no such parameter.
-constexpr std::uint64_t kNoUntil = bitsOf(1.0e37);
-}  // namespace
+inline constexpr std::uint64_t kNoUntil = bitsOf(1.0e37);
+
+// How far a family reaches: the elements it writes and the entries of PTPa it reads
+// (entries 0 to `entries` - 1).
+struct FamilyReach {
+    std::uint32_t elements;
+    std::uint32_t entries;
+};
+
+inline FamilyReach reachOf(const ComponentKindRow& row) {
+    switch (row.family) {
+        case ExpansionFamily::Changeover:
+            return {2U * row.poles, 5};
+        case ExpansionFamily::Dil:
+            return {row.contacts, row.contacts + 3U};
+        case ExpansionFamily::Rotary:
+            break;
+    }
+    return {std::uint32_t{row.circuits} * row.positions, 4};
+}
 
 // Two contacts per pole p: A joins the common point 3p to the first contact point 3p + 1,
 // B joins the common point, through A's pin 0, to the second contact point 3p + 2. Their
 // states are complementary.
-void ExpandChangeoverSwitch(ExpansionContext& context, const ComponentKindRow& row) {
-    const ParameterVector& ptpa = context.parameters();
+template <class Context>
+void ExpandChangeoverSwitch(Context& context, const ComponentKindRow& row) {
+    const auto& ptpa = context.parameters();
     for (std::uint8_t p = 0; p < row.poles; ++p) {
         if (p > 0) context.NextElement();
         const std::uint16_t a = context.counter();
@@ -42,8 +68,9 @@ void ExpandChangeoverSwitch(ExpansionContext& context, const ComponentKindRow& r
 
 // Contact k (1 to the number of contacts K) joins point k - 1 of the left column to point
 // k - 1 + K of the right one; its state is PTPa[k], the limits follow the K states.
-void ExpandDilSwitch(ExpansionContext& context, const ComponentKindRow& row) {
-    const ParameterVector& ptpa = context.parameters();
+template <class Context>
+void ExpandDilSwitch(Context& context, const ComponentKindRow& row) {
+    const auto& ptpa = context.parameters();
     const std::uint8_t contacts = row.contacts;
     for (std::uint8_t k = 1; k <= contacts; ++k) {
         if (k > 1) context.NextElement();
@@ -59,10 +86,12 @@ void ExpandDilSwitch(ExpansionContext& context, const ComponentKindRow& row) {
 }
 
 // One element per circuit and position. A circuit's first element joins its common point
-// (the row's first common point + c) to its first position point; each further position p ties its pin 0 to that
-// first element and its pin 1 to point c * N + p - 1. All carry the selected position.
-void ExpandRotarySwitch(ExpansionContext& context, const ComponentKindRow& row) {
-    const ParameterVector& ptpa = context.parameters();
+// (the row's first common point + c) to its first position point; each further position p
+// ties its pin 0 to that first element and its pin 1 to point c * N + p - 1. All carry the
+// selected position.
+template <class Context>
+void ExpandRotarySwitch(Context& context, const ComponentKindRow& row) {
+    const auto& ptpa = context.parameters();
     const std::uint8_t circuits = row.circuits;
     const std::uint8_t positions = row.positions;
     for (std::uint8_t c = 0; c < circuits; ++c) {
@@ -83,6 +112,22 @@ void ExpandRotarySwitch(ExpansionContext& context, const ComponentKindRow& row) 
             contact.setValue(ElementValue::MaxCurrent, ptpa.bits(3));
             contact.setValue(ElementValue::PositionNumber, bitsOf(p));
         }
+    }
+}
+
+// The kind's family, over either context.
+template <class Context>
+void expandFamily(Context& context, const ComponentKindRow& row) {
+    switch (row.family) {
+        case ExpansionFamily::Changeover:
+            ExpandChangeoverSwitch(context, row);
+            break;
+        case ExpansionFamily::Dil:
+            ExpandDilSwitch(context, row);
+            break;
+        case ExpansionFamily::Rotary:
+            ExpandRotarySwitch(context, row);
+            break;
     }
 }
 

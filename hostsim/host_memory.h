@@ -1,6 +1,6 @@
 // Host memory laid out byte for byte as a host has it: blocks that end against a guard
 // page (so that a read or write one byte past them faults), counted arrays with their
-// count and reference words, the library table, and component and element records.
+// count and reference words, the library table, and the read-only parameter vector.
 #pragma once
 
 #include <cstddef>
@@ -126,104 +126,6 @@ private:
 bool leftByAStoppedCall(const std::vector<std::byte>& after, const std::vector<std::byte>& untouched,
                         const std::vector<std::byte>& written, bool text);
 
-// Field access for tests: little-endian at fixed offsets, no alignment assumed.
-template <class T>
-T read(const void* base, std::size_t offset) {
-    T value;
-    std::memcpy(&value, static_cast<const std::byte*>(base) + offset, sizeof(T));
-    return value;
-}
-template <class T>
-void write(void* base, std::size_t offset, T value) {
-    std::memcpy(static_cast<std::byte*>(base) + offset, &value, sizeof(T));
-}
-
-// ComponentRecord layout as the host has it.
-namespace record {
-inline constexpr std::size_t kSize = 6680;
-inline constexpr std::size_t kKind = 4;
-inline constexpr std::size_t kName = 6;
-inline constexpr std::size_t kWidth = 36;
-inline constexpr std::size_t kHeight = 38;
-inline constexpr std::size_t kFlags = 48;
-inline constexpr std::size_t kPointCount = 50;
-inline constexpr std::size_t kPoints = 52;
-inline constexpr std::size_t kPointSize = 12;
-inline constexpr std::size_t kParamTexts = 5666;
-// Sets ParamTexts entry `index` (at most 16 units; shorter texts get a NUL).
-void setParamText(void* component, std::size_t index, std::u16string_view text);
-// Sets the entries from a value list "v0;v1;...;".
-void setParamTexts(void* component, std::u16string_view valueList);
-}  // namespace record
-
-// ElementRecord layout.
-namespace element {
-inline constexpr std::size_t kSize = 152;
-inline constexpr std::size_t kTag = 0;
-inline constexpr std::size_t kType = 4;
-inline constexpr std::size_t kComponentIndex = 8;
-inline constexpr std::size_t kReserved = 12;
-inline constexpr std::size_t kNumber = 16;
-inline constexpr std::size_t kPinCount = 18;
-inline constexpr std::size_t kPin0Tag = 24;
-inline constexpr std::size_t kPin0Number = 28;
-inline constexpr std::size_t kPin0Flag = 30;
-inline constexpr std::size_t kPin1Tag = 36;
-inline constexpr std::size_t kPin1Number = 40;
-inline constexpr std::size_t kPin1Flag = 42;
-inline constexpr std::size_t kPoint0 = 44;
-inline constexpr std::size_t kPoint1 = 46;
-inline constexpr std::size_t kValues = 72;
-inline constexpr std::uint32_t kRecordTag = 0x2E808424;
-inline constexpr std::size_t kValueCount = 10;
-// The values by what the solver reads in them.
-inline constexpr std::size_t kStateValue = 0;
-inline constexpr std::size_t kUntilValue = 1;
-inline constexpr std::size_t kMaxVoltageValue = 2;
-inline constexpr std::size_t kMaxCurrentValue = 3;
-inline constexpr std::size_t kPositionNumberValue = 4;
-inline double value(const void* e, std::size_t i) { return read<double>(e, kValues + i * 8); }
-
-// What ties one pin: the element it names, its flag, and the component's connection
-// point (-1 for none of its own).
-struct PinTie {
-    std::uint16_t number = 0;
-    std::uint8_t flag = 0;
-    std::int16_t point = 0;
-    bool operator==(const PinTie&) const = default;
-};
-
-// Every field the plug-in writes into an element. Values are kept as bit patterns, so that
-// a signalling NaN passes through the host unchanged.
-struct Fields {
-    std::uint32_t tag = kRecordTag;
-    std::uint16_t type = 0;
-    std::uint32_t componentIndex = 0;
-    std::uint32_t reserved = 0;
-    std::uint16_t number = 0;
-    std::uint16_t pinCount = 2;
-    std::uint32_t pinTags[2] = {kRecordTag, kRecordTag};
-    PinTie pins[2] = {};
-    std::uint64_t values[kValueCount] = {};
-    bool operator==(const Fields&) const = default;
-};
-
-Fields readFields(const void* record);
-// Writes exactly the fields above; every other byte of the record keeps what it held.
-void writeFields(void* record, const Fields& fields);
-// One line: number, type, component, both pins with their points, and the values.
-std::string describe(const Fields& fields);
-}  // namespace element
-
-// ControlDescriptor, the 99 bytes TypeCompoVisual writes.
-namespace descriptor {
-inline constexpr std::size_t kSize = 99;
-inline constexpr std::size_t kLabel = 36;
-inline constexpr std::size_t kLabelUnits = 31;  // a NUL ends a shorter label
-// The label up to its NUL, read unit by unit: the descriptor need not be aligned.
-std::u16string label(const void* descriptor);
-}  // namespace descriptor
-
 // A parameter vector as the host passes it, a counted array of doubles given as bit
 // patterns. Its count word and entries lie on read-only pages and its reference count on
 // a writable page before them: writing anything but the reference count faults.
@@ -249,9 +151,5 @@ private:
     std::size_t mappingSize_ = 0;
     std::byte* first_ = nullptr;
 };
-
-// UTF-8 for messages and output.
-std::string utf8(std::u16string_view text);
-std::u16string utf16(std::string_view text);
 
 }  // namespace hostsim
