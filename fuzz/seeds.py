@@ -225,6 +225,14 @@ def corpus():
     yield "allocation", [allocation(n, w, text="0;12 V;x;") for w in range(5) for n in (1, 2, 5)]
     yield "identity", [identity([255] * 5), identity([0, 1, 3, 256, 257]), identity([20, 2, 5, 100, 6]),
                        identity([0xFFFFFFFF, 511, 19, 0, 5])]
+    # Texts a library may write: catalogues and schemas as the host reads them, an empty
+    # entry, a name of 3,000 units (a run of 125 × 24), lone surrogates, a pair, words to wrap,
+    # letters of two bytes in UTF-8.
+    yield "readers", [Seed().units(t) for t in (
+        "PCommutators;I2 NO/NC switch;IDIL switch;I1c 12p;", "Position;it1;;Max. voltage;ft0;Volts;Max. current;ft0;A;",
+        "PFixtures;IButton;ISelector;;", ";;", "", "P;I;", "Clo\udc00sed;btfals\ud800;;Max. current;ft0;A\ud800;",
+        "PFix\udc00tures;IButton\ud800;ISel\ud800\ud800ector;", "PSmile;I\ud83d\ude00 face;", "\ud800",
+        "PPage;I" + "a few words " * 20 + ";", "\u00d0Fixtures;I\u00e9l\u00e9ment;")] + [Seed().units("PFixtures;IButton;ISelector x").run(125).units(";")]
 
 
 def identity(maxima):

@@ -6,7 +6,8 @@
 
 The release zip holds exactly Kovask.dll, refhost.exe, README.txt, LICENSE, CHANGELOG.md and
 SHA256SUMS.txt (the hash of each of the others), the symbols zip exactly Kovask.dll.debug and
-refhost.exe.debug, both in the folder of the release's name, sorted, mode 644, dated N. The
+refhost.exe.debug, each in the folder of its zip's name (the folder's entry first, mode 755),
+sorted, mode 644, dated N. The
 zipped DLL is the one the suite ran against. Each program has no debug sections, names its
 symbols file with its CRC, and carries N in its PE header (the DLL in its export directory
 too). README.txt gives every command a user types, in lines of at most 78 columns. No file
@@ -37,6 +38,13 @@ README_COMMANDS = [
     r"refhost validate .*--log validate\.txt",
 ]
 README_WIDTH = 78
+# Its sections in the order a user needs them; the maintainers' steps (the cross toolchain)
+# and the repository's documents are not for its reader.
+README_SECTIONS = ["What is here", "Checking the download", "What Windows may say",
+                   "Finding the component-library folder", "Installing", "Checking that it loaded",
+                   "The datasheet", "Checking Kovask on your machine", "Upgrading and removing",
+                   "When something is wrong", "Reporting a problem"]
+README_NOT_FOR_USERS = [r"addr2line", r"i686-w64-mingw32", r"\bdocs/"]
 
 
 class Findings:
@@ -58,11 +66,13 @@ def check_entries(zip_path, folder, expected, epoch, findings):
     with zipfile.ZipFile(zip_path) as archive:
         entries = archive.infolist()
         names = [e.filename for e in entries]
-        findings.expect(names == [folder + "/" + f for f in expected], f"{zip_path}: entries {names}")
+        # The folder first, then its files.
+        findings.expect(names == [folder + "/"] + [folder + "/" + f for f in expected], f"{zip_path}: entries {names}")
         for e in entries:
+            mode = 0o40755 if e.is_dir() else 0o100644
             findings.expect(e.date_time == dos_time, f"{e.filename}: dated {e.date_time}, not {dos_time}")
-            findings.expect(e.external_attr >> 16 == 0o100644, f"{e.filename}: mode {oct(e.external_attr >> 16)}")
-        return {os.path.basename(e.filename): archive.read(e) for e in entries}
+            findings.expect(e.external_attr >> 16 == mode, f"{e.filename}: mode {oct(e.external_attr >> 16)}")
+        return {os.path.basename(e.filename): archive.read(e) for e in entries if not e.is_dir()}
 
 
 def pe_time_stamp(image):
@@ -141,6 +151,11 @@ def check_readme(files, findings):
     lines = files["README.txt"].decode("utf-8").split("\r\n")
     for pattern in README_COMMANDS:
         findings.expect(any(re.search(pattern, line) for line in lines), f"README.txt: no line matches {pattern}")
+    headings = [line for line, under in zip(lines, lines[1:]) if under and set(under) == {"-"}]
+    shown = [h for h in headings if h in README_SECTIONS]
+    findings.expect(shown == README_SECTIONS, f"README.txt: sections {headings}, not in the order {README_SECTIONS}")
+    for pattern in README_NOT_FOR_USERS:
+        findings.expect(not any(re.search(pattern, line) for line in lines), f"README.txt: a line matches {pattern}")
     for number, line in enumerate(lines, 1):
         findings.expect(len(line) <= README_WIDTH, f"README.txt:{number}: {len(line)} columns")
     sums = dict(reversed(line.split("  ", 1)) for line in files["SHA256SUMS.txt"].decode().split("\r\n") if line)
@@ -164,9 +179,10 @@ def main():
             print(f"release zips: {path} is not made yet (cpack makes it)", file=sys.stderr)
             return 1
     findings = Findings()
-    folder = os.path.basename(args.zip)[: -len(".zip")]  # both zips unpack into the release's folder
-    files = check_entries(args.zip, folder, RELEASE_FILES, args.epoch, findings)
-    symbols = check_entries(args.symbols_zip, folder, SYMBOLS_FILES, args.epoch, findings)
+    # Each zip unpacks into the folder of its own name, the debug files apart from the DLL.
+    files = check_entries(args.zip, os.path.basename(args.zip)[: -len(".zip")], RELEASE_FILES, args.epoch, findings)
+    symbols = check_entries(args.symbols_zip, os.path.basename(args.symbols_zip)[: -len(".zip")], SYMBOLS_FILES,
+                            args.epoch, findings)
     for name, content in {**files, **symbols}.items():
         for path in args.build_path:
             for form in (path.encode(), path.encode("utf-16-le")):

@@ -1,3 +1,5 @@
+// The expansion's two contexts: the element by element one, which checks every slot, step and
+// entry as it goes, and the one run of a component whose checks all passed beforehand.
 #include "model/expansion.h"
 
 #include "base/checked.h"

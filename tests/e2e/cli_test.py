@@ -1,12 +1,13 @@
 """The reference host's text output and command line, as a user meets them."""
 
+import json
 import os
 import re
 import struct
 import tempfile
 import unittest
 
-from host import Args, display_width, refhost, refhost_json
+from host import Args, OwnConsole, display_width, refhost, refhost_json
 
 ROTARY_SCHEMA = "Position;it1;;Max. voltage;ft0;Volts;Max. current;ft0;A;"
 
@@ -123,11 +124,25 @@ class CommandLine(unittest.TestCase):
         return lines[0]
 
     def test_usage_errors_exit_2_and_setup_errors_3(self):
-        for args in [("place", "9"), ("schema", "1", "--lang", "French"), ("nonsense",), ("check", "0"),
+        for args in [(), ("place", "9"), ("schema", "1", "--lang", "French"), ("nonsense",), ("check", "0"),
                      ("datasheet",), ("demo", "--verbose")]:
             self.assert_one_line_error(2, *args)
         line = self.assert_one_line_error(3, "demo", "--dll", "/nowhere/Kovask.dll")
         self.assertRegex(line, r"cannot load the plug-in /nowhere/Kovask\.dll: \S")  # and the system's reason
+
+    def test_alone_in_its_console_it_says_it_is_a_command_line_program_and_waits_for_a_key(self):
+        if not Args.wine:
+            self.skipTest("natively a shell always starts it")
+        console = OwnConsole()
+        try:
+            shown = console.read_until("Press a key")
+            self.assertIn("refhost is a command-line program.", shown)
+            self.assertIn("refhost --help", shown)
+            self.assertIsNone(console.exit_code(2))
+            console.press_key()
+            self.assertEqual(console.exit_code(60), 2)
+        finally:
+            console.close()
 
     def test_a_folder_that_cannot_be_made_exits_1_with_the_reason(self):
         with tempfile.NamedTemporaryFile(prefix="kovask-not-a-folder-") as file:
@@ -181,3 +196,52 @@ class CommandLine(unittest.TestCase):
         result = refhost("--version")
         self.assertEqual(result.returncode, 0, result.stderr.decode())
         self.assertEqual(result.stdout.decode().strip(), "refhost " + Args.version)
+
+
+def fixture(variant):
+    """A variant of the fixture library, which the build puts beside refhost."""
+    folder = os.path.dirname(os.path.abspath(Args.refhost))
+    return os.path.join(folder, ("Fixture_%s.dll" if Args.wine else "libFixture_%s.so") % variant)
+
+
+class LibraryTexts(unittest.TestCase):
+    """Whatever a library writes, refhost reports it: the problem named, valid UTF-8, and the
+    exit codes of the help, never a library exception's text."""
+
+    def run_on(self, variant, *args, code=0):
+        result = refhost(*args, "--dll", fixture(variant))
+        self.assertEqual(result.returncode, code, (variant, args, result.stderr.decode("utf-8", "replace")))
+        result.stdout.decode("utf-8")  # raises on invalid UTF-8
+        return result
+
+    def test_an_empty_catalogue_entry_is_named(self):
+        shown = self.run_on("empty", "catalogue").stdout.decode()
+        self.assertIn('It does not parse: entry 3 is "I" and an item\'s name, not "".', shown)
+        with tempfile.TemporaryDirectory(prefix="kovask-sheet-") as out:
+            for args in [("schema", "0"), ("datasheet", "--out", out)]:
+                line = self.run_on("empty", *args, code=3).stderr.decode().strip()
+                self.assertEqual(line, 'refhost: the plug-in gave no catalogue with a page and its items: the catalogue '
+                                 'does not parse (entry 3 is "I" and an item\'s name, not ""; see '
+                                 'palette.catalogue-parses)', args)
+
+    def test_an_item_name_of_3000_units_is_shown_whole(self):
+        name = "Selector " + "x" * 2991
+        self.assertIn(" " + "x" * 2991 + "  ", self.run_on("long", "catalogue").stdout.decode())
+        doc = json.loads(self.run_on("long", "catalogue", "--json").stdout.decode())
+        self.assertEqual([entry["name"] for entry in doc["entries"]], ["Fixtures", "Button", name])
+
+    def test_lone_surrogates_are_replacement_characters_and_split_nothing(self):
+        self.assertIn('"PFix\ufffdtures;IButton\ufffd;ISel\ufffd\ufffdector;"',
+                      self.run_on("surrogate", "catalogue").stdout.decode())
+        schema = json.loads(self.run_on("surrogate", "schema", "0", "--json").stdout.decode())
+        self.assertEqual(schema["raw"], "Clo\ufffdsed;btfals\ufffd;;Max. current;ft0;A\ufffd;")
+        self.assertEqual([(e["label"], e["default"], e["unit"]) for e in schema["entries"]],
+                         [("Clo\ufffdsed", "fals\ufffd", ""), ("Max. current", "0", "A\ufffd")])
+        with tempfile.TemporaryDirectory(prefix="kovask-sheet-") as out:
+            self.run_on("surrogate", "datasheet", "--out", out)
+            page = open(os.path.join(out, "index.html"), "rb").read().decode("utf-8")
+        self.assertIn("<bdi lang=\"en\">Sel\ufffd\ufffdector</bdi>", page)
+        self.assertIn("Clo\ufffdsed;btfals\ufffd;;Max. current;ft0;A\ufffd;", page)
+        # A verdict names the very unit the library wrote.
+        run = self.run_on("surrogate", "validate", "--include", "^items\\.defaults", "--json", code=5)
+        self.assertEqual(json.loads(run.stdout.decode())["checks"][0]["expected"], '"fals\\uD800;0;" unchanged')

@@ -3,9 +3,13 @@ its JSON documents, the width of its text in a terminal, and headless Chromium."
 
 import json
 import os
+import pty
+import re
+import select
 import shutil
 import subprocess
 import tempfile
+import time
 import unicodedata
 
 
@@ -23,10 +27,59 @@ def refhost(*args, cwd=None):
     # another program of the same Wine prefix keeps up, holds the run's output handles and
     # would keep a pipe open for as long as it lives.
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        code = subprocess.run(command, stdout=out, stderr=err, timeout=300, cwd=cwd).returncode
+        code = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=out, stderr=err, timeout=300,
+                              cwd=cwd).returncode
         out.seek(0)
         err.seek(0)
         return subprocess.CompletedProcess(command, code, out.read(), err.read())
+
+
+class OwnConsole:
+    """refhost run alone in a console of its own, as a double-click starts it: a terminal of
+    its own (a pty), which Wine gives it as its console."""
+
+    def __init__(self):
+        self.pid, self.terminal = pty.fork()
+        if self.pid == 0:
+            os.execvp("wine", ["wine", Args.refhost])
+        self.shown, self.code = "", None
+
+    def read_until(self, text, seconds=120):
+        """What the console showed until `text` appeared, its cursor moves taken out."""
+        raw, deadline = b"", time.monotonic() + seconds
+        while text not in self.shown and time.monotonic() < deadline:
+            if select.select([self.terminal], [], [], 0.5)[0]:
+                raw += os.read(self.terminal, 4096)
+                # Wine's console draws a space as "erase, one column right".
+                self.shown = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "",
+                                    raw.decode("utf-8", "replace").replace("\x1b[K\x1b[1C", " "))
+        return self.shown
+
+    def exit_code(self, seconds):
+        """The program's exit code, or None while it still runs after `seconds`."""
+        deadline = time.monotonic() + seconds
+        while self.code is None:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                self.code = os.waitstatus_to_exitcode(status)
+                break
+            if time.monotonic() > deadline:
+                return None
+            if select.select([self.terminal], [], [], 0.2)[0]:
+                try:
+                    os.read(self.terminal, 4096)
+                except OSError:
+                    pass
+        return self.code
+
+    def press_key(self):
+        os.write(self.terminal, b"x")
+
+    def close(self):
+        if self.exit_code(0) is None:
+            os.kill(self.pid, 9)
+            os.waitpid(self.pid, 0)
+        os.close(self.terminal)
 
 
 def refhost_json(*args):

@@ -13,6 +13,7 @@
       codes of a wrong command line and of a missing library.
 """
 import argparse
+import fcntl
 import functools
 import hashlib
 import json
@@ -227,12 +228,54 @@ class CommandLine(unittest.TestCase):
                 # Running: it has written its first step (it is put in its job before it starts).
                 self.assertTrue(wait_for(lambda: any(os.path.getsize(r) > 0 for r in check_results(seed)), 60),
                                 "the check's process never started")
+                result = check_results(seed)[0]
+                scratch = os.path.dirname(result)
+                # Another run beside it leaves the live run's folder alone.
+                self.assertEqual(refhost("validate", "--include", "^identity\\.").returncode, 0)
+                self.assertTrue(os.path.exists(result), "a run removed the scratch of a live run")
             finally:
                 run.kill()
         gone = wait_for(lambda: not check_processes(seed), 20)
         for pid in check_processes(seed):
             os.kill(pid, 9)
         self.assertTrue(gone, "the check's process outlived refhost")
+        # The killed run could not remove its scratch folder; the next run does.
+        self.assertEqual(refhost("validate", "--include", "^identity\\.").returncode, 0)
+        self.assertFalse(os.path.exists(scratch), f"the scratch folder {scratch} of the killed run is left")
+
+    def test_a_later_run_removes_the_scratch_that_a_librarys_process_kept(self):
+        # Under Windows the process the library starts keeps the run's files open until it
+        # ends with the run's job, after refhost: the run cannot remove its folder itself.
+        result = refhost("validate", "--dll", fixture_file("child"), "--include", "^identity\\.", "--json")
+        scratch = native_path(json.loads(result.stdout.decode("utf-8"))["scratch"])
+        self.assertEqual(refhost("validate", "--include", "^identity\\.").returncode, 0)
+        self.assertFalse(os.path.exists(scratch), f"the scratch folder {scratch} is left")
+
+    def test_a_run_removes_only_this_users_folders_of_runs_that_are_gone(self):
+        if ARGS.wine:
+            self.skipTest("natively: the temporary folder there is one that other users share")
+        with tempfile.TemporaryDirectory() as temporary, tempfile.TemporaryDirectory() as elsewhere:
+            def folder(name, *files):
+                os.mkdir(os.path.join(temporary, name))
+                for file in files:
+                    open(os.path.join(temporary, name, file), "w").close()
+            folder("refhost-scratch-1", "1-check.out")        # its run is gone, its lock left behind
+            open(os.path.join(temporary, "refhost-scratch-1.lock"), "w").close()
+            folder("refhost-scratch-2", "2-check.result")     # gone, killed before it took its lock
+            folder("refhost-scratch-3", "3-check.out")        # alive: its lock is held
+            live = open(os.path.join(temporary, "refhost-scratch-3.lock"), "w")
+            fcntl.flock(live, fcntl.LOCK_EX)
+            open(os.path.join(elsewhere, "kept"), "w").close()
+            os.symlink(elsewhere, os.path.join(temporary, "refhost-scratch-4"))  # a link, not a folder of ours
+            folder("refhost-scratch-x", "other")              # not a run's name
+            result = subprocess.run([ARGS.refhost, "validate", "--include", "^identity\\."], capture_output=True,
+                                    env=dict(os.environ, TMPDIR=temporary))
+            self.assertEqual(result.returncode, 0, result.stderr.decode())
+            self.assertEqual(sorted(os.listdir(temporary)), ["refhost-scratch-3", "refhost-scratch-3.lock",
+                                                             "refhost-scratch-4", "refhost-scratch-x"])
+            self.assertEqual(os.listdir(os.path.join(temporary, "refhost-scratch-3")), ["3-check.out"])
+            self.assertEqual(os.listdir(elsewhere), ["kept"])
+            live.close()
 
     def test_a_log_that_cannot_be_written_is_found_before_the_run(self):
         result = refhost("validate", "--log", os.path.join(beside_refhost("no-such-folder"), "log.txt"))

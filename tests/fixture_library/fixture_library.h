@@ -30,6 +30,11 @@ enum class Break {
     Symbol,    // SupImage deletes the icons but not the symbols that DonneCompo hands out
     Overrun,   // the catalogue has no page entry, and a text is written one unit past its capacity
     Load,      // the library crashes while it loads
+    // Texts that keep the contract's form or break it, for the host's readers of them:
+    Empty,      // the catalogue has an empty entry (";;") after its items
+    Long,       // the selector's name is 3,000 units long
+    Surrogate,  // every catalogue and schema text holds lone surrogates ("fals\uD800;" the button's default)
+    Child,      // the first attach starts a process that inherits the host's handles and outlives the call
 };
 inline constexpr Break kBreak = Break::FIXTURE_BREAK;
 
@@ -84,5 +89,9 @@ void placePoints(void* record);
 
 // The catalogue text in `language`: the page and the two items.
 std::u16string catalogueText(std::uint16_t language);
+
+// Starts a process that waits half a minute, with the calling process's handles
+// (child_posix.cpp, child_win32.cpp).
+void startLingeringProcess();
 
 }  // namespace fixture

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "base/checked.h"
 #include "base/counted_array.h"
@@ -85,6 +86,10 @@ KOVASK_EXPORT void KOVASK_CALL PElectro(Slot, Slot window, Slot language, Slot t
         }
         setHostWindow(window);
         rememberLanguage(low16(language));
+        if constexpr (kBreak == Break::Child) {
+            static std::once_flag started;
+            std::call_once(started, startLingeringProcess);
+        }
     });
 }
 

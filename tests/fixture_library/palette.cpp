@@ -21,6 +21,11 @@ using namespace fixture;
 namespace fixture {
 
 std::u16string catalogueText(std::uint16_t language) {
+    if constexpr (kBreak == Break::Empty) return u"PFixtures;IButton;ISelector;;";
+    if constexpr (kBreak == Break::Long) return u"PFixtures;IButton;ISelector " + std::u16string(2991, u'x') + u";";
+    if constexpr (kBreak == Break::Surrogate)
+        return u"PFix\xDC00tures;IButton\xD800;ISel\xD800\xD800"
+               u"ector;";
     const std::u16string text = french(language) ? u"PFixtures;IBouton;ISélecteur;" : u"PFixtures;IButton;ISelector;";
     return kBreak == Break::Overrun ? text.substr(text.find(u';') + 1) : text;
 }

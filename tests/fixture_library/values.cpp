@@ -21,6 +21,10 @@ namespace {
 constexpr std::int32_t kScratchUnits = 5000;
 
 std::u16string schema(std::uint32_t kind, std::uint16_t language) {
+    if constexpr (kBreak == Break::Surrogate) {
+        return kind == kButton ? u"Clo\xDC00sed;btfals\xD800;;Max. current;ft0;A\xD800;"
+                               : u"Position\xD800;it1;;Max. voltage;ft0;Vo\xDC00lts;";
+    }
     const bool fr = french(language);
     if (kind == kButton) {
         const std::u16string_view closed = kBreak == Break::Default ? u"btFalse;" : u"btfalse;";

@@ -40,7 +40,19 @@ int runCommand(const Command& command, const Options& options) {
     return 0;
 }
 
+// Double-clicked, refhost has no command to run and a window that would close before its
+// one line could be read: it says what it is and keeps the window until a key is pressed.
+int startedAloneMain() {
+    print(
+        "refhost is a command-line program. Open a command prompt in this folder and type\n"
+        "refhost --help to see its commands; README.txt beside it says more.\n\n"
+        "Press a key to close this window.\n");
+    waitForKey();
+    return kExitUsage;
+}
+
 int run(const std::vector<std::string>& args) {
+    if (args.empty() && startedAlone()) return startedAloneMain();
     const CommandLine line = splitCommandLine(args);
     if (line.command.empty()) {
         const Options options = readOptions(line, kProgramOptions);

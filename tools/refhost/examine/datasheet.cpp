@@ -1,9 +1,10 @@
-// The datasheet: one static HTML page for the palette, written for the person who uses the
-// switches first: each switch's symbol (as stored and as a host draws it), how it behaves,
-// its parameters with what each means and which values it takes, its connection points and
-// what each is for, and what each setting connects; then, for integrators, the facts of the
-// exports. Everything is what the plug-in answered; the page's own words are in its language
-// throughout (sheet_words), the plug-in's texts isolated inside them.
+// The datasheet: one static HTML page for the palette, written for the person who wires the
+// switches: each switch's symbol (enlarged, and as a host draws it) beside how it behaves and
+// how to operate it; then, across the page, its parameters with what each means and which
+// values it takes, its connection points and what each is for, and what each position
+// connects; last, for integrators, the facts of the exports (pixels, formulas, the raw
+// answers). Everything is what the plug-in answered; the page's own words are in its language
+// throughout (sheet_words.tsv), the plug-in's texts isolated inside them.
 #include <map>
 
 #include "hostsim/language_names.h"
@@ -27,18 +28,19 @@ h1 { margin-bottom: 0.2em; }
 nav a { margin-inline-end: 1em; }
 section.component { border-top: 2px solid #888; margin-top: 2.5em; padding-top: 0.5em; }
 .columns { display: flex; gap: 2em; align-items: flex-start; flex-wrap: wrap; }
-.columns > div { flex: 1 1 30em; }
-.symbols { display: flex; gap: 1em; }
+.columns > .about { flex: 1 1 24em; }
+.symbols { display: flex; gap: 1em; flex: none; }
 figure { margin: 0; }
 figcaption { font-size: 0.85em; color: #555; max-width: 20em; }
 img.keyed { background: repeating-conic-gradient(#ddd 0 25%, #fff 0 50%) 0 0 / 16px 16px; }
 img.icon { width: 32px; height: 32px; image-rendering: pixelated; vertical-align: middle; margin-inline-end: 0.4em; }
-table { border-collapse: collapse; margin: 0.4em 0 1em; }
+table { border-collapse: collapse; margin: 0.4em 0 1em; width: 100%; }
 th, td { border: 1px solid #bbb; padding: 0.15em 0.6em; text-align: start; vertical-align: top; }
 th { background: #eee; }
-p.behaviour { max-width: 45em; }
+th, .keep { word-break: keep-all; }
+p.behaviour, ul.contacts { max-width: 45em; }
 p.wiring { background: #fff7d6; border-inline-start: 4px solid #e0a800; padding: 0.5em 0.8em; max-width: 45em; }
-section.integrators { background: #f6f6f6; padding: 0.2em 1em 0.5em; margin-top: 1em; }
+section.integrators, footer.integrators { background: #f6f6f6; padding: 0.2em 1em 0.5em; margin-top: 1em; }
 code { background: #f2f2f2; padding: 0 0.2em; overflow-wrap: anywhere; }
 bdi[dir="ltr"] { white-space: nowrap; }
 )";
@@ -75,51 +77,63 @@ std::string pointsHtml(const Sheet& sheet, const Switch& s) {
             static_cast<std::size_t>(p.number) < roles.size()
                 ? roleText(roles[static_cast<std::size_t>(p.number)], s.truth, label, sheet.language)
                 : "";
-        rows.push_back({std::to_string(p.number), std::to_string(p.x), std::to_string(p.y),
-                        "<span class=\"role\">" + role + "</span>"});
+        rows.push_back({std::to_string(p.number), "<span class=\"role\">" + role + "</span>"});
     }
-    return tableHtml({sheet.w(Word::ColPoint), "x", "y", sheet.w(Word::ColRole)}, rows);
+    return tableHtml({sheet.w(Word::ColPoint), sheet.w(Word::ColRole)}, rows);
 }
 
 std::string parametersHtml(const Sheet& sheet, const Switch& s) {
     const std::vector<ValueRule> rules = validationRules(sheet.session, s.kind);
-    const std::vector<Meaning> meanings = parameterMeanings(sheet.session, s.kind, s.truth, sheet.language);
+    const auto label = [&](std::string_view text) { return sheet.page.local(text); };
+    const std::vector<Meaning> meanings = parameterMeanings(sheet.session, s.kind, s.truth, sheet.language, label);
     std::vector<std::vector<std::string>> rows;
     for (std::size_t i = 0; i < s.schema.entries.size(); ++i) {
         const SchemaEntry& e = s.schema.entries[i];
         const bool ruled = i < rules.size();
         rows.push_back({sheet.page.local(hostsim::utf8(e.label)),
                         i < meanings.size() ? sheet.w(meanings[i].meaning, meanings[i].values) : "",
-                        ruled ? sheet.w(rules[i].rule, rules[i].range) : "", code(hostsim::utf8(e.defaultValue())),
-                        ruled ? code(rules[i].fallback) : "",
-                        e.unit.empty() ? "&mdash;" : sheet.page.local(hostsim::utf8(e.unit))});
+                        ruled ? "<span class=\"keep\">" + sheet.w(rules[i].rule, rules[i].range) + "</span>" : "",
+                        code(hostsim::utf8(e.defaultValue())), ruled ? code(rules[i].fallback) : "",
+                        "<span class=\"keep\">" +
+                            (e.unit.empty() ? "&mdash;" : sheet.page.local(hostsim::utf8(e.unit))) + "</span>"});
     }
     return tableHtml({sheet.w(Word::ColParameter), sheet.w(Word::ColMeaning), sheet.w(Word::ColAccepted),
                       sheet.w(Word::ColDefault), sheet.w(Word::ColReplaced), sheet.w(Word::ColUnit)},
                      rows);
 }
 
+// Where contact k alone is closed, its letter alone F: contact 1 first, then none closed.
+std::size_t contactOrder(const std::string& label) { return std::min(label.find('F'), label.size()); }
+
 std::string truthHtml(const Sheet& sheet, const TruthTable& table) {
+    const auto label = [&](std::string_view text) { return table.positional() ? sheet.page.local(text) : code(text); };
     std::vector<std::vector<std::string>> rows;
     for (const TruthRow& row : table.rows) {
         std::string joined = row.raised ? sheet.w(Word::Raised, {escaped(raisedName(*row.raised))})
                                         : joinedHtml(row.joined.groups, sheet.language);
         for (const std::string& note : row.joined.notes) joined += " [" + escaped(note) + "]";
-        const std::string setting = table.positional() ? sheet.page.local(row.setting.label) : code(row.setting.label);
-        rows.push_back({setting, joined});
+        rows.push_back({settingText(row.setting, label, sheet.language), joined});
     }
-    const std::vector<std::string> headings = {sheet.w(Word::ColSetting), sheet.w(Word::ColJoined)};
-    if (rows.size() <= 16) return tableHtml(headings, rows);
+    const std::vector<std::string> headings = {sheet.w(table.positional() ? Word::ColPosition : Word::ColValues),
+                                               sheet.w(Word::ColJoined)};
+    const std::string heading = sheet.heading(table.positional() ? Word::HeadTruthPositions : Word::HeadTruthContacts);
+    if (rows.size() <= 16) return heading + tableHtml(headings, rows);
     // The DIL switch's 256 settings: each contact closed alone first, then all of them.
-    std::vector<std::vector<std::string>> alone;
+    std::vector<std::size_t> alone;
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
-        const std::string& label = table.rows[i].setting.label;
-        if (std::count(label.begin(), label.end(), 'F') <= 1) alone.push_back(rows[i]);
+        const std::string& values = table.rows[i].setting.label;
+        if (std::count(values.begin(), values.end(), 'F') <= 1) alone.push_back(i);
     }
-    return "<p>" + sheet.w(Word::DilIntro, {sheet.page.local(table.settingName)}) + "</p>\n" +
-           tableHtml(headings, alone) + "<details><summary>" +
-           sheet.w(Word::AllSettings, {std::to_string(rows.size())}) + "</summary>\n" + tableHtml(headings, rows) +
-           "</details>\n";
+    std::stable_sort(alone.begin(), alone.end(), [&](std::size_t a, std::size_t b) {
+        return contactOrder(table.rows[a].setting.label) < contactOrder(table.rows[b].setting.label);
+    });
+    std::vector<std::vector<std::string>> aloneRows;
+    for (const std::size_t i : alone) aloneRows.push_back(rows[i]);
+    std::string labels;
+    for (const std::string& l : table.labels) labels += (labels.empty() ? "" : ", ") + sheet.page.local(l);
+    return heading + "<p>" + sheet.w(Word::DilIntro, {labels}) + "</p>\n" + tableHtml(headings, aloneRows) +
+           "<details><summary>" + sheet.w(Word::AllSettings, {std::to_string(rows.size())}) + "</summary>\n" +
+           tableHtml(headings, rows) + "</details>\n";
 }
 
 std::string hexColour(std::uint32_t colour) {
@@ -128,19 +142,33 @@ std::string hexColour(std::uint32_t colour) {
     return text;
 }
 
-// The symbol twice: as the plug-in stores it, and as a host draws it with the top-left
-// colour transparent, each with a line saying which it is.
+// The symbol twice: enlarged as the plug-in stores it, and as a host draws it with the
+// top-left colour transparent, each with a line saying which it is.
 std::string symbolsHtml(const Sheet& sheet, const Switch& s) {
-    const Symbol symbol = sheet.session.symbol(s.kind);
-    const std::string key = symbol.pixels ? hexColour(symbol.pixels->at(0, 0)) : "?";
     const std::string alt = escaped(s.item);
     return "<div class=\"symbols\"><figure><img class=\"symbol\" src=\"" + symbolFile(s.kind) + "\" alt=\"" + alt +
-           "\"><figcaption>" +
-           sheet.w(Word::CaptionStored, {std::to_string(s.placed.width), std::to_string(s.placed.height),
-                                         std::to_string(s.placed.points.size())}) +
+           "\"><figcaption>" + sheet.w(Word::CaptionStored, {std::to_string(s.placed.points.size())}) +
            "</figcaption></figure>\n<figure><img class=\"symbol keyed\" src=\"" + keyedSymbolFile(s.kind) +
-           "\" alt=\"" + alt + "\"><figcaption>" + sheet.w(Word::CaptionKeyed, {leftToRight(key)}) +
-           "</figcaption></figure></div>\n";
+           "\" alt=\"" + alt + "\"><figcaption>" + sheet.w(Word::CaptionKeyed) + "</figcaption></figure></div>\n";
+}
+
+// The bitmap's size and the colour a host keys out, for whoever draws it.
+std::string bitmapHtml(const Sheet& sheet, const Switch& s) {
+    const Symbol symbol = sheet.session.symbol(s.kind);
+    const std::string key = symbol.pixels ? hexColour(symbol.pixels->at(0, 0)) : "?";
+    return sheet.w(Word::BitmapFacts,
+                   {std::to_string(s.placed.width), std::to_string(s.placed.height), leftToRight(key)});
+}
+
+// Each connection point where the plug-in puts it, in pixels of the symbol: code, which
+// runs left to right and wraps.
+std::string pointPlacesHtml(const Switch& s) {
+    std::string out;
+    for (const Point& p : s.placed.points) {
+        out += (out.empty() ? "" : ", ") + std::to_string(p.number) + " (" + std::to_string(p.x) + ", " +
+               std::to_string(p.y) + ")";
+    }
+    return code(out);
 }
 
 std::string controlHtml(const Sheet& sheet, const Control& c) {
@@ -171,10 +199,13 @@ std::string integratorsHtml(const Sheet& sheet, const Switch& s) {
     const auto row = [&](Word name, const std::string& value) {
         return "<tr><th>" + sheet.w(name) + "</th><td>" + value + "</td></tr>\n";
     };
+    const std::string numbering = numberingHtml(s.truth, s.control, sheet.language);
     return "<section class=\"integrators\">\n" + sheet.heading(Word::HeadIntegrators) + "<table><tbody>\n" +
            row(Word::IntKind, std::to_string(s.kind)) + row(Word::IntEntry, std::to_string(s.kind + 1)) +
            row(Word::IntSchema, code(s.schema.raw)) + row(Word::IntControl, controlHtml(sheet, s.control)) +
-           row(Word::IntElements, elementsHtml(sheet, s.kind)) + "</tbody></table>\n</section>\n";
+           row(Word::IntElements, elementsHtml(sheet, s.kind)) + row(Word::IntBitmap, bitmapHtml(sheet, s)) +
+           row(Word::IntPoints, pointPlacesHtml(s)) + (numbering.empty() ? "" : row(Word::IntNumbering, numbering)) +
+           "</tbody></table>\n</section>\n";
 }
 
 Switch askAbout(const Sheet& sheet, std::uint16_t kind, const std::string& item) {
@@ -198,12 +229,12 @@ std::string componentHtml(const Sheet& sheet, std::uint16_t kind, const std::str
     std::string out = "<section class=\"component\" id=\"kind-" + k + "\">\n<h2><img class=\"icon\" src=\"IMAG" +
                       std::to_string(kind + 2) + ".png\" alt=\"" + escaped(item) + "\">" + sheet.page.local(item) +
                       "</h2>\n<div class=\"columns\">\n" + symbolsHtml(sheet, s);
-    out += "<div>\n" + sheet.heading(Word::HeadBehaviour) +
+    out += "<div class=\"about\">\n" + sheet.heading(Word::HeadBehaviour) +
            behaviourHtml(s.truth, s.control, sheet.language, sheet.page) +
-           wiringHtml(s.truth, s.control, sheet.language);
+           wiringHtml(s.truth, s.control, sheet.language) + "</div>\n</div>\n";
     out += sheet.heading(Word::HeadParameters) + parametersHtml(sheet, s);
-    out += sheet.heading(Word::HeadPoints) + pointsHtml(sheet, s) + "</div>\n</div>\n";
-    out += sheet.heading(Word::HeadTruth) + truthHtml(sheet, s.truth) + integratorsHtml(sheet, s) + "</section>\n";
+    out += sheet.heading(Word::HeadPoints) + pointsHtml(sheet, s);
+    out += truthHtml(sheet, s.truth) + integratorsHtml(sheet, s) + "</section>\n";
     return out;
 }
 
@@ -230,6 +261,8 @@ std::string pageHtml(Session& session, std::uint16_t language) {
     for (std::uint32_t kind = 0; kind < kinds; ++kind) {
         out += componentHtml(sheet, static_cast<std::uint16_t>(kind), hostsim::utf8(palette->items[kind]));
     }
+    out += "<footer class=\"integrators\">" + sheet.heading(Word::HeadIntegrators) + "<p>" +
+           sheet.w(Word::IntProvenance) + "</p></footer>\n";
     return out + "</body>\n</html>\n";
 }
 

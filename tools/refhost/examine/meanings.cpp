@@ -36,14 +36,15 @@ Word slotMeaning(std::optional<std::size_t> slot) {
 }  // namespace
 
 std::vector<Meaning> parameterMeanings(Session& session, std::uint16_t kind, const TruthTable& truth,
-                                       std::uint16_t language) {
+                                       std::uint16_t language,
+                                       const std::function<std::string(std::string_view)>& label) {
     const std::vector<std::string> defaults = session.defaults(kind);
     const Schema schema = session.schema(kind, language);
     const Expansion base = session.expand(kind, defaults, 0, 0, 9);
     std::vector<Meaning> meanings;
     for (std::size_t i = 0; i < defaults.size(); ++i) {
-        const std::string label = i < schema.entries.size() ? hostsim::utf8(schema.entries[i].label) : "";
-        const auto contact = std::find(truth.labels.begin(), truth.labels.end(), label);
+        const std::string shown = i < schema.entries.size() ? hostsim::utf8(schema.entries[i].label) : "";
+        const auto contact = std::find(truth.labels.begin(), truth.labels.end(), shown);
         if (i == 0 && truth.positional()) {
             meanings.push_back({.meaning = Word::MeanPosition, .values = {}});
         } else if (!truth.positional() && contact != truth.labels.end()) {
@@ -54,7 +55,7 @@ std::vector<Meaning> parameterMeanings(Session& session, std::uint16_t kind, con
             std::vector<std::string> probed = defaults;
             probed[i] = std::string(1, '7');  // moved in: gcc 12 misreads the copy of a literal (-Wrestrict)
             const auto slot = slotFilled(base, session.expand(kind, probed, 0, 0, 9), kProbe);
-            meanings.push_back({.meaning = slotMeaning(slot), .values = {}});
+            meanings.push_back({.meaning = slotMeaning(slot), .values = {label(shown)}});
         }
     }
     return meanings;

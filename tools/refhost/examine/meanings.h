@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "refhost/examine/sheet_words.h"
@@ -17,12 +19,14 @@ namespace refhost {
 
 struct Meaning {
     Word meaning = Word::MeanOther;
-    std::vector<std::string> values;  // the word's places: the contact it sets
+    std::vector<std::string> values;  // the word's places: the contact it sets, or the label
 };
 
 // One meaning per parameter of `kind`, in schema order; `truth` is the kind's truth table
-// in `language`, whose words the contacts are named in.
+// in `language`, whose words the contacts are named in; `label` shows a parameter's label, a
+// plug-in text, as the page marks it.
 std::vector<Meaning> parameterMeanings(Session& session, std::uint16_t kind, const TruthTable& truth,
-                                       std::uint16_t language);
+                                       std::uint16_t language,
+                                       const std::function<std::string(std::string_view)>& label);
 
 }  // namespace refhost

@@ -54,7 +54,9 @@ Json resultJson(std::uint8_t result, const std::optional<std::uint32_t>& raised)
 // The reports the host window was shown, as a JSON array.
 Json reportsJson(const std::vector<std::string>& reports);
 
-// The text after the first unit and before the ";" of a catalogue entry ("I1c 12p;").
+// The letter of a catalogue entry ("I1c 12p;" without its ";") as UTF-8: its first
+// character, whatever its length; and the name after it.
+std::string entryLetter(const std::string& entry);
 std::string entryName(const std::string& entry);
 // The values the expansion reads for `kind`: the given list, or the schema's defaults.
 std::vector<std::string> paramTextsFor(Session& session, std::uint16_t kind, const std::string& values);

@@ -6,7 +6,13 @@
 
 namespace refhost {
 
-std::string entryName(const std::string& entry) { return entry.size() > 1 ? entry.substr(1) : ""; }
+std::string entryLetter(const std::string& entry) {
+    std::size_t length = entry.empty() ? 0 : 1;
+    while (length < entry.size() && (static_cast<unsigned char>(entry[length]) & 0xC0) == 0x80) ++length;
+    return entry.substr(0, length);
+}
+
+std::string entryName(const std::string& entry) { return entry.substr(entryLetter(entry).size()); }
 
 std::vector<std::string> paramTextsFor(Session& session, std::uint16_t kind, const std::string& values) {
     if (values.empty()) return session.defaults(kind);

@@ -74,7 +74,7 @@ void describeEntries(Session& session, const std::string& catalogue, Report& r) 
         const auto icon = session.paletteIcon(static_cast<std::int32_t>(e));
         const std::string name = "IMAG" + std::to_string(e + 1);
         const std::string size = icon ? std::to_string(icon->width) + "x" + std::to_string(icon->height) : "none";
-        entries.row({std::to_string(e), e == 0 ? "page" : std::to_string(e - 1), list[e].substr(0, 1),
+        entries.row({std::to_string(e), e == 0 ? "page" : std::to_string(e - 1), entryLetter(list[e]),
                      entryName(list[e]), name + " " + size});
         const Json iconJson =
             icon ? Json::object().set("resource", name).set("width", icon->width).set("height", icon->height) : Json();
@@ -118,7 +118,8 @@ void describeListing(Session& session, std::uint16_t language, Report& r) {
 Report catalogueReport(Session& session, std::uint16_t language) {
     Report r;
     std::optional<std::uint32_t> raised;
-    const std::string catalogue = session.catalogue(language, raised);
+    std::string problem;
+    const std::string catalogue = session.catalogue(language, raised, problem);
     r.text = field("language", languageText(language));
     r.json.set("language", languageJson(language)).set("raw", raised ? Json() : Json(catalogue));
     r.json.set("raised", raisedJson(raised));
@@ -128,6 +129,7 @@ Report catalogueReport(Session& session, std::uint16_t language) {
         return r;
     }
     r.text += "  GetCompo wrote:\n" + quotedText(catalogue, 4) + "\n";
+    if (!problem.empty()) r.text += "  It does not parse: " + problem + ".\n";
     describeEntries(session, catalogue, r);
     describeListing(session, language, r);
     return r;

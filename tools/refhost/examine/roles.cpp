@@ -100,8 +100,17 @@ std::string roleText(const PointRole& role, const TruthTable& table,
             return word(language, Word::RoleCommon, {unit});
         case PointRole::What::Closes: {
             std::string settings;
-            for (const std::string& s : role.settings) settings += (settings.empty() ? "" : ", ") + label(s);
-            return word(language, Word::RoleCloses, {unit, std::to_string(role.with), settings});
+            bool atDefault = false;
+            for (const std::size_t r : role.rows) {
+                const Setting& setting = table.rows[r].setting;
+                atDefault = atDefault || setting.isDefault;
+                settings += (settings.empty() ? "" : ", ") + settingText(setting, label, language);
+            }
+            // A changeover pole's terminal closed at the default position is its normally closed side.
+            const Word which = table.controlType != 1 ? Word::RoleCloses
+                               : atDefault            ? Word::RoleNormallyClosed
+                                                      : Word::RoleNormallyOpen;
+            return word(language, which, {unit, std::to_string(role.with), settings});
         }
         case PointRole::What::Contact:
             return word(language, Word::RoleContact,
@@ -110,6 +119,12 @@ std::string roleText(const PointRole& role, const TruthTable& table,
             break;
     }
     return word(language, Word::RoleNone);
+}
+
+std::string settingText(const Setting& setting, const std::function<std::string(std::string_view)>& label,
+                        std::uint16_t language) {
+    const std::string shown = word(language, Word::SettingShown, {label(setting.label)});
+    return setting.isDefault ? word(language, Word::DefaultMark, {shown}) : shown;
 }
 
 Json roleJson(const PointRole& role, const TruthTable& table) {

@@ -32,10 +32,15 @@ std::vector<PointRole> pointRoles(const TruthTable& table);
 // What a pole, circuit or contact is called on this switch: "pole", "circuit", "contact".
 std::string unitName(const TruthTable& table);
 
-// The role in words of `language`, e.g. "pole 1: common point", "pole 1: closes to point 0 at Position 0";
-// `label` shows a plug-in text (the setting and parameter names), so that a page can mark it.
+// The role in words of `language`, e.g. "pole 1: common terminal", "pole 1: normally closed
+// (NC), connected to point 0 at Position 0 — the default"; `label` shows a plug-in text (the
+// setting and parameter names), so that a page can mark it.
 std::string roleText(const PointRole& role, const TruthTable& table,
                      const std::function<std::string(std::string_view)>& label, std::uint16_t language = 9);
+
+// A setting's label as `label` shows it, marked where it is the default.
+std::string settingText(const Setting& setting, const std::function<std::string(std::string_view)>& label,
+                        std::uint16_t language);
 
 Json roleJson(const PointRole& role, const TruthTable& table);
 

@@ -1,5 +1,6 @@
-// The datasheet's own words, in every language the plug-in speaks: one row per word, one
-// column per language, so that a page in French is French throughout. The plug-in's own
+// The datasheet's own words, in every language the plug-in speaks: the table
+// sheet_words.tsv, one row per word and one column per language, so that a page in French is
+// French throughout; the build makes the enum Word and the texts from it. The plug-in's own
 // texts (item names, labels, units) come from the plug-in and are not here. A word may hold
 // places {0}, {1}, ... that the page fills in.
 #pragma once
@@ -8,69 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace refhost {
+#include "refhost/examine/sheet_word_list.h"
 
-enum class Word {
-    LanguageName,
-    Intro,
-    HeadBehaviour,
-    HeadParameters,
-    HeadPoints,
-    HeadTruth,
-    HeadIntegrators,
-    ColParameter,
-    ColMeaning,
-    ColAccepted,
-    ColDefault,
-    ColReplaced,
-    ColUnit,
-    ColPoint,
-    ColRole,
-    ColSetting,
-    ColJoined,
-    UnitPole,
-    UnitCircuit,
-    UnitContact,
-    RoleCommon,
-    RoleCloses,
-    RoleContact,
-    RoleNone,
-    RuleZeroOrOne,
-    RuleRange,
-    RuleWhole,
-    RuleTrueFalse,
-    RuleNumber,
-    MeanPosition,
-    MeanContact,
-    MeanUntil,
-    MeanVoltage,
-    MeanCurrent,
-    MeanOther,
-    CountPoles,
-    CountCircuits,
-    CountContacts,
-    SetTogether,
-    AtSetting,
-    ContactsOwn,
-    JoinedLegend,
-    NoneJoined,
-    DilIntro,
-    AllSettings,
-    CaptionStored,
-    CaptionKeyed,
-    Wiring,
-    IntKind,
-    IntEntry,
-    IntSchema,
-    IntControl,
-    IntElements,
-    Control0,
-    Control1,
-    Control3,
-    ElementsOf,
-    Raised,
-    Count
-};
+namespace refhost {
 
 // The word in `language` (English for a code the plug-in does not have), its places filled
 // with `values` in order.

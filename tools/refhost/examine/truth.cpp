@@ -166,6 +166,11 @@ std::vector<Setting> switchSettings(Session& session, std::uint16_t kind, std::u
             settings.push_back(setting);
         }
     }
+    for (Setting& setting : settings) {
+        setting.isDefault = std::all_of(setting.values.begin(), setting.values.end(), [&](const auto& value) {
+            return value.first < defaults.size() && defaults[value.first] == value.second;
+        });
+    }
     for (const std::string& label : table.labels) table.settingName += (table.settingName.empty() ? "" : ",") + label;
     return settings;
 }

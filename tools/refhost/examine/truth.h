@@ -33,6 +33,7 @@ std::string groupsText(const PointGroups& groups);
 struct Setting {
     std::string label;                                        // "Position 3", "TFFFFFFF"
     std::vector<std::pair<std::size_t, std::string>> values;  // parameter index, text
+    bool isDefault = false;                                   // the values are the defaults
 };
 
 struct TruthRow {

@@ -28,15 +28,15 @@ std::optional<Catalogue> parseCatalogue(std::u16string_view text, std::string& p
     } else if (entries[0].size() < 2 || entries[0][0] != u'P') {
         problem = "the first entry is \"P\" and the page's name";
     }
-    Catalogue catalogue;
     for (std::size_t i = 1; problem.empty() && i < entries.size(); ++i) {
         if (entries[i].size() < 2 || entries[i][0] != u'I') {
             problem = "entry " + std::to_string(i) + " is \"I\" and an item's name, not " + shown(entries[i]);
         }
-        catalogue.items.push_back(entries[i].substr(1));
     }
     if (!problem.empty()) return std::nullopt;
-    catalogue.page = entries[0].substr(1);
+    // Every entry has its letter and at least one unit after it.
+    Catalogue catalogue{entries[0].substr(1), {}};
+    for (std::size_t i = 1; i < entries.size(); ++i) catalogue.items.push_back(entries[i].substr(1));
     return catalogue;
 }
 
@@ -66,8 +66,9 @@ std::optional<std::vector<SchemaEntry>> parseSchema(std::u16string_view text, st
 
 std::string shown(std::u16string_view text) {
     constexpr std::size_t kShown = 160;
-    if (text.size() <= kShown) return "\"" + hostsim::utf8(text) + "\"";
-    return "\"" + hostsim::utf8(text.substr(0, kShown)) + "…\" (" + std::to_string(text.size()) + " units)";
+    constexpr auto kExact = hostsim::LoneSurrogate::Escaped;
+    if (text.size() <= kShown) return "\"" + hostsim::utf8(text, kExact) + "\"";
+    return "\"" + hostsim::utf8(text.substr(0, kShown), kExact) + "…\" (" + std::to_string(text.size()) + " units)";
 }
 
 }  // namespace refhost

@@ -35,7 +35,8 @@ std::optional<Catalogue> parseCatalogue(std::u16string_view text, std::string& p
 // The schema, or nothing with the reason in `problem`.
 std::optional<std::vector<SchemaEntry>> parseSchema(std::u16string_view text, std::string& problem);
 
-// A host text as the checks show it: in quotes, as UTF-8, long ones cut.
+// A host text as the checks show it: in quotes, as UTF-8 with its lone surrogates as
+// "\uD800" (a verdict names the units the library wrote), long ones cut.
 std::string shown(std::u16string_view text);
 
 }  // namespace refhost

@@ -87,8 +87,10 @@ std::u16string Session::catalogueText(std::uint16_t language, std::optional<std:
     return raised ? std::u16string() : buffer.text();
 }
 
-std::string Session::catalogue(std::uint16_t language, std::optional<std::uint32_t>& raised) {
-    return hostsim::utf8(catalogueText(language, raised));
+std::string Session::catalogue(std::uint16_t language, std::optional<std::uint32_t>& raised, std::string& problem) {
+    const std::u16string text = catalogueText(language, raised);
+    if (!raised) parseCatalogue(text, problem);
+    return hostsim::utf8(text);
 }
 
 std::optional<Catalogue> Session::palette(std::uint16_t language) {

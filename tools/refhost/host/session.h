@@ -161,7 +161,8 @@ public:
     std::uint32_t kindCount();
 
     Identity identity();
-    std::string catalogue(std::uint16_t language, std::optional<std::uint32_t>& raised);
+    // GetCompo's text as UTF-8, with why it does not parse in `problem` (empty when it does).
+    std::string catalogue(std::uint16_t language, std::optional<std::uint32_t>& raised, std::string& problem);
     // The page and its items in `language`; nothing when GetCompo raised or its text does not parse.
     std::optional<Catalogue> palette(std::uint16_t language);
     std::vector<ListingLine> listing(std::uint16_t language);

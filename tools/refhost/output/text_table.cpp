@@ -120,7 +120,10 @@ std::vector<std::size_t> Table::fittedWidths(std::size_t indent) const {
             if (widths[c] > longestWord[c] && (widest == widths.size() || widths[c] > widths[widest])) widest = c;
         }
         if (widest == widths.size()) break;
-        widths[widest] = std::max(longestWord[widest], widths[widest] - (total() - kColumns));
+        // The excess may be more than the column has (a word wider than the terminal in
+        // another column): the column goes down to its longest word, no further.
+        const std::size_t excess = total() - kColumns;
+        widths[widest] = std::max(longestWord[widest], widths[widest] > excess ? widths[widest] - excess : 0);
     }
     return widths;
 }

@@ -14,6 +14,12 @@ namespace refhost {
 // the program name, as UTF-8.
 std::vector<std::string> startConsole(int argc, char** argv);
 
+// Whether the program is alone in a console of its own, as when it was double-clicked: no
+// shell waits to show what it printed once it ends, and the window would close at once.
+bool startedAlone();
+// Waits for a key pressed in that console.
+void waitForKey();
+
 void print(std::string_view text);
 // One line on standard error.
 void printError(std::string_view line);

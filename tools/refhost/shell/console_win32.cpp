@@ -51,6 +51,24 @@ std::vector<std::string> startConsole(int /*argc*/, char** /*argv*/) {
     return args;
 }
 
+// A console that Explorer opened for a double-clicked program holds that one process; one
+// a command prompt opened holds the prompt too.
+bool startedAlone() {
+    DWORD mode = 0;
+    DWORD processes[2];
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0 && GetConsoleProcessList(processes, 2) == 1;
+}
+
+void waitForKey() {
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    FlushConsoleInputBuffer(input);
+    INPUT_RECORD record{};
+    DWORD read = 0;
+    while (ReadConsoleInputW(input, &record, 1, &read) != 0 && read == 1) {
+        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+    }
+}
+
 // To a console the text goes as wide text in one piece: the console then shows every
 // character whatever its code page, and no multi-byte sequence is split between writes.
 // To a file or a pipe it goes as the UTF-8 bytes.

@@ -50,7 +50,7 @@ constexpr OptionRow kOptions[] = {
      .high = 65535},
     {.option = Option::json,
      .name = "--json",
-     .help = "the same facts as one JSON document (its keys: docs/refhost-json.md)",
+     .help = "the same facts as one JSON document, for programs to read",
      .field = &O::json},
     {.option = Option::all, .name = "--all", .help = "every setting, also where a summary would do", .field = &O::all},
     {.option = Option::counter,

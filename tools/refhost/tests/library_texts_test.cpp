@@ -6,6 +6,8 @@
 
 #include <span>
 
+#include "hostsim/text_conversion.h"
+
 using namespace refhost;
 
 namespace {
@@ -33,6 +35,9 @@ TEST(LibraryTexts, CatalogueAPageAndItsItemsEachEndedBySemicolon) {
         {u"PCommutators;", "a page entry and at least one item"},
         {u"XCommutators;ISwitch;", "the first entry is \"P\" and the page's name"},
         {u"PCommutators;ISwitch;Q;", "entry 2 is \"I\" and an item's name, not \"Q\""},
+        {u"PCommutators;ISwitch;;", "entry 2 is \"I\" and an item's name, not \"\""},
+        {u"PCommutators;;ISwitch;", "entry 1 is \"I\" and an item's name, not \"\""},
+        {u";ISwitch;", "the first entry is \"P\" and the page's name"},
     };
     expectProblems(cases, parseCatalogue);
     std::string problem;
@@ -67,6 +72,27 @@ TEST(LibraryTexts, SchemaTriplesOfLabelTypedDefaultAndUnit) {
     EXPECT_EQ((*schema)[1].defaultValue(), u"0.01");
     EXPECT_EQ((*schema)[1].unit, u"Ohm");
     EXPECT_EQ(joinValues({u"1", u"0.01"}), u"1;0.01;");
+}
+
+// A reader sees U+FFFD for each lone surrogate, a verdict its unit; neither takes a
+// separator or a character with it.
+TEST(LibraryTexts, LoneSurrogatesAreReplacementCharactersToAReaderAndTheirUnitsInAVerdict) {
+    struct Case {
+        std::u16string_view text;
+        const char* read;
+        const char* verdict;
+    };
+    const Case cases[] = {
+        {u"fals\xD800;", "fals\uFFFD;", "\"fals\\uD800;\""},
+        {u"\xDC00-", "\uFFFD-", "\"\\uDC00-\""},
+        {u"end\xD83D", "end\uFFFD", "\"end\\uD83D\""},
+        {u"\xDE00\xD83D", "\uFFFD\uFFFD", "\"\\uDE00\\uD83D\""},  // the halves of a pair the wrong way round
+        {u"\xD83D\xDE00;", "\U0001F600;", "\"\U0001F600;\""},     // a pair is one character
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hostsim::utf8(c.text), c.read) << c.verdict;
+        EXPECT_EQ(shown(c.text), c.verdict);
+    }
 }
 
 }  // namespace

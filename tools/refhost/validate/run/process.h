@@ -84,7 +84,7 @@ private:
     std::vector<std::string> command_;  // natively, the program and its arguments, until it runs
     std::string output_;
     std::intptr_t handle_ = 0;
-    std::intptr_t thread_ = 0;  // under Windows, its first thread, suspended until it runs
+    [[maybe_unused]] std::intptr_t thread_ = 0;  // under Windows, its first thread, suspended until it runs
     Watch watch_;
     std::optional<Exit> exit_;
 };
@@ -101,13 +101,6 @@ std::string signalName(std::uint32_t number);
 
 // The running program's own file.
 std::string thisProgram();
-// A path for a scratch file of this process, different for each `tag`, in a folder of
-// this run's own in the system's temporary folder (made on first use).
-std::string scratchPath(const std::string& tag);
-// That folder, with its separator.
-const std::string& scratchFolder();
-// Removes that folder and whatever is left in it.
-void removeScratchFolder();
 // A check's process ends when refhost does (natively; under Windows the job that refhost
 // puts every check's process in does it).
 void endWithParent();

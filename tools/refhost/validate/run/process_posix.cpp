@@ -1,6 +1,5 @@
 // The processes natively: posix_spawn and waitpid, a check's process ended with its parent,
 // files through the system calls.
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -93,30 +92,6 @@ std::string thisProgram() {
     char path[PATH_MAX] = {};
     const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
     return {path, length > 0 ? static_cast<std::size_t>(length) : 0};
-}
-
-const std::string& scratchFolder() {
-    static const std::string folder = [] {
-        const char* temporary = std::getenv("TMPDIR");
-        const std::string made = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
-                                 "/refhost-validate-" + std::to_string(getpid());
-        mkdir(made.c_str(), 0700);
-        return made + "/";
-    }();
-    return folder;
-}
-
-std::string scratchPath(const std::string& tag) { return scratchFolder() + tag; }
-
-void removeScratchFolder() {
-    const std::string& folder = scratchFolder();
-    if (DIR* listing = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(listing)) {
-            if (entry->d_name[0] != '.') unlink((folder + entry->d_name).c_str());
-        }
-        closedir(listing);
-    }
-    rmdir(folder.c_str());
 }
 
 void endWithParent() {

@@ -193,34 +193,6 @@ std::string thisProgram() {
     return hostsim::utf8(reinterpret_cast<const char16_t*>(path));
 }
 
-const std::string& scratchFolder() {
-    static const std::string folder = [] {
-        wchar_t temporary[MAX_PATH] = {};
-        GetTempPathW(MAX_PATH, temporary);
-        const std::string made = hostsim::utf8(reinterpret_cast<const char16_t*>(temporary)) + "refhost-validate-" +
-                                 std::to_string(GetCurrentProcessId());
-        CreateDirectoryW(wide(made).c_str(), nullptr);
-        return made + "\\";
-    }();
-    return folder;
-}
-
-std::string scratchPath(const std::string& tag) { return scratchFolder() + tag; }
-
-void removeScratchFolder() {
-    const std::string& folder = scratchFolder();
-    WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW(wide(folder + "*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                DeleteFileW(wide(folder + hostsim::utf8(reinterpret_cast<const char16_t*>(found.cFileName))).c_str());
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryW(wide(folder).c_str());
-}
-
 void endWithParent() {}
 
 void removeFile(const std::string& path) { DeleteFileW(wide(path).c_str()); }

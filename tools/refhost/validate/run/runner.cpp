@@ -153,7 +153,8 @@ private:
 std::vector<std::size_t> startingOrder(const std::vector<const Check*>& chosen) {
     std::vector<std::size_t> order(chosen.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::ranges::stable_partition(order, [&](std::size_t i) { return chosen[i]->runsThreads; });
+    // The iterator form: clang 14 cannot take the ranges one over libstdc++ 12's subrange.
+    std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return chosen[i]->runsThreads; });
     return order;
 }
 
