@@ -33,8 +33,10 @@ constexpr int kCalls = 2000;
 
 std::vector<Leaving> leavingCalls() {
     const std::u16string rotary = u"3;12V;1A;";
-    // Long enough for the checked list to outgrow what the call keeps on its stack.
-    const std::u16string longList = rotary + std::u16string(600, u'x') + u";";
+    // Long enough for the checked list to outgrow what the call keeps on its stack, in short
+    // values past 1,024 units: its block grows three times, the two blocks taking turns.
+    std::u16string longList = rotary;
+    for (int value = 0; value < 300; ++value) longList += u"xyz;";
     std::vector<Leaving> calls = {
         {"CtlValCompo, StrToStrVum raises", "pelmorad_raising_strtostrvum", kValueTextFault,
          [=](HostCall& c, bool) { valueList(c, rotary, 4); }},
@@ -46,6 +48,15 @@ std::vector<Leaving> leavingCalls() {
              c.run = [expansion] { expansion->expand(); };
          }},
     };
+    // The position first, 3 spelled with leading zeros and kept as typed: the checked list
+    // has left its room on the stack for the heap (past 1,024 units, grown three times)
+    // when the voltage's call raises, and the work area is held from the first value on.
+    const std::u16string grown = std::u16string(300, u'0') + rotary;
+    const std::u16string grownThrice = std::u16string(1100, u'0') + rotary;
+    calls.push_back({"CtlValCompo, StrVumToFloat raises after the list left the stack", "pelmorad_raising",
+                     kValueTextFault, [=](HostCall& c, bool) { valueList(c, grown, 4); }});
+    calls.push_back({"CtlValCompo, StrVumToFloat raises after the list grew three times", "pelmorad_raising",
+                     kValueTextFault, [=](HostCall& c, bool) { valueList(c, grownThrice, 4); }});
     const std::vector<Leaving> faults = processorFaultCalls(longList);
     calls.insert(calls.end(), faults.begin(), faults.end());
     return calls;
@@ -105,9 +116,10 @@ TEST_F(CallMemory, ACallLeftByAForeignExceptionKeepsNoneOfItsMemory) {
     }
 }
 
-// An error raised inside the plug-in makes the C++ runtime keep data of the raising thread
-// (its exception state, in emulated thread-local storage under Windows); when the thread
-// ends, that data goes back. Threads one after the other each raise the range error once.
+// An error raised inside the plug-in needs the C++ runtime's exception state of the raising
+// thread: natively the runtime's thread-local data, which goes back when the thread ends;
+// under Windows the call's own, in its unwind frame, which no thread keeps. Threads one
+// after the other each raise the range error once.
 TEST_F(CallMemory, ThreadsThatRaisedAnErrorKeepNoneOfTheRuntimesMemoryWhenTheyEnd) {
     ASSERT_TRUE(plugin_heap::bytesInUse().has_value()) << "this build cannot tell heap in use";
     attach("pelmorad");

@@ -53,15 +53,16 @@ namespace {
 
 // Every function the plug-in takes from each system DLL. A new import is a decision, not
 // an accident of the toolchain: it may need a newer Windows than README.txt names. The
-// newest here is SwitchToThread (Windows NT 4.0), which the runtime's locks wait with; the
-// thread library, which brought GetTickCount64 (Vista) and the thread-manipulation calls,
-// is not linked. By lower-case DLL name, the names separated by blanks.
+// newest here is TryEnterCriticalSection (Windows NT 4.0), with which an unload finds the
+// runtime's lock free to give back; the thread library, which brought GetTickCount64 (Vista)
+// and the thread-manipulation calls, is not linked, and neither TlsAlloc nor a spin's
+// SwitchToThread is left. By lower-case DLL name, the names separated by blanks.
 const std::map<std::string, std::string> kPinnedImports = {
     {"gdi32.dll", "DeleteObject"},
     {"kernel32.dll",
      "DeleteCriticalSection EnterCriticalSection FreeLibrary GetLastError GetLocaleInfoW GetModuleHandleA "
-     "GetProcAddress InitializeCriticalSection LeaveCriticalSection LoadLibraryA RaiseException Sleep SwitchToThread "
-     "TlsAlloc TlsGetValue TlsSetValue VirtualProtect VirtualQuery"},
+     "GetProcAddress InitializeCriticalSection LeaveCriticalSection LoadLibraryA RaiseException Sleep TlsGetValue "
+     "TryEnterCriticalSection VirtualProtect VirtualQuery"},
     {"msvcrt.dll",
      "_amsg_exit _initterm _iob _lock _unlock abort calloc free fwrite malloc memcpy memmove memset realloc strcmp "
      "strlen strncmp vfprintf"},

@@ -273,6 +273,20 @@ TEST_F(ValueCheck, AListLongerThanAFewHundredUnitsComesBackWholeOrCutAtCapacityL
         const std::u16string whole = u"1;1.5k;0;" + typed.substr(12, values - 12);
         EXPECT_EQ(utf8(buffer.text()), utf8(whole.substr(0, capacity - 1))) << capacity;
     }
+    // The DIL switch's "x" becomes "false": its 8 contacts grow by 32 units, so 300 units
+    // carried after its two electrical values outgrow a capacity of 322 and are cut at 321,
+    // the list by then past its room on the stack.
+    const std::u16string carriedByTheDil(300, u'y');
+    const TextBuffer grown(322, u"x;x;x;x;x;x;x;x;1;1;" + carriedByTheDil + u";");
+    call(grown, 3, 322);
+    EXPECT_EQ(utf8(grown.text()),
+              utf8(u"false;false;false;false;false;false;false;false;1;1;" + carriedByTheDil.substr(0, 269)));
+    // A short value ending exactly at unit 256, the end of that room: the rotary switch's
+    // voltage after a position of 254 units (1 spelled with leading zeros, kept as typed).
+    const std::u16string exact = std::u16string(253, u'0') + u"1;1;1;";
+    const TextBuffer exactBuffer(300, exact);
+    EXPECT_EQ(catchRaised([&] { call(exactBuffer, 4, 300); }), std::nullopt);
+    EXPECT_EQ(utf8(exactBuffer.text()), utf8(exact));
 }
 
 TEST_F(ValueCheck, AnUnknownKindRunsNoRuleButRewritesTheList) {
@@ -356,6 +370,9 @@ TEST_F(ValueCheck, TheHostTextIsReadUpToItsNulAndNoFurtherThanCapacity) {
         // Nothing past the NUL is part of the text.
         {.kind = 9, .text = u"a;" + nul + u"b;c;", .capacity = 16, .raised = std::nullopt,
          .after = u"a;" + nul + u"b;c;" + nul},
+        // A third value past the NUL does not make up the rotary switch's three.
+        {.kind = 4, .text = u"1;2;" + nul + u"3;", .capacity = 16, .raised = kListIndexError,
+         .after = u"1;2;" + nul + u"3;" + nul},
     };
     // clang-format on
     for (const auto& c : cases) {

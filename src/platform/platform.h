@@ -83,6 +83,12 @@ public:
     std::uint32_t lockDepth = 0;
     // The reference-count word of a host array that this call holds a reference on.
     std::int32_t* heldReference = nullptr;
+    // Under Windows, the C++ runtime's exception data of the calling thread while the call
+    // runs (the exceptions caught and not yet ended, the count of those thrown and not yet
+    // caught), which the runtime asks for at every throw and catch (win32_runtime.cpp).
+    // Every exception of the plug-in is thrown and caught inside one call, so the call's
+    // stack is room enough, and no thread needs data of its own that could fail to come.
+    [[maybe_unused]] void* exceptionData[2] = {nullptr, nullptr};
 
     // A heap block the call holds, linked into the frame's list while it is held. The link
     // stands wherever its holder keeps it: CallBuffer (plugin/call_buffer.h) keeps it on the

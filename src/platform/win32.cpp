@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32_runtime.h"
 #include "platform/win32_threads.h"
 
 namespace kovask::platform {
@@ -34,7 +35,23 @@ extern "C" EXCEPTION_DISPOSITION __cdecl unwindFrameHandler(EXCEPTION_RECORD* re
     return ExceptionContinueSearch;
 }
 
+// The newest registration of the calling thread whose handler is the unwind frame's.
+UnwindFrame* innermostFrame() {
+    constexpr std::uintptr_t kChainEnd = 0xFFFFFFFF;
+    for (auto* const* record = static_cast<void* const*>(currentRegistration());
+         reinterpret_cast<std::uintptr_t>(record) != kChainEnd && record != nullptr;
+         record = static_cast<void* const*>(record[0])) {
+        if (record[1] == reinterpret_cast<void*>(&unwindFrameHandler)) return static_cast<UnwindFrame*>(record[2]);
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+void* callExceptionData() noexcept {
+    UnwindFrame* const frame = innermostFrame();
+    return frame == nullptr ? nullptr : frame->exceptionData;
+}
 
 void lockEnter() { EnterCriticalSection(&pluginLock); }
 void lockLeave() { LeaveCriticalSection(&pluginLock); }
@@ -106,11 +123,11 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserv
     if (reason == DLL_PROCESS_ATTACH) {
         ownModule = instance;
         InitializeCriticalSection(&pluginLock);
-    } else if (reason == DLL_THREAD_DETACH) {
-        endThreadData();
+        attachRuntimeLock();
     } else if (reason == DLL_PROCESS_DETACH) {
-        endThreadData();
         DeleteCriticalSection(&pluginLock);
+        releaseRuntime();
+        detachRuntimeLock();
     }
     return TRUE;
 }

@@ -4,7 +4,15 @@
 // the DLL. Nothing of the plug-in relies on them: no C++ exception leaves an export (the
 // call boundary catches every one), and any the library would throw reaches the boundary
 // as the no-memory error it turns every unknown one into.
+//
+// The runtime's exception data of a thread is also defined here: libstdc++ keeps it in an
+// emulated thread-local, which takes a TLS index at the first throw of each loaded
+// instance (and never gives it back) and aborts when a thread's first block cannot be had.
+// Here it is the innermost call's, in its unwind frame: nothing to take, nothing to fail.
+#include "platform/win32_runtime.h"
+
 #include <bits/functexcept.h>
+#include <cxxabi.h>
 
 #include <cstdlib>
 #include <exception>
@@ -48,4 +56,29 @@ void __throw_overflow_error(const char* /*what*/) { throw bad_alloc(); }
 void __throw_underflow_error(const char* /*what*/) { throw bad_alloc(); }
 }  // namespace std
 
+namespace __cxxabiv1 {
+namespace {
+// The data of a throw outside every call (nothing of the plug-in's throws there).
+void* outsideEveryCall[2] = {nullptr, nullptr};
+}  // namespace
+
+extern "C" __cxa_eh_globals* __cxa_get_globals() noexcept {
+    void* data = kovask::platform::callExceptionData();
+    return static_cast<__cxa_eh_globals*>(data != nullptr ? data : outsideEveryCall);
+}
+extern "C" __cxa_eh_globals* __cxa_get_globals_fast() noexcept { return __cxa_get_globals(); }
+}  // namespace __cxxabiv1
+
 // NOLINTEND(cert-dcl58-cpp, bugprone-reserved-identifier, readability-identifier-naming)
+
+// libstdc++'s own (eh_alloc.cc), declared by none of its headers.
+namespace __gnu_cxx {
+void __freeres() noexcept;  // NOLINT(bugprone-reserved-identifier, readability-identifier-naming)
+}  // namespace __gnu_cxx
+
+namespace kovask::platform {
+
+// libstdc++ frees its emergency pool here (it exists for tools that look for leaks at exit).
+void releaseRuntime() noexcept { __gnu_cxx::__freeres(); }
+
+}  // namespace kovask::platform

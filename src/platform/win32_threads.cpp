@@ -1,13 +1,21 @@
-// The eight POSIX thread functions that the static C++ runtime (the unwinder, its
-// emulated thread-local storage, the emergency exception pool) calls, over the Windows
-// API. With them defined here, the thread library is not linked at all, and with it go the
-// imports the plug-in never uses (SuspendThread, SetThreadContext, GetThreadContext,
-// VirtualProtect, ...) and GetTickCount64, which set the oldest Windows at Vista.
+// The POSIX thread functions that the static C++ runtime still calls (the unwinder around
+// its table of registered unwind information and once for its table of register sizes,
+// the emergency exception pool around its free list), over the Windows API. With them defined here the thread library
+// is not linked at all, and with it go the imports the plug-in never uses (SuspendThread, SetThreadContext,
+// VirtualProtect, ...) and GetTickCount64, which set the oldest Windows at Vista. The runtime's thread-local data has
+// no key of its own: it lives in each call's unwind frame (win32.cpp), so nothing here allocates per thread.
 //
-// The runtime locks only for moments (registering an object's unwind tables, growing a
-// thread's storage, the emergency pool), never around a call out: a lock is a word that
-// a thread takes by exchange and waits for by yielding. The word's initial values (the
-// runtime's static initialisers, -1 to -3) all mean free.
+// Every runtime mutex is the one critical section `runtimeLock`, and a once runs under it:
+// each guards a moment (an FDE search, a pool block, a table filled once), none is held
+// while the runtime takes another, and a thread that waits for it blocks. A thread ended while it held the lock leaves
+// it taken; the next thread to want it waits without using the processor, and at process exit Windows ends the process
+// instead of letting it wait.
+//
+// Its life: made at the first lock, which is the unwinder's registration of the DLL's
+// tables in the first constructor, under the loader lock; deleted at unload unless a
+// thread that is gone holds it. The unwinder's deregistration runs after DllMain's detach,
+// still under the loader lock, where no other thread runs the DLL's code: there each lock
+// makes it again and the last unlock deletes it, so that an unload leaves nothing behind.
 #include "platform/win32_threads.h"
 
 #include <windows.h>
@@ -16,76 +24,58 @@
 
 namespace {
 
-constexpr LONG kTaken = 1;
-constexpr LONG kFree = -1;
+CRITICAL_SECTION runtimeLock;
+bool made = false;
+bool unloaded = false;
+int depth = 0;  // entries not yet left; read only while no other thread can run here
 
-// How a once-word moves: not run, running, run.
-constexpr LONG kOnceRunning = 1;
-constexpr LONG kOnceDone = 2;
+void makeRuntimeLock() {
+    if (made) return;
+    InitializeCriticalSection(&runtimeLock);
+    made = true;
+}
 
-// The runtime makes one key (emulated thread-local storage); a few are room to spare.
-struct ThreadKey {
-    DWORD slot;
-    void (*destructor)(void*);
-};
-constexpr int kKeyRoom = 4;
-ThreadKey keys[kKeyRoom];
-LONG keyCount = 0;
-
-LONG volatile* word(std::intptr_t* value) { return reinterpret_cast<LONG volatile*>(value); }
+void deleteRuntimeLock() {
+    DeleteCriticalSection(&runtimeLock);
+    made = false;
+}
 
 }  // namespace
 
 // The names and types are the thread library's (pthread.h), which the runtime was built
-// against: a mutex and a once-flag are one word, a key is an unsigned number.
+// against: a mutex is one word, which this lock does not need, and so is a once-flag.
 // NOLINTBEGIN(readability-identifier-naming, readability-non-const-parameter)
 extern "C" {
 
-int pthread_mutex_init(std::intptr_t* mutex, const void* /*attributes*/) {
-    InterlockedExchange(word(mutex), kFree);
-    return 0;
-}
-
+int pthread_mutex_init(std::intptr_t* /*mutex*/, const void* /*attributes*/) { return 0; }
 int pthread_mutex_destroy(std::intptr_t* /*mutex*/) { return 0; }
 
-int pthread_mutex_lock(std::intptr_t* mutex) {
-    while (InterlockedExchange(word(mutex), kTaken) == kTaken) SwitchToThread();
+int pthread_mutex_lock(std::intptr_t* /*mutex*/) {
+    makeRuntimeLock();
+    EnterCriticalSection(&runtimeLock);
+    ++depth;
     return 0;
 }
 
-int pthread_mutex_unlock(std::intptr_t* mutex) {
-    InterlockedExchange(word(mutex), kFree);
+int pthread_mutex_unlock(std::intptr_t* /*mutex*/) {
+    --depth;
+    LeaveCriticalSection(&runtimeLock);
+    if (unloaded && depth == 0) deleteRuntimeLock();
     return 0;
 }
 
+// The flag says "run" only once `initialise` has returned, under the lock; a thread that
+// comes meanwhile waits for the lock, then finds it set.
 int pthread_once(long* once, void (*initialise)()) {
-    auto* state = reinterpret_cast<LONG volatile*>(once);
-    if (InterlockedCompareExchange(state, kOnceRunning, 0) == 0) {
+    auto* flag = reinterpret_cast<LONG volatile*>(once);
+    if (InterlockedCompareExchange(flag, 0, 0) != 0) return 0;
+    pthread_mutex_lock(nullptr);
+    if (*flag == 0) {
         initialise();
-        InterlockedExchange(state, kOnceDone);
-        return 0;
+        InterlockedExchange(flag, 1);
     }
-    while (InterlockedCompareExchange(state, kOnceDone, kOnceDone) != kOnceDone) SwitchToThread();
+    pthread_mutex_unlock(nullptr);
     return 0;
-}
-
-int pthread_key_create(unsigned* key, void (*destructor)(void*)) {
-    const LONG index = InterlockedIncrement(&keyCount) - 1;
-    if (index >= kKeyRoom) {
-        InterlockedDecrement(&keyCount);
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
-    const DWORD slot = TlsAlloc();
-    if (slot == TLS_OUT_OF_INDEXES) return ERROR_NOT_ENOUGH_MEMORY;
-    keys[index] = {slot, destructor};
-    *key = static_cast<unsigned>(index);
-    return 0;
-}
-
-void* pthread_getspecific(unsigned key) { return TlsGetValue(keys[key].slot); }
-
-int pthread_setspecific(unsigned key, const void* value) {
-    return TlsSetValue(keys[key].slot, const_cast<void*>(value)) ? 0 : ERROR_INVALID_PARAMETER;
 }
 
 }  // extern "C"
@@ -93,14 +83,13 @@ int pthread_setspecific(unsigned key, const void* value) {
 
 namespace kovask::platform {
 
-void endThreadData() noexcept {
-    const LONG count = keyCount < kKeyRoom ? keyCount : kKeyRoom;
-    for (LONG k = 0; k < count; ++k) {
-        void* value = TlsGetValue(keys[k].slot);
-        if (value == nullptr || keys[k].destructor == nullptr) continue;
-        TlsSetValue(keys[k].slot, nullptr);
-        keys[k].destructor(value);
-    }
+void attachRuntimeLock() noexcept { makeRuntimeLock(); }
+
+void detachRuntimeLock() noexcept {
+    unloaded = true;
+    if (!made || !TryEnterCriticalSection(&runtimeLock)) return;
+    LeaveCriticalSection(&runtimeLock);
+    deleteRuntimeLock();
 }
 
 }  // namespace kovask::platform

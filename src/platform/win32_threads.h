@@ -1,11 +1,13 @@
-// The thread functions the C++ runtime's own code calls (win32_threads.cpp).
+// The runtime lock of the C++ runtime's own code (win32_threads.cpp).
 #pragma once
 
 namespace kovask::platform {
 
-// Runs the destructors of the calling thread's runtime data, as a thread library does when
-// a thread ends: called when the loader tells the DLL that a thread leaves, or that the
-// DLL is unloaded.
-void endThreadData() noexcept;
+// Called when the DLL is loaded: the lock is there for the first thread.
+void attachRuntimeLock() noexcept;
+
+// Called when the DLL is unloaded: the lock is given back unless a thread that is gone
+// holds it, and from here on each last unlock gives it back again.
+void detachRuntimeLock() noexcept;
 
 }  // namespace kovask::platform

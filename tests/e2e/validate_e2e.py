@@ -5,12 +5,13 @@
                   [--time-limit S]
       one run against L (by default the plug-in beside R): exactly the CHECKs fail, every
       other check passes or is skipped for its stated reason, --json and --log give the
-      documented format, and the run's scratch folder is gone; with --crash, the failed
+      documented format, the JUnit report one test case per check with the failures and
+      skips marked, the log in the system's line ends, and the run's scratch folder is gone; with --crash, the failed
       checks' processes (or that of the CHECK named) crashed or hung, every other check is
       reported all the same, and the summary names the cause and the checks it stopped.
-  validate_e2e.py --refhost R [--wine] --command-line --doc docs/validate.md
-      the options: selection, --only-failed, --list against the table of docs/validate.md, the exit
-      codes of a wrong command line and of a missing library.
+  validate_e2e.py --refhost R [--wine] --command-line --checks-table docs/validate-checks.md
+      the options: selection, --only-failed, --list against the table of checks in the
+      docs, the exit codes of a wrong command line and of a missing library.
 """
 import argparse
 import fcntl
@@ -26,9 +27,13 @@ import sys
 import tempfile
 import time
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 import host
 from json_test import REFERENCE, keys_and_types
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import gen_checks_table  # noqa: E402  (tools/ beside tests/)
 
 ARGS = None
 KOVASK_GROUP = "kovask."
@@ -81,15 +86,20 @@ def one_run():
     fails = [] if ARGS.fails == "none" else ARGS.fails.split(",")
     crashed = fails if ARGS.crash is True else [ARGS.crash] if ARGS.crash else []
     with tempfile.TemporaryDirectory() as folder:
-        log = os.path.join(folder, "validate.json")
+        log, junit = os.path.join(folder, "validate.json"), os.path.join(folder, "validate.xml")
         chosen = ["--dll", library] if ARGS.library else []
         limit = ["--time-limit", ARGS.time_limit] if ARGS.time_limit else []
-        result = refhost("validate", *chosen, *limit, "--json", "--log", log)
+        result = refhost("validate", *chosen, *limit, "--json", "--log", log, "--junit", junit)
         problems = []
         expect = lambda held, problem: held or problems.append(problem)
         expect(result.returncode == (CHECKS_FAILED if fails else 0), f"exit code {result.returncode}: {result.stderr.decode()}")
         doc = json.loads(result.stdout.decode("utf-8"))
         expect(json.load(open(log, encoding="utf-8")) == doc, "the log is not the run printed")
+        logged = open(log, "rb").read()
+        expect(logged.count(b"\r\n") == logged.count(b"\n") if ARGS.wine else b"\r" not in logged,
+               "the log is not in the system's line ends")
+        for problem in junit_problems(ElementTree.parse(junit).getroot(), doc["checks"]):
+            problems.append("junit: " + problem)
     expect(list(doc)[:2] == ["format", "command"] and (doc["format"], doc["command"]) == (1, "validate"),
            "not the reference host's format")
     documented = set(re.findall(r"`([A-Za-z0-9]+)`", open(REFERENCE, encoding="utf-8").read()))
@@ -126,14 +136,51 @@ def one_run():
     return 1 if problems else 0
 
 
+def junit_problems(root, checks):
+    """What the JUnit report says otherwise than the run's JSON: the shape CI servers read
+    (testsuites > testsuite > testcase, counts as attributes), a case per check in order,
+    a failure with the check's detail as its message, a skip with its reason."""
+    problems = []
+    suites = root.findall("testsuite")
+    if root.tag != "testsuites" or len(suites) != 1:
+        return [f"<{root.tag}> with {len(suites)} test suites"]
+    cases = suites[0].findall("testcase")
+    statuses = [c["status"] for c in checks]
+    for element in (root, suites[0]):
+        counts = {key: int(element.get(key)) for key in ("tests", "failures", "errors", "skipped")}
+        if counts != {"tests": len(checks), "failures": statuses.count("failed"), "errors": 0,
+                      "skipped": statuses.count("skipped")}:
+            problems.append(f"<{element.tag}> counts {counts}")
+        float(element.get("time"))
+    if [c.get("name") for c in cases] != [c["name"] for c in checks]:
+        problems.append("the test cases are not the checks")
+    for case, check in zip(cases, checks):
+        failure, skipped = case.find("failure"), case.find("skipped")
+        if check["status"] == "failed":
+            if failure is None or failure.get("message") != check["detail"] or check["got"] not in failure.text:
+                problems.append(f"{check['name']}: failed, not so in the report")
+            elif failure.get("type") != (check["ended"]["error"] if check["ended"] else "failed"):
+                problems.append(f"{check['name']}: failure type {failure.get('type')}")
+        elif check["status"] == "skipped":
+            if skipped is None or skipped.get("message") != check["detail"] or failure is not None:
+                problems.append(f"{check['name']}: skipped, not so in the report")
+        elif failure is not None or skipped is not None:
+            problems.append(f"{check['name']}: passed, not so in the report")
+        if case.get("classname") != check["name"].split(".")[0]:
+            problems.append(f"{check['name']}: class {case.get('classname')}")
+    return problems
+
+
 class CommandLine(unittest.TestCase):
     def test_include_exclude_and_only_failed_choose_what_runs_and_shows(self):
-        result = refhost("validate", "--include", "^palette\\.", "--exclude", "icons|bitmaps", "--only-failed")
+        chosen = ["--include", "^palette\\.(catalogue-parses|icons-load-and-free|listing-runs-to-its-end)$",
+                  "--exclude", "icons"]
+        result = refhost("validate", *chosen, "--only-failed")
         self.assertEqual(result.returncode, 0, result.stderr.decode())
         text = result.stdout.decode("utf-8")
         self.assertNotIn("passed   palette", text)  # --only-failed shows no passed check
         self.assertRegex(text, r"\n2 of 2 checks ran: 2 passed, 0 failed; 0 skipped; in ")
-        lines = refhost("validate", "--include", "^palette\\.", "--exclude", "icons|bitmaps").stdout.decode()
+        lines = refhost("validate", *chosen).stdout.decode()
         self.assertEqual(re.findall(r"^  passed\s+(\S+)", lines, re.M),
                          ["palette.catalogue-parses", "palette.listing-runs-to-its-end"])
 
@@ -148,10 +195,11 @@ class CommandLine(unittest.TestCase):
                            runs["1"]["text.capacity-never-overrun"]["cases"])
         self.assertEqual(runs["10"]["threads.no-deadlock"]["status"], "passed")
 
-    def test_the_documented_table_lists_every_check_with_its_strictness(self):
-        doc = open(ARGS.doc, encoding="utf-8").read()
-        rows = re.findall(r"^\| `([a-z]+\.[a-z0-9.-]+)` \| .* \| (\d+) \|$", doc, re.M)
-        self.assertEqual({name: int(level) for name, level in rows}, listed())
+    def test_the_table_of_checks_in_the_docs_is_the_list(self):
+        listing = json.loads(refhost("validate", "--list", "--json").stdout.decode("utf-8"))["checks"]
+        self.assertEqual(open(ARGS.checks_table, encoding="utf-8").read(),
+                         gen_checks_table.HEAD + gen_checks_table.table(listing),
+                         f"{ARGS.checks_table} is not refhost validate --list (the native build writes it)")
 
     def test_a_wrong_command_line_and_a_missing_library_say_why(self):
         for args, code, words in ((["--strictness", "11"], 2, "--strictness"), (["--include", "("], 2, "--include"),
@@ -163,10 +211,10 @@ class CommandLine(unittest.TestCase):
 
     def test_a_library_that_cannot_serve_stops_the_run_with_one_line(self):
         with tempfile.TemporaryDirectory() as folder:
-            cases = ((["--valuetext", ARGS.doc], ARGS.doc, "no library"),
+            cases = ((["--valuetext", ARGS.checks_table], ARGS.checks_table, "no library"),
                      (["--valuetext", wrong_width_copy(folder)], "wrong-width", "-bit"),
                      (["--valuetext", default_plugin()], default_plugin(), "lacks StrVumToFloat and StrToStrVum"),
-                     (["--dll", ARGS.doc], ARGS.doc, "no library"),
+                     (["--dll", ARGS.checks_table], ARGS.checks_table, "no library"),
                      # Windows' loader catches the fault of the library's start and fails the load.
                      (["--dll", fixture_file("load")], fixture_file("load"), "load" if ARGS.wine else "crashed"))
             for args, file, words in cases:
@@ -181,12 +229,16 @@ class CommandLine(unittest.TestCase):
                     self.assertNotIn("%1", lines[0])
                     self.assertEqual(result.stdout, b"", "no check runs")
 
-    def test_a_run_in_which_every_check_was_skipped_passes_nothing(self):
-        result = refhost("validate", "--dll", fixture_file(), "--include", "^kovask\\.")
+    def test_a_run_in_which_every_check_was_skipped_passes_nothing_and_says_so_once(self):
+        chosen = ["kovask.identity", "kovask.catalogue", "kovask.controls"]
+        result = refhost("validate", "--dll", fixture_file(), "--include", "^(" + "|".join(chosen) + ")$")
         text = result.stdout.decode("utf-8")
         self.assertEqual(result.returncode, NOTHING_CHECKED, text)
-        self.assertRegex(text, r"\n0 of 7 checks ran: 0 passed, 0 failed; 7 skipped; in ")
+        self.assertRegex(text, r"\n0 of 3 checks ran: 0 passed, 0 failed; 3 skipped; in ")
         self.assertIn("no check ran to a verdict", text)
+        # Skipped alike, the three stand in one entry with their count, the reason once.
+        self.assertEqual(re.findall(r"^  skipped  (.*)$", text, re.M), ["kovask.{identity, catalogue, controls} (3 checks)"])
+        self.assertEqual(text.count("not Kovask"), 1, text)
 
     def test_the_summary_names_what_the_strictness_left_out(self):
         text = refhost("validate", "--strictness", "1", "--include", "^identity\\.").stdout.decode("utf-8")
@@ -206,10 +258,10 @@ class CommandLine(unittest.TestCase):
             value_text = shutil.copy(beside_refhost(os.path.basename(value_text_file())), folder)
             log = os.path.join(folder, "log.json")
             result = refhost("validate", "--dll", library, "--valuetext", value_text, "--log", log, "--json",
-                             "--include", "^palette\\.")
+                             "--include", "^(palette\\.catalogue-parses|identity\\.well-formed)$")
             self.assertEqual(result.returncode, 0, result.stderr.decode("utf-8"))
             doc = json.load(open(log, encoding="utf-8"))
-            self.assertEqual((doc["library"]["path"], doc["summary"]["ran"]), (library, 4))
+            self.assertEqual((doc["library"]["path"], doc["summary"]["ran"]), (library, 2))
 
     def test_in_process_runs_one_check_inside_refhost(self):
         result = refhost("validate", "--in-process", "palette.bitmaps-given-back", "--dll", fixture_file("symbol"))
@@ -353,7 +405,7 @@ def main():
     parser.add_argument("--crash", nargs="?", const=True, default=None)
     parser.add_argument("--time-limit")
     parser.add_argument("--command-line", action="store_true")
-    parser.add_argument("--doc")
+    parser.add_argument("--checks-table")
     ARGS = parser.parse_args()
     host.Args.refhost, host.Args.wine = ARGS.refhost, ARGS.wine
     if not ARGS.command_line:

@@ -1,7 +1,10 @@
-// The fixture links the thread library, whose own thread-exit handling ends the runtime's
-// thread data: the DLL entry point of the shared platform layer has nothing to add.
+// The fixture links the thread library and libstdc++'s own exception data and pool: the
+// DLL entry point of the shared platform layer has nothing of the runtime's to make or give back.
+#include "platform/win32_runtime.h"
 #include "platform/win32_threads.h"
 
 namespace kovask::platform {
-void endThreadData() noexcept {}
+void attachRuntimeLock() noexcept {}
+void detachRuntimeLock() noexcept {}
+void releaseRuntime() noexcept {}
 }  // namespace kovask::platform

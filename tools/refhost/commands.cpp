@@ -25,10 +25,10 @@ Report truth(Session& s, const Options& o) { return truthReport(s, kindOf(s, o),
 constexpr OptionSet kSession{Option::json, Option::lang, Option::dll};
 constexpr OptionSet kReading = kSession | OptionSet{Option::valueText};
 
-constexpr OptionSet kValidate{Option::dll,       Option::valueText, Option::strictness, Option::onlyFailed,
-                              Option::include,   Option::exclude,   Option::json,       Option::log,
-                              Option::list,      Option::timeLimit, Option::seed,       Option::repeat,
-                              Option::inProcess, Option::runCheck,  Option::result,     Option::probeInputs};
+constexpr OptionSet kValidate{
+    Option::dll,    Option::valueText, Option::strictness, Option::onlyFailed, Option::include,    Option::exclude,
+    Option::json,   Option::log,       Option::junit,      Option::list,       Option::timeLimit,  Option::seed,
+    Option::repeat, Option::inProcess, Option::runCheck,   Option::result,     Option::probeInputs};
 
 constexpr char kValidateDetails[] =
     "Checks a component library of this host against the contract every such library keeps: its exports and "
@@ -124,7 +124,8 @@ constexpr Command kCommands[] = {
     {.name = "validate",
      .summary = "checks any component library of this host, each check in a process of its own",
      .details = kValidateDetails,
-     .example = "refhost validate --valuetext \"C:\\Program Files\\Sim\\pelmorad.dll\" --log validate.txt",
+     .example = "refhost validate --dll MyParts.dll --valuetext \"C:\\Program Files\\Sim\\pelmorad.dll\" "
+                "--log validate.txt",
      .needs = Needs::nothing,
      .takes = kValidate,
      .alone = validate::validateMain},

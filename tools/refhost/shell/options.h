@@ -32,6 +32,7 @@ enum class Option : std::uint8_t {
     include,
     exclude,
     log,
+    junit,
     list,
     timeLimit,
     seed,
@@ -78,6 +79,7 @@ struct Options {
     std::string include;
     std::string exclude;
     std::string log;
+    std::string junit;
     bool list = false;
     // Half a minute without a new step is a hang: a Wine server shared by many processes can
     // stall one for seconds.

@@ -6,13 +6,16 @@
 
 #include "hostsim/loader.h"
 #include "refhost/host/raised_names.h"
-#include "refhost/output/json.h"
-#include "refhost/output/text_table.h"
 #include "refhost/shell/console.h"
 #include "refhost/shell/exit_codes.h"
 #include "refhost/shell/options.h"
 #include "refhost/validate/checks/check.h"
-#include "refhost/validate/report/run_log.h"
+#include "refhost/validate/report/check_list.h"
+#include "refhost/validate/report/json_report.h"
+#include "refhost/validate/report/junit_report.h"
+#include "refhost/validate/report/report_file.h"
+#include "refhost/validate/report/run.h"
+#include "refhost/validate/report/text_report.h"
 #include "refhost/validate/run/child.h"
 #include "refhost/validate/run/inputs.h"
 #include "refhost/validate/run/process.h"
@@ -63,30 +66,6 @@ std::vector<const Check*> selected(const Options& o) {
     return chosen;
 }
 
-std::string listing() {
-    Table table({"check", "from strictness", "what it checks"});
-    for (const Check& check : checks()) {
-        table.row({check.name, std::to_string(check.fromStrictness), check.description});
-    }
-    return table.render();
-}
-
-Json listingJson() {
-    Json list = Json::array();
-    for (const Check& check : checks()) {
-        Json one = Json::object();
-        one.set("name", check.name);
-        one.set("description", check.description);
-        one.set("fromStrictness", check.fromStrictness);
-        list.push(one);
-    }
-    Json out = Json::object();
-    out.set("format", kJsonFormat);
-    out.set("command", "validate --list");
-    out.set("checks", list);
-    return out;
-}
-
 }  // namespace
 
 int validateMain(const Options& o) {
@@ -95,24 +74,24 @@ int validateMain(const Options& o) {
     if (o.probeInputs) runInputsProcess(paths, o.result);
     if (!o.runCheck.empty()) runCheckProcess(child);
     if (o.list) {
-        print(o.json ? listingJson().dump() + "\n" : listing());
+        print(o.json ? checkListJson().dump() + "\n" : checkList());
         return 0;
     }
     const double quietSeconds = o.timeLimit;
     const ScratchFolder scratch;
-    Run run{thisMachine(),
-            thisProgram(),
-            libraryFile(paths.library),
-            libraryFile(paths.valueText),
-            child.strictness,
-            o.include,
-            o.exclude,
-            scratchFolder(),
-            child.seed,
-            child.repeat,
-            {},
-            {},
-            0};
+    Run run{.machine = thisMachine(),
+            .refhost = thisProgram(),
+            .library = libraryFile(paths.library),
+            .valueText = libraryFile(paths.valueText),
+            .strictness = child.strictness,
+            .include = o.include,
+            .exclude = o.exclude,
+            .scratch = scratchFolder(),
+            .seed = child.seed,
+            .repeat = child.repeat,
+            .leftOut = {},
+            .results = {},
+            .seconds = 0};
     if (!run.library.digest) throw SetupError("cannot read the library " + paths.library);
     if (!run.valueText.digest) {
         throw SetupError("cannot read the value-text library " + paths.valueText +
@@ -120,13 +99,14 @@ int validateMain(const Options& o) {
     }
     const std::vector<const Check*> chosen = selected(o);
     if (chosen.empty()) throw UsageError("no check is chosen (refhost validate --list names them)");
-    RunLogFile log(o.log);
+    ReportFile log(o.log, "the log");
+    ReportFile junit(o.junit, "the JUnit report");
     requireUsableInputs(paths, quietSeconds);
     if (!o.inProcess.empty()) {
         ChildArguments one = child;
         one.check = o.inProcess;
         const Outcome outcome = runCheckInProcess(one);
-        print(checkText(outcome));
+        print(outcome.status == Status::Skipped ? skippedText({outcome}) : checkText(outcome));
         return exitCode({outcome});
     }
     const auto began = std::chrono::steady_clock::now();
@@ -135,13 +115,18 @@ int validateMain(const Options& o) {
     inputs.repeat = child.repeat;
     run.leftOut = leftOutAt(child.strictness, chosen.size());
     if (!o.json) print(runHeader(run));
+    // The checks that passed or failed show as they come; the skipped ones, those skipped
+    // alike together, after them.
     run.results = runChecks(chosen, paths, inputs, quietSeconds, kJobs, [&](const Outcome& result) {
-        if (!o.json && (!o.onlyFailed || result.status == Status::Failed)) print(checkText(result));
+        const bool shown = result.status == Status::Failed || (!o.onlyFailed && result.status == Status::Passed);
+        if (!o.json && shown) print(checkText(result));
     });
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (!o.json && !o.onlyFailed) print(skippedText(run.results));
     const std::string whole = o.json ? runJson(run).dump() : runText(run, false);
-    print(o.json ? whole : "\n" + summaryLine(run) + "\n" + validUtf8(summaryNotes(run)));
+    print(o.json ? whole : "\n" + summaryLine(run) + "\n" + summaryNotes(run));
     log.write(whole);
+    junit.write(runJunit(run));
     return exitCode(run.results);
 }
 

@@ -78,11 +78,17 @@ Outcome bitmapsGivenBack(CheckRun& run) {
     const int cycles = run.inputs().bitmapCycles;
     if (cycles <= 1 || verdict.failed()) return verdict.outcome();
     const std::optional<std::uint32_t> before = gdiObjects(host.plugin());
-    if (!before) return verdict.outcome("the system gives no count of GDI objects: the rounds are not run");
+    if (!before) {
+        verdict.notChecked("the rounds of every bitmap taken and given back: the system gives no count of GDI objects");
+        return verdict.outcome();
+    }
     run.step("every bitmap taken and given back " + std::to_string(cycles) + " times");
     for (int c = 0; c < cycles; ++c) giveEachBack(run, host, all, nullptr);
     const std::optional<std::uint32_t> after = gdiObjects(host.plugin());
-    if (!after) return verdict.outcome("the system gave no count of GDI objects after the rounds");
+    if (!after) {
+        verdict.notChecked("the GDI objects after the rounds: the system gave no count of them");
+        return verdict.outcome();
+    }
     verdict.expect(*after <= *before,
                    "the process's GDI objects after " + std::to_string(cycles) + " rounds of every bitmap",
                    "no more than the " + std::to_string(*before) + " after the first", std::to_string(*after));

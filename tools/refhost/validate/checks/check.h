@@ -78,6 +78,8 @@ public:
     // Cases that held, without anything to compare.
     void count(std::size_t cases = 1) { cases_ += cases; }
     [[nodiscard]] bool failed() const { return failedCases_ > 0; }
+    // A part of the check that did not run, and why: the run's summary lists it.
+    void notChecked(std::string part) { notChecked_.push_back(std::move(part)); }
     [[nodiscard]] Outcome outcome(std::string note = {}) const;
 
 private:
@@ -86,6 +88,7 @@ private:
     std::string what_;
     std::string expected_;
     std::string got_;
+    std::vector<std::string> notChecked_;
 };
 
 struct Check {

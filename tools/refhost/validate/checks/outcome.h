@@ -39,8 +39,9 @@ struct Outcome {
     std::string detail;    // failed: the case that broke the rule; skipped: why; passed: a note, if any
     std::string expected;  // failed only
     std::string got;
-    std::size_t cases = 0;        // the inputs tried
-    std::size_t failedCases = 0;  // of them, those that broke the rule
+    std::size_t cases = 0;                // the inputs tried
+    std::size_t failedCases = 0;          // of them, those that broke the rule
+    std::vector<std::string> notChecked;  // the parts of the check that did not run, each with why
     // Set by the runner: the last step the check's process named, what stopped that process
     // when it ended before the outcome came (the cases are then not known), its time.
     std::string step;

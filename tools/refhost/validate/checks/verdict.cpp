@@ -18,6 +18,7 @@ Outcome Verdict::outcome(std::string note) const {
     Outcome out;
     out.cases = cases_;
     out.failedCases = failedCases_;
+    out.notChecked = notChecked_;
     if (failedCases_ == 0) {
         out.detail = std::move(note);
         return out;

@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "refhost/validate/report/run_log.h"
+#include "refhost/validate/report/run.h"
 
 namespace refhost::validate {
 

@@ -8,9 +8,6 @@
 namespace refhost::validate {
 namespace {
 
-// How long a wait for any process to end lasts before the time limits are looked at again.
-constexpr int kAwait = 20;
-
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -44,7 +41,7 @@ Exit runProcess(const std::string& program, const std::vector<std::string>& args
     std::vector<Child*> running{&child};
     for (;;) {
         if (const std::optional<Exit> exit = child.ended()) return *exit;
-        awaitAny(running, kAwait);
+        awaitAny(running);
     }
 }
 

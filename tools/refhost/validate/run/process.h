@@ -89,8 +89,9 @@ private:
     std::optional<Exit> exit_;
 };
 
-// Waits until one of `running` may have ended, or about `milliseconds` have passed.
-void awaitAny(const std::vector<Child*>& running, int milliseconds);
+// Waits until one of `running` may have ended, or at most 20 ms, after which their time
+// limits are looked at again.
+void awaitAny(const std::vector<Child*>& running);
 
 // Runs one Child to its end.
 Exit runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& output,

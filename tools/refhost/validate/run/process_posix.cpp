@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -78,10 +77,8 @@ std::optional<Exit> Child::ended() {
     return exit_;
 }
 
-// A short sleep: the children's ends are looked for again after it.
-void awaitAny(const std::vector<Child*>&, int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, 5)));
-}
+// Nothing here wakes when a child ends, so a short sleep, after which waitpid is asked again.
+void awaitAny(const std::vector<Child*>&) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
 
 std::uint64_t fileSize(const std::string& path) {
     struct stat data {};

@@ -170,15 +170,14 @@ std::optional<Exit> Child::ended() {
 }
 
 // Woken by the first of them that ends.
-void awaitAny(const std::vector<Child*>& running, int milliseconds) {
+void awaitAny(const std::vector<Child*>& running) {
     std::vector<HANDLE> processes;
     for (const Child* child : running) {
         if (child->handle() != 0 && processes.size() < MAXIMUM_WAIT_OBJECTS)
             processes.push_back(reinterpret_cast<HANDLE>(child->handle()));
     }
     if (processes.empty()) return;
-    WaitForMultipleObjects(static_cast<DWORD>(processes.size()), processes.data(), FALSE,
-                           static_cast<DWORD>(milliseconds));
+    WaitForMultipleObjects(static_cast<DWORD>(processes.size()), processes.data(), FALSE, 20);
 }
 
 std::uint64_t fileSize(const std::string& path) {

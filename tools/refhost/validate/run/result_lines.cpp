@@ -46,6 +46,7 @@ void writeOutcome(const LineFile& file, const Outcome& outcome) {
     file.line("detail " + escaped(outcome.detail));
     file.line("expected " + escaped(outcome.expected));
     file.line("got " + escaped(outcome.got));
+    for (const std::string& part : outcome.notChecked) file.line("unchecked " + escaped(part));
     file.line("end");
 }
 
@@ -75,6 +76,8 @@ Outcome readOutcome(const std::string& text) {
             outcome.expected = value;
         } else if (key == "got") {
             outcome.got = value;
+        } else if (key == "unchecked") {
+            outcome.notChecked.push_back(value);
         } else if (key == "end") {
             ended = true;
         }

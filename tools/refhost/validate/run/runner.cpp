@@ -158,9 +158,6 @@ std::vector<std::size_t> startingOrder(const std::vector<const Check*>& chosen) 
     return order;
 }
 
-// How long the loop waits for a process to end before it looks at the time limits again.
-constexpr int kAwait = 20;
-
 }  // namespace
 
 std::vector<Outcome> runChecks(const std::vector<const Check*>& chosen, const LibraryFiles& paths, const Inputs& inputs,
@@ -193,7 +190,7 @@ std::vector<Outcome> runChecks(const std::vector<const Check*>& chosen, const Li
         for (; handed < chosen.size() && results[handed]; ++handed) done(*results[handed]);
         std::vector<Child*> children;
         for (const std::unique_ptr<Running>& one : running) children.push_back(&one->child());
-        if (!children.empty()) awaitAny(children, kAwait);
+        if (!children.empty()) awaitAny(children);
     }
     std::vector<Outcome> inOrder;
     for (std::optional<Outcome>& result : results) inOrder.push_back(std::move(*result));

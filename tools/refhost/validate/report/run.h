@@ -1,15 +1,14 @@
-// The whole run as a user attaches it to a report: the machine, the libraries' paths,
-// sizes and hashes, and every check's result; as text and in the reference host's JSON.
+// A whole validation run as every report shows it: the machine, the libraries' paths,
+// sizes and hashes, the selection, and every check's outcome; what the run did not check,
+// the causes that stopped checks' processes, and the exit code.
 #pragma once
 
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "refhost/output/json.h"
+#include "refhost/validate/checks/check.h"
 #include "refhost/validate/report/sha256.h"
-#include "refhost/validate/run/runner.h"
 
 namespace refhost::validate {
 
@@ -40,6 +39,11 @@ struct Run {
     double seconds = 0;
 };
 
+Machine thisMachine();
+// The version of the reference host that ran the checks.
+const char* refhostVersion();
+LibraryFile libraryFile(const std::string& path);
+
 // One thing that ended several checks' processes: the same call with the same fault.
 struct Cause {
     std::string call;
@@ -48,37 +52,25 @@ struct Cause {
 };
 std::vector<Cause> causes(const Run& run);
 
+// Checks skipped for the same reason, in the order the first of them ran.
+struct SkippedAlike {
+    std::string why;
+    std::vector<const Check*> checks;
+};
+std::vector<SkippedAlike> skippedAlike(const std::vector<Outcome>& results);
+// The names of `checks`, those of one group after each other folded under it:
+// "frame.registers-kept, kovask.{identity, catalogue}".
+std::string foldedNames(const std::vector<const Check*>& checks);
+
+// Everything the run did not check, one sentence each: what the strictness and the
+// selection left out, the parts a check could not run, and the checks skipped.
+std::vector<std::string> notChecked(const Run& run);
+
+std::size_t counted(const std::vector<Outcome>& results, Status status);
 // Whether any check ran to a verdict (passed or failed); a run where none did proves nothing.
 bool anyVerdict(const std::vector<Outcome>& results);
 // 0 when every check that ran passed, kExitChecksFailed when one failed, kExitNothingChecked
 // when none ran to a verdict.
 int exitCode(const std::vector<Outcome>& results);
-
-Machine thisMachine();
-LibraryFile libraryFile(const std::string& path);
-
-// The log a user attaches to a report: opened before the run, so that a path that cannot
-// be written is found first; OutputError with the system's reason when it cannot.
-class RunLogFile {
-public:
-    explicit RunLogFile(const std::string& path);
-    void write(const std::string& whole);
-
-private:
-    [[noreturn]] void fail() const;
-    std::string path_;
-    std::ofstream file_;
-};
-
-// The machine and the libraries; one check's lines.
-std::string runHeader(const Run& run);
-std::string checkText(const Outcome& outcome);
-// The run as text; `onlyFailed` leaves out the checks that passed or were skipped.
-std::string runText(const Run& run, bool onlyFailed);
-Json runJson(const Run& run);
-// "27 of 28 checks ran: 26 passed, 1 failed; 1 skipped; in 3.40 s"
-std::string summaryLine(const Run& run);
-// The summary's further lines: each cause and the checks it stopped, what was left out.
-std::string summaryNotes(const Run& run);
 
 }  // namespace refhost::validate
