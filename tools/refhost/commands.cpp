@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "refhost/compare/compare.h"
 #include "refhost/validate/validate.h"
 
 namespace refhost {
@@ -37,6 +38,17 @@ constexpr char kValidateDetails[] =
     "itself Kovask, Kovask's own answers. Each check runs in a process of its own. Both libraries are tried "
     "before any check: a file that is no 32-bit DLL, cannot be loaded or lacks its functions stops the run with "
     "one line.";
+
+constexpr char kSnapshotDetails[] =
+    "Asks the library, each group of questions in a process of its own, for its identity, its small answers, the "
+    "catalogue and listing in every language and in codes it has not, every bitmap (its size and a hash of its "
+    "pixels), and for every kind in every language its record, points, schema, value checks, expansion and "
+    "control, the errors of bad inputs and the reports; a crash or a hang becomes the answer of the question "
+    "asked. The same library gives the same file on every machine.";
+
+constexpr char kCompareDetails[] =
+    "Asks both (a library through a snapshot of its own, taken now) and reports every answer that differs, "
+    "grouped by kind and call, a change said once for every language and case it holds in.";
 
 constexpr Command kCommands[] = {
     {.name = "demo",
@@ -129,6 +141,23 @@ constexpr Command kCommands[] = {
      .needs = Needs::nothing,
      .takes = kValidate,
      .alone = validate::validateMain},
+    {.name = "snapshot",
+     .summary = "everything a host can observe of a library, asked the same way every time, into one JSON file",
+     .details = kSnapshotDetails,
+     .example = "refhost snapshot --dll Kovask.dll --out kovask-16.0.0.json",
+     .needs = Needs::nothing,
+     .takes = {Option::dll, Option::valueText, Option::out, Option::timeLimit, Option::ask, Option::result},
+     .requiredOptions = {Option::out},
+     .alone = compare::snapshotMain},
+    {.name = "compare",
+     .arguments = "OLD NEW",
+     .summary = "what changed between two builds of a library, answer by answer (each a library or a snapshot)",
+     .details = kCompareDetails,
+     .example = "refhost compare kovask-16.0.0.json Kovask.dll",
+     .required = 2,
+     .needs = Needs::nothing,
+     .takes = {Option::valueText, Option::json, Option::timeLimit},
+     .alone = compare::compareMain},
 };
 
 // --valuetext is taken where the session reads values, and not where it reads none.

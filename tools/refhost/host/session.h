@@ -4,6 +4,7 @@
 // plug-in wrote read back from the host's own records.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -95,6 +96,7 @@ struct Expansion {
     std::uint16_t slotAfter = 0;
     std::uint8_t result = 0;
     std::vector<Element> elements;
+    bool pastLastWritten = false;  // a byte of the slot after the last element is not the host's
     std::optional<std::uint32_t> raised;
     std::vector<std::string> reports;
 };
@@ -171,12 +173,16 @@ public:
     Placed place(std::uint16_t kind, std::uint16_t language);
     Schema schema(std::uint16_t kind, std::uint16_t language);
     Checked check(std::uint16_t kind, const std::string& values, std::uint16_t language);
+    // Into an element array of `entries` (0: room for the largest component from `slot` on),
+    // whose end a guard page follows.
     Expansion expand(std::uint16_t kind, const std::vector<std::string>& paramTexts, std::uint16_t counter,
-                     std::uint16_t slot, std::uint16_t language);
+                     std::uint16_t slot, std::uint16_t language, std::uint32_t entries = 0);
     // TypeCompoVisual on a record of `kind` whose first ParamTexts entry is `position`;
     // the label is in the language the plug-in last stored.
     Control control(std::uint16_t kind, const std::string& position);
     ValueReading readValue(const std::string& text);
+    // Whether another thread's call of a locking export returns within `limit`.
+    bool lockFreeWithin(std::chrono::milliseconds limit) { return host_->lockFreeWithin(limit); }
 
     // The schema's defaults, the values a newly placed component holds.
     std::vector<std::string> defaults(std::uint16_t kind);

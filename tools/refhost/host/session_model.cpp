@@ -39,7 +39,7 @@ Element readElement(const std::byte* e, std::uint16_t slot) {
 }  // namespace
 
 Expansion Session::expand(std::uint16_t kind, const std::vector<std::string>& paramTexts, std::uint16_t counter,
-                          std::uint16_t slot, std::uint16_t language) {
+                          std::uint16_t slot, std::uint16_t language, std::uint32_t entries) {
     const hostsim::HostArray components(hostsim::record::kSize, 1);
     std::byte* record = components.entry(0);
     write<std::uint16_t>(record, hostsim::record::kKind, kind);
@@ -53,7 +53,7 @@ Expansion Session::expand(std::uint16_t kind, const std::vector<std::string>& pa
     }
     // Room for the largest component from the host's slot on; the bytes the plug-in does
     // not write keep the host's pattern.
-    const std::uint32_t slots = static_cast<std::uint32_t>(slot) + 16;
+    const std::uint32_t slots = entries != 0 ? entries : static_cast<std::uint32_t>(slot) + 16;
     const hostsim::HostArray elements(hostsim::element::kSize, slots);
     std::memset(elements.first(), 0xCD, hostsim::element::kSize * slots);
     std::uint16_t hostCounter = counter;
@@ -67,7 +67,12 @@ Expansion Session::expand(std::uint16_t kind, const std::vector<std::string>& pa
     out.slotAfter = hostSlot;
     for (std::uint32_t s = slot; s < slots; ++s) {
         const std::byte* e = elements.entry(s);
-        if (read<std::uint32_t>(e, hostsim::element::kTag) != hostsim::element::kRecordTag) break;
+        if (read<std::uint32_t>(e, hostsim::element::kTag) != hostsim::element::kRecordTag) {
+            for (std::size_t b = 0; b < hostsim::element::kSize; ++b) {
+                out.pastLastWritten = out.pastLastWritten || e[b] != std::byte{0xCD};
+            }
+            break;
+        }
         out.elements.push_back(readElement(e, static_cast<std::uint16_t>(s)));
     }
     out.reports = takeReports();

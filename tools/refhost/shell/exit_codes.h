@@ -35,6 +35,7 @@ inline constexpr int kExitSetup = 3;
 inline constexpr int kExitFault = 4;
 inline constexpr int kExitChecksFailed = 5;
 inline constexpr int kExitNothingChecked = 6;
+inline constexpr int kExitDiffers = 7;
 
 inline constexpr ExitCode kExitCodes[] = {
     {.code = 0, .meaning = "done"},
@@ -50,6 +51,9 @@ inline constexpr ExitCode kExitCodes[] = {
     {.code = kExitNothingChecked,
      .meaning = "no check ran to a verdict, each was skipped (the run says why); no pass",
      .command = "validate"},
+    {.code = kExitDiffers,
+     .meaning = "an answer of the two libraries differs (the report says which, grouped by what a user sees)",
+     .command = "compare"},
 };
 
 }  // namespace refhost

@@ -17,8 +17,8 @@ std::string languageList() {
 
 using O = Options;
 
-// In the order usage lines and help show them; the last three, the options of the checks' own
-// processes, are hidden.
+// In the order usage lines and help show them; the last four, the options of the checks' and the
+// snapshot's own processes, are hidden.
 constexpr OptionRow kOptions[] = {
     {.option = Option::help,
      .name = "--help",
@@ -32,7 +32,8 @@ constexpr OptionRow kOptions[] = {
     {.option = Option::dll,
      .name = "--dll",
      .value = "PATH",
-     .help = "the plug-in to load, or the library validate checks (default: Kovask.dll beside refhost)",
+     .help =
+         "the plug-in to load, or the library validate checks or snapshot asks (default: Kovask.dll beside refhost)",
      .field = &O::dll},
     {.option = Option::valueText,
      .name = "--valuetext",
@@ -69,8 +70,8 @@ constexpr OptionRow kOptions[] = {
      .high = 65535},
     {.option = Option::out,
      .name = "--out",
-     .value = "DIR",
-     .help = "the folder the files go to, made if it is missing",
+     .value = "PATH",
+     .help = "where the output goes: the folder of the files, made if it is missing; for snapshot the file",
      .field = &O::out},
     {.option = Option::strictness,
      .name = "--strictness",
@@ -110,7 +111,7 @@ constexpr OptionRow kOptions[] = {
     {.option = Option::timeLimit,
      .name = "--time-limit",
      .value = "S",
-     .help = "the seconds without a new step after which a check counts as hung",
+     .help = "the seconds without a new step after which a check (or a snapshot's process) counts as hung",
      .field = &O::timeLimit,
      .low = 1,
      .high = 600},
@@ -150,6 +151,12 @@ constexpr OptionRow kOptions[] = {
      .name = "--probe-inputs",
      .help = "this process tries both libraries",
      .field = &O::probeInputs,
+     .hidden = true},
+    {.option = Option::ask,
+     .name = "--ask",
+     .value = "GROUP:FIRST",
+     .help = "the group of questions this process asks, from the one numbered FIRST",
+     .field = &O::ask,
      .hidden = true},
 };
 

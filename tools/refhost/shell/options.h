@@ -42,6 +42,7 @@ enum class Option : std::uint8_t {
     runCheck,
     result,
     probeInputs,
+    ask,
 };
 
 // The options a command takes.
@@ -90,6 +91,7 @@ struct Options {
     std::string runCheck;
     std::string result;
     bool probeInputs = false;
+    std::string ask;  // snapshot's child: the group it asks, and the first question
 };
 
 // A row of the option table.
