@@ -13,6 +13,7 @@
 
 #include "bench/floors.h"
 #include "bench/lookups.h"
+#include "hostsim/expected_kinds.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/host_records.h"
 #include "hostsim/host_window.h"
@@ -59,10 +60,12 @@ constexpr double kExpansionTarget = 1.1;
 constexpr std::uint16_t kLanguage = 9;
 constexpr std::size_t kTextCapacity = 1000;
 constexpr std::uint32_t kCircuitElements = 65534;
-constexpr std::size_t kKinds = 8;
+const auto kKinds = static_cast<std::uint16_t>(hostsim::kindCount());
+// The palette's icons: the page's, then one a kind.
+const std::int32_t kIcons = kKinds + 1;
 
-// The parameter texts a host stores after the checks, per kind.
-constexpr std::array<std::u16string_view, kKinds> kParamTexts = {
+// The parameter texts a host stores after the checks, by kind.
+const std::vector<std::u16string_view> kParamTexts = {
     u"1;2.5;230;10m;", u"0;2.5;230;10m;", u"1;0;48;2;",  u"true;false;true;false;false;true;false;true;12;1;",
     u"3;24;500m;",     u"2;24;500m;",     u"4;24;500m;", u"3;24;500m;",
 };
@@ -76,10 +79,11 @@ const std::vector<Piece> kCataloguePieces = {{0, {}},  {1, {}},  {2, {}},  {3, {
 std::vector<Piece> schemaPieces(std::uint32_t kind) {
     const std::vector<Piece> limits = {{41, {}}, {0, u"ft0;"}, {36, {}}, {80, {}}, {0, u"ft0;"}, {49, {}}};
     std::vector<Piece> pieces;
-    if (kind <= 2) {
+    const hostsim::ExpectedKind& row = hostsim::expectedKinds().at(kind);
+    if (row.family == hostsim::Family::Changeover) {
         pieces = {{79, {}}, {0, u"ft0;"}, {21, {}}, {43, {}}, {0, u"ft5;"}, {44, {}}};
-    } else if (kind == 3) {
-        for (std::uint16_t k = 0; k < 8; ++k)
+    } else if (row.family == hostsim::Family::Dil) {
+        for (std::uint16_t k = 0; k < row.contacts; ++k)
             pieces.insert(pieces.end(), {{std::uint16_t(5 + k), {}}, {0, u"btfalse;"}, {21, {}}});
     } else {
         pieces = {{79, {}}, {0, u"it1;"}, {21, {}}};
@@ -90,31 +94,48 @@ std::vector<Piece> schemaPieces(std::uint32_t kind) {
 
 using floors::KindShape;
 
-// What the expansion makes of each kind: two contacts a changeover pole, one a DIL contact,
-// one a rotary circuit's position.
-constexpr std::array<KindShape, kKinds> kShapes = {{{floors::Family::Changeover, 2},
-                                                    {floors::Family::Changeover, 3},
-                                                    {floors::Family::Changeover, 4},
-                                                    {floors::Family::Dil, 8},
-                                                    {floors::Family::Rotary, 1, 12},
-                                                    {floors::Family::Rotary, 2, 6},
-                                                    {floors::Family::Rotary, 3, 4},
-                                                    {floors::Family::Rotary, 4, 3}}};
+// What the expansion makes of each kind, by kind: two contacts a changeover pole, one a
+// DIL contact, one a rotary circuit's position.
+std::vector<KindShape> allShapes() {
+    std::vector<KindShape> shapes;
+    for (const hostsim::ExpectedKind& k : hostsim::expectedKinds()) {
+        switch (k.family) {
+            case hostsim::Family::Changeover:
+                shapes.push_back({floors::Family::Changeover, k.poles});
+                break;
+            case hostsim::Family::Dil:
+                shapes.push_back({floors::Family::Dil, k.contacts});
+                break;
+            case hostsim::Family::Rotary:
+                shapes.push_back({floors::Family::Rotary, k.circuits, k.positions});
+                break;
+        }
+    }
+    return shapes;
+}
+const std::vector<KindShape> kShapes = allShapes();
+
+// The most elements one component of any kind expands into.
+std::uint32_t mostElements() {
+    std::size_t most = 0;
+    for (const hostsim::ExpectedKind& k : hostsim::expectedKinds()) most = std::max(most, k.elements());
+    return static_cast<std::uint32_t>(most);
+}
 
 // The rules of the kinds whose checks are measured.
 floors::ValueRules rulesOf(std::uint32_t kind) {
     using enum floors::Rule;
-    if (kind <= 2) return {.rules = {ZeroOrOne, Time, Electrical, Electrical}};
-    if (kind == 3) {
-        floors::ValueRules dil{.rules = std::vector<floors::Rule>(8, TrueOrFalse)};
+    const hostsim::ExpectedKind& row = hostsim::expectedKinds().at(kind);
+    if (row.family == hostsim::Family::Changeover) return {.rules = {ZeroOrOne, Time, Electrical, Electrical}};
+    if (row.family == hostsim::Family::Dil) {
+        floors::ValueRules dil{.rules = std::vector<floors::Rule>(row.contacts, TrueOrFalse)};
         dil.rules.insert(dil.rules.end(), {Electrical, Electrical});
         return dil;
     }
-    constexpr std::array<std::int32_t, 4> kPositions = {12, 6, 4, 3};
-    return {.rules = {Position, Electrical, Electrical}, .positions = kPositions[kind - 4]};
+    return {.rules = {Position, Electrical, Electrical}, .positions = row.positions};
 }
 
-// The kinds of a circuit of exactly `elements` elements: all eight in turn, then the
+// The kinds of a circuit of exactly `elements` elements: all of them in turn, then the
 // largest that still fit.
 std::vector<std::uint16_t> circuitKinds(std::uint32_t elements) {
     std::vector<std::uint16_t> kinds;
@@ -166,7 +187,7 @@ struct Workload::Host {
 
     // One component of each kind, at the index of its kind, and room for its elements.
     hostsim::HostArray components{hostsim::record::kSize, kKinds};
-    hostsim::HostArray elements{hostsim::element::kSize, 12};
+    hostsim::HostArray elements{hostsim::element::kSize, mostElements()};
 
     std::vector<std::uint16_t> circuit;
     std::unique_ptr<hostsim::HostArray> circuitComponents;
@@ -188,7 +209,7 @@ struct Workload::Host {
         attach();
         for (std::uint16_t k = 0; k < kKinds; ++k) {
             hostsim::write<std::uint16_t>(components.entry(k), hostsim::record::kKind, k);
-            hostsim::record::setParamTexts(components.entry(k), kParamTexts[k]);
+            hostsim::record::setParamTexts(components.entry(k), kParamTexts.at(k));
         }
         std::memcpy(record.bytes, components.entry(4), sizeof record.bytes);
     }
@@ -411,7 +432,9 @@ void addValueChecks(Host& h, CaseList& cases) {
 void addBitmaps(Host& h, CaseList& cases) {
     std::size_t next = 0;
     const auto freeBitmaps = [&h] { h.freeBitmaps(); };
-    Case& icons = cases.add("ImagCompo", [&h, next]() mutable { h.icon(static_cast<std::int32_t>(next++ % 9)); });
+    Case& icons = cases.add("ImagCompo", [&h, next]() mutable { h.icon(static_cast<std::int32_t>(next++ % kIcons)); });
+    // Counted over whole rounds of the icons, ten of them.
+    icons.countedRuns = 10 * static_cast<std::size_t>(kIcons);
     icons.prepare = [&h](std::size_t runs) { h.bitmaps.reserve(runs); };
     icons.cleanup = freeBitmaps;
     Case& symbols = cases.add("DonneCompo", [&h, next]() mutable {
@@ -422,8 +445,9 @@ void addBitmaps(Host& h, CaseList& cases) {
     Case& deletes =
         cases.add("SupImage", [&h, next]() mutable { h.SupImage(Slot(&h.bitmaps[next++ % h.bitmaps.size()])); });
     deletes.prepare = [&h](std::size_t runs) {
-        for (std::size_t i = 0; i < runs; ++i) h.icon(static_cast<std::int32_t>(i % 9));
+        for (std::size_t i = 0; i < runs; ++i) h.icon(static_cast<std::int32_t>(i % kIcons));
     };
+    deletes.countedRuns = 10 * static_cast<std::size_t>(kIcons);
     deletes.cleanup = [&h] { h.bitmaps.clear(); };
 }
 
@@ -440,7 +464,8 @@ void addRecordCalls(Host& h, CaseList& cases) {
 // listing's size, the line found and written.
 void addListing(Host& h, CaseList& cases) {
     const auto identity = std::make_shared<std::u16string>(h.identityLine());
-    for (const std::int32_t line : {0, 9, 10}) {
+    // The page's line, the identity line and the line past it.
+    for (const std::int32_t line : {0, kKinds + 1, kKinds + 2}) {
         const std::string name = "PrintCompo line " + std::to_string(line);
         cases.add(
             name, [&h, line] { keep(h.listingLine(line)); }, name + " floor", kTarget);
@@ -492,18 +517,18 @@ void addExpansions(Host& h, CaseList& cases) {
     perElement(cases.add(circuitName + " floor", [&h] { h.expandCircuitFloor(); }));
 }
 
-// The whole palette: identity, catalogue, nine icons and the full listing.
+// The whole palette: identity, catalogue, every icon and the full listing.
 void addPalette(Host& h, CaseList& cases) {
     Case& palette = cases.add("Palette", [&h] {
         h.identityCall();
         h.catalogue(h.text.data(), kTextCapacity);
-        for (std::int32_t entry = 0; entry < 9; ++entry) h.icon(entry);
+        for (std::int32_t entry = 0; entry < kIcons; ++entry) h.icon(entry);
         for (std::int32_t line = 0; h.listingLine(line); ++line) {
         }
     });
     palette.unit = "palette";
     palette.countedRuns = 9;
-    palette.prepare = [&h](std::size_t runs) { h.bitmaps.reserve(runs * 9); };
+    palette.prepare = [&h](std::size_t runs) { h.bitmaps.reserve(runs * kIcons); };
     palette.cleanup = [&h] { h.freeBitmaps(); };
 }
 

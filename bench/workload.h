@@ -20,8 +20,8 @@ struct Case {
     // What one run does: a call, or the elements of the whole circuit.
     std::string unit = "call";
     double unitsPerRun = 1;
-    // How many runs the instruction count takes: a multiple of the nine icons that
-    // ImagCompo goes round, fewer where one run is long.
+    // How many runs the instruction count takes (the cases that go round the icons take
+    // whole rounds of them), fewer where one run is long.
     std::size_t countedRuns = 90;
     // Untimed, before a batch of `runs` runs (e.g. bitmaps for SupImage to free).
     std::function<void(std::size_t runs)> prepare = [](std::size_t) {};

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "fuzz/harness.h"
+#include "hostsim/expected_kinds.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/host_records.h"
 #include "hostsim/plugin_heap.h"
@@ -98,8 +99,9 @@ Prepared prepare(const std::uint8_t* bytes, std::size_t size, std::uint32_t& nth
     a.language = anyLanguage(data);
     a.units = data.ConsumeIntegralInRange<std::int32_t>(1, 300);
     a.capacity = data.ConsumeIntegralInRange<std::int32_t>(1, a.units);
-    a.kind = data.ConsumeIntegralInRange<std::uint32_t>(0, 9);
-    a.line = data.ConsumeIntegralInRange<std::int32_t>(-1, 11);
+    // A kind or one of the two past them; a listing line from -1 to two past the identity line.
+    a.kind = data.ConsumeIntegralInRange<std::uint32_t>(0, hostsim::kindCount() + 1);
+    a.line = data.ConsumeIntegralInRange<std::int32_t>(-1, static_cast<std::int32_t>(hostsim::kindCount()) + 3);
     a.text = anyText(data, static_cast<std::size_t>(a.units) - 1);
     Prepared p;
     p.language = a.language;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "fuzz/harness.h"
+#include "hostsim/expected_kinds.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/report_texts.h"
 
@@ -68,10 +69,11 @@ std::u16string normalised(const std::u16string& value) {
 }
 
 // How many values each kind checks, and what value i becomes.
-std::size_t ruleCount(std::uint32_t kind) { return kind <= 2 ? 4 : kind == 3 ? 10 : 3; }
+std::size_t ruleCount(std::uint32_t kind) { return hostsim::expectedKinds().at(kind).values(); }
 
 std::u16string checked(std::uint32_t kind, std::size_t i, const std::u16string& value) {
-    if (kind <= 2) {
+    const hostsim::ExpectedKind& row = hostsim::expectedKinds().at(kind);
+    if (row.family == hostsim::Family::Changeover) {
         if (i == 0) return value == u"0" || value == u"1" ? value : u"0";
         if (i == 1) {
             const auto time = decimalOf(value);
@@ -79,14 +81,13 @@ std::u16string checked(std::uint32_t kind, std::size_t i, const std::u16string& 
         }
         return normalised(value);
     }
-    if (kind == 3) {
-        if (i < 8) return value == u"true" || value == u"false" ? value : u"false";
+    if (row.family == hostsim::Family::Dil) {
+        if (i < row.contacts) return value == u"true" || value == u"false" ? value : u"false";
         return normalised(value);
     }
     if (i == 0) {
-        static constexpr std::int32_t kPositions[4] = {12, 6, 4, 3};
         const auto position = plainInteger(value);
-        return position && *position >= 1 && *position <= kPositions[kind - 4] ? value : u"1";
+        return position && *position >= 1 && *position <= row.positions ? value : u"1";
     }
     return normalised(value);
 }
@@ -125,7 +126,7 @@ std::vector<std::u16string> givenValues(const std::vector<char16_t>& before, std
 std::u16string checkedList(std::uint32_t kind, const std::vector<std::u16string>& values) {
     std::u16string list;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        list += kind < 8 && i < ruleCount(kind) ? checked(kind, i, values[i]) : values[i];
+        list += kind < hostsim::kindCount() && i < ruleCount(kind) ? checked(kind, i, values[i]) : values[i];
         list += u';';
     }
     return list;
@@ -144,7 +145,7 @@ void expectChecked(std::optional<std::uint32_t> raised, const hostsim::TextBuffe
         expectLanguage(language);
         return;
     }
-    if (kind < 8 && values.size() < ruleCount(kind)) {
+    if (kind < hostsim::kindCount() && values.size() < ruleCount(kind)) {
         expect(raised == hostsim::kListIndexError, "a short list did not raise the list-index error");
         expect(untouched, "a short list was written back");
         return;

@@ -3,6 +3,7 @@
 // library does not have leaves the buffer as it was, whatever the capacity; a capacity
 // below 1 raises its error and writes nothing.
 #include "fuzz/harness.h"
+#include "hostsim/expected_kinds.h"
 
 using namespace fuzz;
 
@@ -16,10 +17,13 @@ struct SchemaRow {
 
 std::u16string schema(std::uint32_t kind, std::uint16_t language) {
     std::vector<SchemaRow> rows;
-    if (kind <= 2) {
+    const hostsim::ExpectedKind& row = hostsim::expectedKinds().at(kind);
+    if (row.family == hostsim::Family::Changeover) {
         rows = {{79, u"ft0;", 21}, {43, u"ft5;", 44}, {41, u"ft0;", 36}, {80, u"ft0;", 49}};
-    } else if (kind == 3) {
-        for (std::uint16_t k = 0; k < 8; ++k) rows.push_back({static_cast<std::uint16_t>(5 + k), u"btfalse;", 21});
+    } else if (row.family == hostsim::Family::Dil) {
+        for (std::uint16_t k = 0; k < row.contacts; ++k) {
+            rows.push_back({static_cast<std::uint16_t>(5 + k), u"btfalse;", 21});
+        }
         rows.push_back({41, u"ft0;", 36});
         rows.push_back({80, u"ft0;", 49});
     } else {
@@ -47,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     });
     note("error", raised);
     note("buffer", c.buffer.snapshot());
-    if (kind >= 8) {
+    if (kind >= hostsim::kindCount()) {
         expect(!raised, "a kind the library does not have raised an error");
         expect(unitsOf(c.buffer) == c.before, "the buffer was written for a kind the library does not have");
     } else if (c.capacity < 1) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hostsim/expected_kinds.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/languages.h"
 #include "hostsim/lock_probe.h"
@@ -216,10 +217,11 @@ std::u16string catalogue(std::uint16_t language) {
 }
 
 void storeLanguage(std::uint16_t language) {
-    // GetValCompo stores the language before it looks at the kind; kind 8 writes nothing.
+    // GetValCompo stores the language before it looks at the kind; a number past the last
+    // kind writes nothing.
     const hostsim::TextBuffer unused(1);
-    const auto raised = call([&] { api().GetValCompo(unused.address(), 0, 8, language); });
-    expect(!raised, "GetValCompo of kind 8 raised");
+    const auto raised = call([&] { api().GetValCompo(unused.address(), 0, hostsim::kindCount(), language); });
+    expect(!raised, "GetValCompo of no kind raised");
 }
 
 std::optional<std::int32_t> plainInteger(std::u16string_view text) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz/record.h"
+#include "hostsim/expected_kinds.h"
 #include "hostsim/faults.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/host_window.h"
@@ -91,11 +92,12 @@ private:
 
 // Text n in the language the text lookup settles on for `language`.
 std::u16string localText(std::uint16_t language, std::uint16_t n);
-// A kind as a host may pass it: mostly one of the eight or the two just past them,
+// A kind as a host may pass it: mostly one of the kinds or the two just past them,
 // sometimes any.
 template <class T>
 T anyKind(FuzzedDataProvider& data) {
-    return data.ConsumeBool() ? data.ConsumeIntegralInRange<T>(0, 9) : data.ConsumeIntegral<T>();
+    return data.ConsumeBool() ? data.ConsumeIntegralInRange<T>(0, static_cast<T>(hostsim::kindCount() + 1))
+                              : data.ConsumeIntegral<T>();
 }
 
 // A language code: mostly one of the thirteen, sometimes any.

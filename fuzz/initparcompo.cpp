@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "fuzz/harness.h"
+#include "hostsim/expected_kinds.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/host_records.h"
 #include "hostsim/report_texts.h"
@@ -107,9 +108,9 @@ std::uint64_t oneMinus(std::uint64_t x) {
 
 constexpr double kNoUntil = 1.0e37;
 
-// Kinds 0-2: kind + 2 changeover contacts, two elements each.
-void expandChangeover(Replay& r, int kind) {
-    for (int p = 0; p < kind + 2; ++p) {
+// A changeover switch: two elements a pole.
+void expandChangeover(Replay& r, const hostsim::ExpectedKind& kind) {
+    for (int p = 0; p < kind.poles; ++p) {
         if (p > 0) r.nextElement();
         const std::uint16_t a = r.counter();
         std::byte* e = r.element(11);
@@ -126,25 +127,26 @@ void expandChangeover(Replay& r, int kind) {
     }
 }
 
-// Kind 3: eight contacts.
-void expandDil(Replay& r) {
-    for (int k = 1; k <= 8; ++k) {
+// A DIL switch: an element a contact, the two limits after the states.
+void expandDil(Replay& r, const hostsim::ExpectedKind& kind) {
+    const int contacts = kind.contacts;
+    for (int k = 1; k <= contacts; ++k) {
         if (k > 1) r.nextElement();
         const std::uint16_t n = r.counter();
         std::byte* e = r.element(11);
         Replay::pin(e, 0, n, 1, static_cast<std::int16_t>(k - 1));
-        Replay::pin(e, 1, n, 0, static_cast<std::int16_t>(k + 7));
+        Replay::pin(e, 1, n, 0, static_cast<std::int16_t>(k - 1 + contacts));
         Replay::value(e, 0, r.entry(static_cast<std::uint32_t>(k)));
         Replay::value(e, 1, bitsOf(kNoUntil));
-        Replay::value(e, 2, r.entry(9));
-        Replay::value(e, 3, r.entry(10));
+        Replay::value(e, 2, r.entry(static_cast<std::uint32_t>(contacts + 1)));
+        Replay::value(e, 3, r.entry(static_cast<std::uint32_t>(contacts + 2)));
     }
 }
 
-// Kinds 4-7: kind - 3 circuits of 12 / circuits positions, one element each.
-void expandRotary(Replay& r, int kind) {
-    const int circuits = kind - 3;
-    const int positions = 12 / circuits;
+// A rotary switch: an element a position of each circuit.
+void expandRotary(Replay& r, const hostsim::ExpectedKind& kind) {
+    const int circuits = kind.circuits;
+    const int positions = kind.positions;
     for (int c = 0; c < circuits; ++c) {
         for (int p = 1; p <= positions; ++p) {
             if (c > 0 || p > 1) r.nextElement();
@@ -165,13 +167,17 @@ void expandRotary(Replay& r, int kind) {
     }
 }
 
-void expandKind(Replay& r, int kind) {
-    if (kind <= 2) {
-        expandChangeover(r, kind);
-    } else if (kind == 3) {
-        expandDil(r);
-    } else {
-        expandRotary(r, kind);
+void expandKind(Replay& r, const hostsim::ExpectedKind& kind) {
+    switch (kind.family) {
+        case hostsim::Family::Changeover:
+            expandChangeover(r, kind);
+            break;
+        case hostsim::Family::Dil:
+            expandDil(r, kind);
+            break;
+        case hostsim::Family::Rotary:
+            expandRotary(r, kind);
+            break;
     }
 }
 
@@ -195,7 +201,8 @@ std::uint64_t anyEntry(FuzzedDataProvider& data, bool isKind) {
         case 2:
             return bitsOf(data.ConsumeIntegralInRange<int>(-1, 13) * 0.5);
         default:
-            return bitsOf(static_cast<double>(data.ConsumeIntegralInRange<int>(isKind ? 0 : -2, isKind ? 9 : 20)));
+            return bitsOf(static_cast<double>(data.ConsumeIntegralInRange<int>(
+                isKind ? 0 : -2, isKind ? static_cast<int>(hostsim::kindCount()) + 1 : 20)));
     }
 }
 
@@ -316,8 +323,8 @@ void replayExpansion(const Input& in, Wanted& wanted, std::vector<std::byte>& ex
     try {
         replay.start();
         const double kind = std::bit_cast<double>(replay.entry(0));
-        for (int k = 0; k < 8; ++k) {
-            if (!isNaN(replay.entry(0)) && kind == k) expandKind(replay, k);
+        for (const hostsim::ExpectedKind& k : hostsim::expectedKinds()) {
+            if (!isNaN(replay.entry(0)) && kind == k.kind) expandKind(replay, k);
         }
         wanted.slot = replay.slot();
         wanted.result = 1;

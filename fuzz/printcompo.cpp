@@ -1,14 +1,16 @@
-// PrintCompo with any line, capacity and language. Lines 0-8 are the catalogue's entries
-// without their letter and ";" (line 0 behind "Components Kovask: " and before ":"),
-// line 9 the identity line, each cut at capacity - 1 units with a NUL and followed by
-// the two numbers and the end flag; a later line sets only the end flag; a negative line
-// raises the list-index error and a capacity below 1 its error, with nothing written.
+// PrintCompo with any line, capacity and language. Lines 0 to the number of kinds are the
+// catalogue's entries without their letter and ";" (line 0 behind "Components Kovask: "
+// and before ":"), the next one the identity line, each cut at capacity - 1 units with a
+// NUL and followed by the two numbers and the end flag; a later line sets only the end
+// flag; a negative line raises the list-index error and a capacity below 1 its error, with
+// nothing written.
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <tuple>
 
 #include "fuzz/harness.h"
+#include "hostsim/expected_kinds.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/text_conversion.h"
 
@@ -20,6 +22,8 @@ using Extended = std::array<std::byte, 10>;
 const Extended kMinusOne = {std::byte{0}, std::byte{0}, std::byte{0},    std::byte{0},    std::byte{0},
                             std::byte{0}, std::byte{0}, std::byte{0x80}, std::byte{0xFF}, std::byte{0xBF}};
 const Extended kZero = {};
+// The identity line: the page's line, a line a kind, then it.
+const auto kIdentityLine = static_cast<std::int32_t>(hostsim::kindCount() + 1);
 
 // The identity strings as Identity hands them out, joined in the listing's order.
 std::u16string identityLine() {
@@ -99,8 +103,8 @@ void expectLine(const Outcome& o, const hostsim::TextBuffer& buffer, const Numbe
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
-    const std::int32_t line =
-        data.ConsumeBool() ? data.ConsumeIntegralInRange<std::int32_t>(-2, 11) : data.ConsumeIntegral<std::int32_t>();
+    const std::int32_t line = data.ConsumeBool() ? data.ConsumeIntegralInRange<std::int32_t>(-2, kIdentityLine + 2)
+                                                 : data.ConsumeIntegral<std::int32_t>();
     const auto units = data.ConsumeIntegralInRange<std::int32_t>(1, 120);
     const std::int32_t capacity = anyCapacity(data, units);
     const std::uint16_t language = anyLanguage(data);

@@ -12,6 +12,7 @@
 
 #include "fuzz/harness.h"
 #include "hostsim/expected_geometry.h"
+#include "hostsim/expected_kinds.h"
 #include "hostsim/host_bitmaps.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/host_records.h"
@@ -71,8 +72,9 @@ void checkSymbol(std::byte* record, std::uint8_t withPoints, SlotNoise& slot) {
     expectBitmapThenFree(handle, layout ? std::optional<Size>({layout->width, layout->height}) : std::nullopt, before);
 }
 
-// ImagCompo: the 16 x 16 icon of catalogue entries 0-8, none for any other entry, and the
-// overflow error with nothing stored for the entry whose number + 1 does not fit.
+// ImagCompo: the 16 x 16 icon of catalogue entries 0 to the number of kinds (the page,
+// then a kind an entry), none for any other entry, and the overflow error with nothing
+// stored for the entry whose number + 1 does not fit.
 void checkPaletteIcon(std::int32_t entry, SlotNoise& slot) {
     const std::optional<int> before = hostsim::liveBitmaps();
     const hostsim::GuardedBlock handle(sizeof(std::uintptr_t));
@@ -89,7 +91,8 @@ void checkPaletteIcon(std::int32_t entry, SlotNoise& slot) {
         return;
     }
     expect(!raised, "ImagCompo raised an error");
-    expectBitmapThenFree(handle, entry >= 0 && entry <= 8 ? std::optional<Size>({16, 16}) : std::nullopt, before);
+    const bool icon = entry >= 0 && entry <= static_cast<std::int32_t>(hostsim::kindCount());
+    expectBitmapThenFree(handle, icon ? std::optional<Size>({16, 16}) : std::nullopt, before);
 }
 
 // What the input says, drawn in this order before the records' contents.
@@ -135,7 +138,9 @@ void checkRecordByAddress(const Input& in, const hostsim::HostArray& array, std:
                           SlotNoise& slot) {
     hostsim::GuardedBlock single(hostsim::record::kSize);
     single.fill(std::byte{0x3C});
-    hostsim::write<std::uint16_t>(single.data(), hostsim::record::kKind, in.index % 11);
+    // A kind, or one of the three past them.
+    hostsim::write<std::uint16_t>(single.data(), hostsim::record::kKind,
+                                  static_cast<std::uint16_t>(in.index % (hostsim::kindCount() + 3)));
     std::byte* record = in.entries > 0 ? array.entry(in.index % in.entries) : single.data();
     std::vector<std::byte> expectedSingle = single.snapshot();
     std::byte* expectedRecord =
@@ -204,8 +209,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     array.setCount(in.counted);
     if (in.arrayForm == 6) array.setVariable(nullptr);
     fillRecords(data, array, in.entries);
-    const std::int32_t entry =
-        data.ConsumeBool() ? data.ConsumeIntegralInRange<std::int32_t>(-2, 10) : data.ConsumeIntegral<std::int32_t>();
+    const std::int32_t entry = data.ConsumeBool() ? data.ConsumeIntegralInRange<std::int32_t>(
+                                                        -2, static_cast<std::int32_t>(hostsim::kindCount()) + 2)
+                                                  : data.ConsumeIntegral<std::int32_t>();
     if (in.operation == Operation::Palette) {
         checkPaletteIcon(entry, slot);
         return 0;

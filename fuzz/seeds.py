@@ -23,7 +23,20 @@ def host_languages():
     return [int(code) for code in codes.split(",")]
 
 
+def host_kind_count():
+    """The number of kinds, the rows of the host simulator's kinds."""
+    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "hostsim", "expected_kinds.cpp")
+    with open(table, encoding="utf-8") as f:
+        return len(re.findall(r"\{\.kind = \d+,", f.read()))
+
+
 LANGUAGES = host_languages()
+KINDS = host_kind_count()
+# The bounds the targets draw within: a kind or the two past them, a palette entry from -2
+# to two past the last, a listing line to two past the identity line.
+KIND_HIGH = KINDS + 1
+ENTRY_HIGH = KINDS + 2
+LINE_HIGH = KINDS + 3
 
 
 class Seed:
@@ -90,8 +103,8 @@ class Seed:
 
 def ctlvalcompo(kind, values, library=0, language=9, terminated=True, capacity=None, run=None, answer=0):
     s = Seed().int(library, 0, 9)
-    if 0 <= kind <= 9:
-        s.bool(True).int(kind, 0, 9)
+    if 0 <= kind <= KIND_HIGH:
+        s.bool(True).int(kind, 0, KIND_HIGH)
     else:
         s.bool(False).u32(kind)
     s.language(language).bool(terminated).int(1, 0, 3)
@@ -113,9 +126,9 @@ def ctlvalcompo(kind, values, library=0, language=9, terminated=True, capacity=N
 def text_target(units, capacity, language, text="", kind=None, line=None, fill=None):
     s = Seed()
     if line is not None:
-        s.bool(True).int(line, -2, 11) if -2 <= line <= 11 else s.bool(False).i32(line)
+        s.bool(True).int(line, -2, LINE_HIGH) if -2 <= line <= LINE_HIGH else s.bool(False).i32(line)
     if kind is not None:
-        s.bool(True).int(kind, 0, 9) if kind <= 9 else s.bool(False).u32(kind)
+        s.bool(True).int(kind, 0, KIND_HIGH) if kind <= KIND_HIGH else s.bool(False).u32(kind)
     top = 120 if line is not None else 300 if kind is not None else 400
     s.int(units, 1, top).capacity(capacity, units).language(language)
     if fill is not None:
@@ -125,7 +138,7 @@ def text_target(units, capacity, language, text="", kind=None, line=None, fill=N
 
 def typecompovisual(kind, position, language=9):
     s = Seed()
-    s.bool(True).int(kind, 0, 9) if kind <= 9 else s.bool(False).u16(kind)
+    s.bool(True).int(kind, 0, KIND_HIGH) if kind <= KIND_HIGH else s.bool(False).u16(kind)
     return s.language(language).u8(0x20).u8(0x6B).u32(7).units(position)
 
 
@@ -148,9 +161,9 @@ def records(operation, kinds, counted=None, index=0, form=0, language=9, with_po
     s.bool(True).int(index, 0, 5) if index <= 5 else s.bool(False).u16(index)
     s.language(language).language(12).u8(with_points).u32(3)
     for kind in kinds:
-        s.u8(0x33).bool(True).int(kind, 0, 9)
+        s.u8(0x33).bool(True).int(kind, 0, KIND_HIGH)
     if entry is not None:
-        s.bool(True).int(entry, -2, 10) if -2 <= entry <= 10 else s.bool(False).i32(entry)
+        s.bool(True).int(entry, -2, ENTRY_HIGH) if -2 <= entry <= ENTRY_HIGH else s.bool(False).i32(entry)
     return s
 
 
@@ -172,7 +185,7 @@ def initparcompo(kind, texts=(), given=None, elements=16, counted=None, slot=0, 
     for value in given or []:
         s.int(1, 0, 5).u64(struct.unpack("<Q", struct.pack("<d", value))[0])
     for _ in range(components):
-        s.bool(True).int(kind, 0, 9)
+        s.bool(True).int(kind, 0, KIND_HIGH)
         for t in range(20):
             s.int(1, 0, 3).int(TEXTS.index(texts[t] if t < len(texts) else ""), 0, len(TEXTS) - 1)
     return s
@@ -244,7 +257,7 @@ def identity(maxima):
 
 def allocation(nth, which, units=200, capacity=200, kind=4, line=2, text=""):
     s = Seed().int(nth, 1, 48).int(which, 0, 4).language(12).int(units, 1, 300).int(capacity, 1, units)
-    return s.int(kind, 0, 9).int(line, -1, 11).units(text)
+    return s.int(kind, 0, KIND_HIGH).int(line, -1, LINE_HIGH).units(text)
 
 
 def main():

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "fuzz/harness.h"
+#include "hostsim/expected_kinds.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/host_records.h"
 
@@ -27,7 +28,9 @@ struct Control {
 Control controlOf(std::uint16_t kind, const std::u16string& entry0, std::uint16_t language,
                   std::vector<std::byte>& expected) {
     Control control;
-    if (kind <= 2) {
+    if (kind >= hostsim::kindCount()) return control;
+    const hostsim::ExpectedKind& row = hostsim::expectedKinds()[kind];
+    if (row.family == hostsim::Family::Changeover) {
         hostsim::write<std::uint32_t>(expected.data(), 16, 0x00FFFFFF);
         if (const auto value = plainInteger(entry0)) {
             putDouble(expected, 8, static_cast<double>(*value));
@@ -35,10 +38,9 @@ Control controlOf(std::uint16_t kind, const std::u16string& entry0, std::uint16_
         } else {
             control.error = hostsim::kConversionError;
         }
-    } else if (kind >= 4 && kind <= 7) {
-        static constexpr double kPositions[4] = {12, 6, 4, 3};
+    } else if (row.family == hostsim::Family::Rotary) {
         putDouble(expected, 0, 1.0);
-        putDouble(expected, 8, kPositions[kind - 4]);
+        putDouble(expected, 8, row.positions);
         hostsim::write<std::uint32_t>(expected.data(), 16, 0x00FFFFFF);
         putDouble(expected, 24, 1.0);
         hostsim::write<std::uint16_t>(expected.data(), 32, 3);

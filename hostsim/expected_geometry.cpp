@@ -1,5 +1,6 @@
 #include "hostsim/expected_geometry.h"
 
+#include "hostsim/expected_kinds.h"
 #include "hostsim/host_records.h"
 
 namespace hostsim {
@@ -15,32 +16,41 @@ std::vector<Point> rotaryPoints(std::size_t circuits) {
     return points;
 }
 
-// The DIL switch: eight points down each edge, 8 pixels apart from y = 2.
-std::vector<Point> dilPoints() {
+// A DIL switch: a point per contact down each edge, 8 pixels apart from y = 2.
+std::vector<Point> dilPoints(std::size_t contacts) {
     std::vector<Point> points;
     for (const std::int16_t x : {0, 23}) {
-        for (std::int16_t i = 0; i < 8; ++i) points.emplace_back(x, static_cast<std::int16_t>(2 + 8 * i));
+        for (std::size_t i = 0; i < contacts; ++i) points.emplace_back(x, static_cast<std::int16_t>(2 + 8 * i));
     }
     return points;
 }
 
-// The changeover switches number the left column's top three, the right column's top
-// three, then the lower three of each.
+// The changeover switches: the double-pole one on a short symbol; the others stack their
+// poles, numbering the left column's top three, the right column's top three, then the
+// lower three of each, as far as their poles go.
+std::vector<Point> changeoverPoints(std::size_t poles) {
+    if (poles == 2) return {{0, 2}, {0, 8}, {0, 14}, {15, 2}, {15, 8}, {15, 14}};
+    const std::vector<Point> stacked = {{0, 2},  {0, 10}, {0, 18}, {15, 2},  {15, 10}, {15, 18},
+                                        {0, 26}, {0, 34}, {0, 42}, {15, 26}, {15, 34}, {15, 42}};
+    return {stacked.begin(), stacked.begin() + static_cast<std::ptrdiff_t>(3 * poles)};
+}
+
+Layout layoutOf(const ExpectedKind& k) {
+    switch (k.family) {
+        case Family::Changeover:
+            return {k.kind, 16, static_cast<std::int16_t>(k.poles == 2 ? 16 : 46), changeoverPoints(k.poles)};
+        case Family::Dil:
+            return {k.kind, 24, static_cast<std::int16_t>(8 * k.contacts - 2), dilPoints(k.contacts)};
+        case Family::Rotary:
+            return {k.kind, 32, 32, rotaryPoints(k.circuits)};
+    }
+    return {};
+}
+
 std::vector<Layout> allLayouts() {
-    const std::vector<Point> triple = {{0, 2},   {0, 10}, {0, 18}, {15, 2}, {15, 10},
-                                       {15, 18}, {0, 26}, {0, 34}, {0, 42}};
-    std::vector<Point> quadruple = triple;
-    quadruple.insert(quadruple.end(), {{15, 26}, {15, 34}, {15, 42}});
-    return {
-        {0, 16, 16, {{0, 2}, {0, 8}, {0, 14}, {15, 2}, {15, 8}, {15, 14}}},
-        {1, 16, 46, triple},
-        {2, 16, 46, quadruple},
-        {3, 24, 62, dilPoints()},
-        {4, 32, 32, rotaryPoints(1)},
-        {5, 32, 32, rotaryPoints(2)},
-        {6, 32, 32, rotaryPoints(3)},
-        {7, 32, 32, rotaryPoints(4)},
-    };
+    std::vector<Layout> layouts;
+    for (const ExpectedKind& k : expectedKinds()) layouts.push_back(layoutOf(k));
+    return layouts;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct Layout {
     std::vector<Point> points;
 };
 
-// The layouts of kinds 0 to 7, in kind order.
+// The layout of every kind of expected_kinds.h, in kind order.
 const std::vector<Layout>& expectedLayouts();
 
 // The layout of `kind`, or nothing for a kind the library does not have.

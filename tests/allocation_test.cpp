@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "hostsim/allocations.h"
+#include "hostsim/expected_kinds.h"
 #include "hostsim/fixture.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/host_records.h"
@@ -54,16 +55,20 @@ TEST_F(ExpansionAllocations, TheCountSeesTheBlockOfAListing) {
 }
 
 TEST_F(ExpansionAllocations, NoKindAllocatesBeyondItsVector) {
-    const std::u16string_view texts[8] = {
+    // A kind's values, by kind.
+    const std::vector<std::u16string_view> texts = {
         u"1;2.5;230;10m;", u"0;0;48;2;",  u"1;1e-3;1k;5;", u"true;false;true;false;false;true;false;true;12;1;",
         u"3;24;500m;",     u"6;24;500m;", u"1;0;0;",       u"3;1.5k;2u;",
     };
-    HostArray components(record::kSize, 8);
-    // As many entries as the DIL switch reads, the most of all kinds.
-    HostArray given(sizeof(double), 11);
-    for (std::uint16_t kind = 0; kind < 8; ++kind) {
+    HostArray components(record::kSize, kindCount());
+    // As many entries as the kind that reads the most reads: its number, then its values.
+    std::size_t most = 0;
+    for (const ExpectedKind& k : expectedKinds()) most = std::max(most, k.values() + 1);
+    HostArray given(sizeof(double), static_cast<std::uint32_t>(most));
+    for (const ExpectedKind& k : expectedKinds()) {
+        const std::uint16_t kind = k.kind;
         write<std::uint16_t>(components.entry(kind), record::kKind, kind);
-        record::setParamTexts(components.entry(kind), texts[kind]);
+        record::setParamTexts(components.entry(kind), texts.at(kind));
         // The first call of a kind is left out: anything done once for good is not the path.
         ASSERT_EQ(expand(components, kind, 0, 0), 1);
         {
@@ -73,7 +78,7 @@ TEST_F(ExpansionAllocations, NoKindAllocatesBeyondItsVector) {
             EXPECT_LE(count.largest(), kVectorBytes) << "kind " << kind;
         }
         write<double>(given.entry(0), 0, kind);
-        for (std::uint32_t i = 1; i < 11; ++i) write<double>(given.entry(i), 0, 1.0);
+        for (std::uint32_t i = 1; i < most; ++i) write<double>(given.entry(i), 0, 1.0);
         const AllocationCount count;
         // A vector of the host's own: nothing to build, so nothing at all is taken.
         ASSERT_EQ(expand(components, kind, given.pointer(), 1), 1);
@@ -89,7 +94,8 @@ TEST_F(CountedAllocations, TheTextExportsTakeNothingFromTheHeap) {
         for (const Slot capacity : {400, 14, 1}) {
             const AllocationCount count;
             api().GetCompo(text.address(), capacity, language, 0);
-            for (Slot kind = 0; kind <= 8; ++kind) api().GetValCompo(text.address(), capacity, kind, language);
+            for (Slot kind = 0; kind <= kindCount(); ++kind)
+                api().GetValCompo(text.address(), capacity, kind, language);
             EXPECT_EQ(count.count(), 0U) << "language " << language << ", capacity " << capacity;
         }
     }

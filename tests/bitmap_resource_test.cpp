@@ -12,6 +12,7 @@
 #include <string>
 
 #include "hostsim/expected_geometry.h"
+#include "hostsim/expected_kinds.h"
 #include "hostsim/fixture.h"
 #include "hostsim/host_bitmaps.h"
 #include "hostsim/host_memory.h"
@@ -118,7 +119,7 @@ TEST(BitmapResources, EverySymbolMarksTheConnectionPointsOfItsKind) {
         ASSERT_EQ(symbol->height, at.height) << name;
         EXPECT_EQ(symbol->at(0, 0), kMagenta) << name << ": top-left pixel";
         const std::uint32_t ground = symbol->ground();
-        if (layout.kind <= 3) {
+        if (expectedKinds().at(layout.kind).family != Family::Rotary) {
             EXPECT_EQ(ground, kMagenta) << name << ": ground";
         }
         for (const auto& [x, y] : at.points) {

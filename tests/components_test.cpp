@@ -12,6 +12,7 @@
 
 #include "hostsim/bed_thread.h"
 #include "hostsim/expected_geometry.h"
+#include "hostsim/expected_kinds.h"
 #include "hostsim/fixture.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/host_records.h"
@@ -113,7 +114,8 @@ TEST(Geometry, EveryKindGetsItsSymbolSizeAndPointsAndNothingElse) {
 }
 
 TEST(Geometry, AKindAboveSevenLeavesTheRecordByteForByte) {
-    for (const std::uint16_t kind : {8, 9, 0x00FF, 0x8000, 0xFFFF}) {
+    for (const std::uint32_t number : {kindCount(), kindCount() + 1, 0x00FFu, 0x8000u, 0xFFFFu}) {
+        const auto kind = static_cast<std::uint16_t>(number);
         GuardedBlock record(record::kSize);
         fillRecord(record.data(), kind, kind, 0);
         const Bytes before = bytesOf(record.data());
@@ -124,7 +126,7 @@ TEST(Geometry, AKindAboveSevenLeavesTheRecordByteForByte) {
 
 TEST(Components, MakeCompoPlacesTheIndexedRecordAndNoOther) {
     const auto& api = plugin().api();
-    const Layout noGeometry{9, 0, 0, {}};
+    const Layout noGeometry{static_cast<std::uint16_t>(kindCount() + 1), 0, 0, {}};
     const auto layouts = expectedLayouts();
     struct Case {
         const Layout& layout;
@@ -154,7 +156,7 @@ TEST(Components, MakeCompoPlacesTheIndexedRecordAndNoOther) {
         EXPECT_EQ(api.MakeCompo(0xDEAD, 0x00010002, components.reference(), decoy.reference(), 7, 7, 0x7777000A), 1);
 
         Bytes placed = bytesOf(before.data() + 8 + 2 * record::kSize);
-        if (c.layout.kind <= 7) placed = withGeometry(placed, c.layout);
+        if (c.layout.kind < kindCount()) placed = withGeometry(placed, c.layout);
         EXPECT_EQ(firstDifference(components.snapshot(), arrayWith(before, 2, withName(placed, c.flagsAfter))), "");
         EXPECT_EQ(firstDifference(decoy.snapshot(), decoyBefore), "");
         EXPECT_EQ(positionControlLabel(), kSpanishLabel);

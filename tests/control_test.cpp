@@ -6,7 +6,9 @@
 
 #include <optional>
 #include <set>
+#include <vector>
 
+#include "hostsim/expected_kinds.h"
 #include "hostsim/fixture.h"
 #include "hostsim/host_records.h"
 #include "hostsim/text_conversion.h"
@@ -120,7 +122,12 @@ TEST(Control, APositionThatIsNoIntegerRaisesAfterTheColour) {
 }
 
 TEST(Control, KindsWithoutAControlLeaveTheDescriptorAsItWas) {
-    for (const std::uint16_t kind : {3, 8, 12, 0xFFFF}) {
+    // The DIL switches, and numbers that name no kind.
+    const std::vector<std::uint16_t> dil = kindsOf(Family::Dil);
+    std::vector<std::uint32_t> kinds(dil.begin(), dil.end());
+    kinds.insert(kinds.end(), {kindCount(), kindCount() + 4, 0xFFFF});
+    for (const std::uint32_t number : kinds) {
+        const auto kind = static_cast<std::uint16_t>(number);
         const Descriptor d;
         EXPECT_EQ(plugin().api().TypeCompoVisual(recordOf(kind, u"x"), d.block.address(), 0), 0) << kind;
         EXPECT_TRUE(d.written().empty()) << kind;

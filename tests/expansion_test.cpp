@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "hostsim/bed_thread.h"
+#include "hostsim/expected_kinds.h"
 #include "hostsim/fixture.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/host_records.h"
@@ -40,7 +41,7 @@ std::uint64_t complement(std::uint64_t position) {
     return bits(static_cast<double>(1.0L - static_cast<long double>(std::bit_cast<double>(position))));
 }
 
-std::size_t elementsOf(std::uint16_t kind) { return kind <= 2 ? 2u * (kind + 2u) : kind == 3 ? 8u : 12u; }
+std::size_t elementsOf(std::uint16_t kind) { return expectedKinds().at(kind).elements(); }
 
 // The elements of `kind` for a host counter of c0 on entry, worked out from the element
 // tables of the three families; `p` is PTPa with entry 0 first.
@@ -48,11 +49,12 @@ std::vector<element::Fields> expectedElements(std::uint16_t kind, std::uint16_t 
                                               const std::vector<std::uint64_t>& p) {
     std::vector<element::Fields> out;
     const auto entry = [&](std::size_t i) { return i < p.size() ? p[i] : 0; };
-    for (std::size_t e = 0; e < elementsOf(kind); ++e) {
+    const ExpectedKind& row = expectedKinds().at(kind);
+    for (std::size_t e = 0; e < row.elements(); ++e) {
         element::Fields f;
         f.componentIndex = componentIndex;
         f.number = static_cast<std::uint16_t>(c0 + 1 + e);
-        if (kind <= 2) {
+        if (row.family == Family::Changeover) {
             const auto pole = static_cast<std::int16_t>(e / 2);
             const auto a = static_cast<std::uint16_t>(c0 + 1 + 2 * pole);
             f.type = 11;
@@ -68,16 +70,16 @@ std::vector<element::Fields> expectedElements(std::uint16_t kind, std::uint16_t 
             f.values[1] = entry(2);
             f.values[2] = entry(3);
             f.values[3] = entry(4);
-        } else if (kind == 3) {
+        } else if (row.family == Family::Dil) {
             f.type = 11;
             f.pins[0] = {f.number, 1, static_cast<std::int16_t>(e)};
-            f.pins[1] = {f.number, 0, static_cast<std::int16_t>(e + 8)};
+            f.pins[1] = {f.number, 0, static_cast<std::int16_t>(e + row.contacts)};
             f.values[0] = entry(1 + e);
             f.values[1] = kNoUntil;
-            f.values[2] = entry(9);
-            f.values[3] = entry(10);
+            f.values[2] = entry(row.contacts + 1U);
+            f.values[3] = entry(row.contacts + 2U);
         } else {
-            const std::size_t positions = 12 / (kind - 3);
+            const std::size_t positions = row.positions;
             const std::size_t circuit = e / positions;
             const std::size_t position = e % positions + 1;
             const auto first = static_cast<std::uint16_t>(c0 + 1 + circuit * positions);
@@ -213,19 +215,29 @@ const std::vector<KindCase> kKindCases = {
 };
 // clang-format on
 
+// The case of `kind`; every kind has one.
+const KindCase* caseOf(std::uint16_t kind) {
+    const auto c =
+        std::find_if(kKindCases.begin(), kKindCases.end(), [&](const KindCase& k) { return k.kind == kind; });
+    return c == kKindCases.end() ? nullptr : &*c;
+}
+
 }  // namespace
 
 TEST_F(Expansion, EveryKindWritesItsElementsAndNothingElse) {
-    for (const KindCase& c : kKindCases) {
-        SCOPED_TRACE("kind " + std::to_string(c.kind));
+    for (const ExpectedKind& k : expectedKinds()) {
+        SCOPED_TRACE("kind " + std::to_string(k.kind));
+        ASSERT_NE(caseOf(k.kind), nullptr) << "kKindCases has no case of this kind";
+        const KindCase& c = *caseOf(k.kind);
         const std::size_t n = elementsOf(c.kind);
         // Two slots spare after the component's, and the slots before s0, stay as they were.
         HostSide host(c.slot + static_cast<std::uint32_t>(n) + 2, c.slot, c.counter);
         host.setComponent(HostSide::kComponent, c.kind, c.texts);
         record::setParamText(host.components().entry(HostSide::kComponent), 19, u"77");  // converted, not used
-        // A vector of the host's own, not to be used: entry 0 = 8.0 would write nothing. Like
-        // every host vector here, it lies on read-only pages but for its reference count.
-        const ReadOnlyVector decoy({bits(8.0), bits(1), bits(2), bits(3), bits(4)});
+        // A vector of the host's own, not to be used: entry 0 past the last kind would write
+        // nothing. Like every host vector here, it lies on read-only pages but for its
+        // reference count.
+        const ReadOnlyVector decoy({bits(kindCount()), bits(1), bits(2), bits(3), bits(4)});
         const auto componentsBefore = host.components().snapshot();
         window->clear();
 
@@ -337,10 +349,14 @@ struct DispatchCase {
     std::optional<std::uint16_t> kind;
 };
 const std::vector<DispatchCase> kDispatchCases = {
-    {.what = "8.0", .vector = {bits(8.0), bits(1), bits(1), bits(1), bits(1)}, .kind = std::nullopt},
+    {.what = "the number past the last kind",
+     .vector = {bits(kindCount()), bits(1), bits(1), bits(1), bits(1)},
+     .kind = std::nullopt},
     {.what = "2.5", .vector = {bits(2.5), bits(1), bits(1), bits(1), bits(1)}, .kind = std::nullopt},
     {.what = "-1.0", .vector = {bits(-1.0), bits(1), bits(1), bits(1), bits(1)}, .kind = std::nullopt},
-    {.what = "just above 7.0", .vector = {bits(7.0) + 1, bits(1), bits(1), bits(1)}, .kind = std::nullopt},
+    {.what = "just above the last kind",
+     .vector = {bits(kindCount() - 1.0) + 1, bits(1), bits(1), bits(1)},
+     .kind = std::nullopt},
     {.what = "quiet NaN", .vector = {0x7FF8000000000000ULL, bits(1), bits(1), bits(1)}, .kind = std::nullopt},
     {.what = "signalling NaN", .vector = {kSignallingNaN, bits(1), bits(1), bits(1)}, .kind = std::nullopt},
     {.what = "infinity", .vector = {0x7FF0000000000000ULL, bits(1), bits(1), bits(1)}, .kind = std::nullopt},

@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "hostsim/bed_thread.h"
+#include "hostsim/expected_kinds.h"
 #include "hostsim/fixture.h"
 #include "hostsim/lock_holder.h"
 
@@ -19,6 +20,8 @@ namespace {
 
 const Extended kMinusOne = {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0xBF};
 const Extended kZero = {};
+// The page's line, a line a kind, then the identity line.
+const std::uint32_t kIdentityLineNumber = hostsim::kindCount() + 1;
 
 const std::u16string kIdentityLine = u"Kovask Qre V16.0 www.kovask.example Divers Interrupteurs";
 
@@ -41,13 +44,13 @@ TEST(Listing, LinesThenIdentityInEnglishAndFrench) {
         {.languageSlot = 9, .line = 6, .text = u"2c 6p", .firstNumber = kZero},
         {.languageSlot = 9, .line = 7, .text = u"3c 4p", .firstNumber = kZero},
         {.languageSlot = 9, .line = 8, .text = u"4c 3p", .firstNumber = kZero},
-        {.languageSlot = 9, .line = 9, .text = kIdentityLine, .firstNumber = kZero},
+        {.languageSlot = 9, .line = kIdentityLineNumber, .text = kIdentityLine, .firstNumber = kZero},
         // The prefix and the identity line are the same in every language.
         {.languageSlot = 0xFFFF000C, .line = 0, .text = u"Components Kovask: Commutateurs:", .firstNumber = kMinusOne},
         {.languageSlot = 0xFFFF000C, .line = 1, .text = u"Inverseur 2 RT", .firstNumber = kZero},
         {.languageSlot = 0xFFFF000C, .line = 4, .text = u"Interrupteurs DIL", .firstNumber = kZero},
         {.languageSlot = 0xFFFF000C, .line = 8, .text = u"4c 3p", .firstNumber = kZero},
-        {.languageSlot = 0xFFFF000C, .line = 9, .text = kIdentityLine, .firstNumber = kZero},
+        {.languageSlot = 0xFFFF000C, .line = kIdentityLineNumber, .text = kIdentityLine, .firstNumber = kZero},
     };
     for (const Case& c : cases) {
         const Listing listing(200);
@@ -61,7 +64,7 @@ TEST(Listing, LinesThenIdentityInEnglishAndFrench) {
 
 TEST(Listing, PastTheIdentityLineOnlyTheEndFlag) {
     // The capacity is not looked at there, not even the one that would overflow.
-    for (const std::uint32_t line : {10u, 11u, 0x7FFFFFFFu}) {
+    for (const std::uint32_t line : {kIdentityLineNumber + 1, kIdentityLineNumber + 2, 0x7FFFFFFFu}) {
         for (const std::uint32_t capacity : {200u, 0u, 0x80000000u}) {
             const Listing listing(200);
             const auto expected = listing.snapshot();
@@ -83,7 +86,7 @@ TEST(Listing, TheLineIsCutToTheCapacity) {
         {.line = 1, .capacity = 3, .text = u"2 "},
         {.line = 1, .capacity = 1, .text = u""},
         {.line = 0, .capacity = 19, .text = u"Components Kovask:"},
-        {.line = 9, .capacity = 7, .text = u"Kovask"},
+        {.line = kIdentityLineNumber, .capacity = 7, .text = u"Kovask"},
     };
     for (const Case& c : cases) {
         const Listing listing(c.capacity);
@@ -110,9 +113,9 @@ TEST(Listing, ErrorsWriteNothingButTheLanguage) {
         {.what = "line 0, capacity 0", .line = 0, .capacity = 0, .code = kRangeError},
         {.what = "line 4, capacity -1", .line = 4, .capacity = 0xFFFFFFFF, .code = kRangeError},
         {.what = "line 8, capacity 0", .line = 8, .capacity = 0, .code = kRangeError},
-        {.what = "identity line, capacity 0", .line = 9, .capacity = 0, .code = kRangeError},
+        {.what = "identity line, capacity 0", .line = kIdentityLineNumber, .capacity = 0, .code = kRangeError},
         {.what = "line 1, capacity -2147483648", .line = 1, .capacity = 0x80000000, .code = kOverflowError},
-        {.what = "identity line, capacity -2147483648", .line = 9, .capacity = 0x80000000, .code = kOverflowError},
+        {.what = "identity line, capacity -2147483648", .line = kIdentityLineNumber, .capacity = 0x80000000, .code = kOverflowError},
     };
     // clang-format on
     for (const Case& c : cases) {

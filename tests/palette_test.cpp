@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hostsim/bed_thread.h"
+#include "hostsim/expected_kinds.h"
 #include "hostsim/fixture.h"
 #include "hostsim/host_bitmaps.h"
 #include "hostsim/host_memory.h"
@@ -130,7 +131,8 @@ TEST(Catalogue, CapacityBelowOneRaisesAfterTheLanguageIsStored) {
 }
 
 TEST(PaletteIcons, EachEntryGivesItsIcon) {
-    for (int entry = 0; entry <= 8; ++entry) {
+    // The page, then a kind an entry.
+    for (int entry = 0; entry <= static_cast<int>(kindCount()); ++entry) {
         const HandleVariable variable;
         plugin().api().ImagCompo(static_cast<Slot>(entry), variable.address(), 0xDEAD);
         ASSERT_NE(variable.value(), 0u) << entry;
@@ -141,8 +143,9 @@ TEST(PaletteIcons, EachEntryGivesItsIcon) {
 }
 
 TEST(PaletteIcons, EntriesWithoutAnIconGiveZero) {
-    // 9 and -1 name "IMAG10" and "IMAG0"; -2 forms "IMAG-1"; none of them exists.
-    for (const std::uint32_t entry : {9u, 0xFFFFFFFFu, 0xFFFFFFFEu, 16u, 0x7FFFFFFEu, 0x80000000u}) {
+    // The entry past the last kind's and -1 name "IMAG" + that entry + 1 and "IMAG0"; -2 forms
+    // "IMAG-1"; none of them exists.
+    for (const std::uint32_t entry : {kindCount() + 1, 0xFFFFFFFFu, 0xFFFFFFFEu, 16u, 0x7FFFFFFEu, 0x80000000u}) {
         const HandleVariable variable;
         plugin().api().ImagCompo(entry, variable.address(), 0);
         EXPECT_EQ(variable.value(), 0u) << entry;
@@ -156,7 +159,8 @@ TEST(PaletteIcons, TheLastIndexOverflowsAndStoresNothing) {
 }
 
 TEST(Symbols, EachKindGivesItsSymbolAndLeavesTheRecordWithoutPoints) {
-    for (int kind = 0; kind <= 7; ++kind) {
+    for (const ExpectedKind& k : expectedKinds()) {
+        const int kind = k.kind;
         GuardedBlock component(record::kSize);
         component.fill(std::byte{0x3C});
         write<std::uint16_t>(component.data(), record::kKind, static_cast<std::uint16_t>(kind));
@@ -171,7 +175,8 @@ TEST(Symbols, EachKindGivesItsSymbolAndLeavesTheRecordWithoutPoints) {
 }
 
 TEST(Symbols, WithPointsTheRecordGetsTheGeometryOfTheSymbol) {
-    for (int kind = 0; kind <= 7; ++kind) {
+    for (const ExpectedKind& k : expectedKinds()) {
+        const int kind = k.kind;
         GuardedBlock component(record::kSize);
         component.fill(std::byte{0x3C});
         write<std::uint16_t>(component.data(), record::kKind, static_cast<std::uint16_t>(kind));
@@ -191,11 +196,11 @@ TEST(Symbols, WithPointsTheRecordGetsTheGeometryOfTheSymbol) {
 }
 
 TEST(Symbols, AKindThatDoesNotExistGivesZeroAndLeavesTheRecord) {
-    for (const std::uint16_t kind : {8, 9, 0xFFFF}) {
+    for (const std::uint32_t kind : {kindCount(), kindCount() + 1, 0xFFFFu}) {
         for (const Slot withPoints : {0u, 1u}) {
             GuardedBlock component(record::kSize);
             component.fill(std::byte{0x3C});
-            write<std::uint16_t>(component.data(), record::kKind, kind);
+            write<std::uint16_t>(component.data(), record::kKind, static_cast<std::uint16_t>(kind));
             const auto before = component.snapshot();
             const HandleVariable variable;
             plugin().api().DonneCompo(variable.address(), component.address(), withPoints);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/expected_kinds.h"
 #include "hostsim/fixture.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/languages.h"
@@ -32,10 +33,12 @@ struct Entry {
 std::vector<Entry> entriesOf(std::uint32_t kind) {
     const Entry maxVoltage{41, u"ft0;", 36};
     const Entry maxCurrent{80, u"ft0;", 49};
-    if (kind <= 2) return {{79, u"ft0;", 21}, {43, u"ft5;", 44}, maxVoltage, maxCurrent};
-    if (kind >= 4) return {{79, u"it1;", 21}, maxVoltage, maxCurrent};
+    const ExpectedKind& row = expectedKinds().at(kind);
+    if (row.family == Family::Changeover) return {{79, u"ft0;", 21}, {43, u"ft5;", 44}, maxVoltage, maxCurrent};
+    if (row.family == Family::Rotary) return {{79, u"it1;", 21}, maxVoltage, maxCurrent};
     std::vector<Entry> dil;
-    for (std::uint16_t k = 0; k < 8; ++k) dil.push_back({static_cast<std::uint16_t>(5 + k), u"btfalse;", 21});
+    for (std::uint16_t k = 0; k < row.contacts; ++k)
+        dil.push_back({static_cast<std::uint16_t>(5 + k), u"btfalse;", 21});
     dil.push_back(maxVoltage);
     dil.push_back(maxCurrent);
     return dil;
@@ -90,7 +93,8 @@ TEST(Schema, TheTextsTheHostReads) {
 TEST(Schema, EveryLanguageBuildsFromItsOwnTexts) {
     const auto texts = sourceTexts();
     for (const std::uint16_t language : kLanguages) {
-        for (std::uint32_t kind = 0; kind < 8; ++kind) {
+        for (const ExpectedKind& row : expectedKinds()) {
+            const std::uint32_t kind = row.kind;
             const auto entries = entriesOf(kind);
             std::u16string expected;
             for (const Entry& e : entries) {
@@ -158,7 +162,7 @@ TEST(Schema, ACapacityBelowOneRaisesAndLeavesTheBufferAlone) {
 
 TEST(Schema, AKindOutsideTheEightLeavesTheBufferAsItWas) {
     // Kinds are compared as 32-bit unsigned numbers: -1, and 4 with garbage above, are no kinds.
-    for (const Slot kind : {Slot{8}, Slot{0xFFFFFFFF}, Slot{0x80000000}, Slot{0x00010004}}) {
+    for (const Slot kind : {Slot{kindCount()}, Slot{0xFFFFFFFF}, Slot{0x80000000}, Slot{0x00010004}}) {
         // The kind is looked at before the capacity: no error for capacity 0 either.
         for (const Slot capacity : {Slot{16}, Slot{0}}) {
             SCOPED_TRACE("kind " + std::to_string(kind) + ", capacity " + std::to_string(capacity));

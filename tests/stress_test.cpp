@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "hostsim/bed_thread.h"
+#include "hostsim/expected_kinds.h"
 #include "hostsim/fixture.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/host_records.h"
@@ -29,7 +30,7 @@ using namespace hostsim;
 
 namespace {
 
-constexpr std::uint32_t kKinds = 8;
+const std::uint32_t kKinds = hostsim::kindCount();
 constexpr int kThreads = 8;
 constexpr int kCallsPerThread = 1500;
 // A deadlock shows as no call coming back for this long; a slow machine only makes the

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/expected_kinds.h"
 #include "hostsim/fixture.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/number_format.h"
@@ -39,20 +40,24 @@ struct Rule {
 // The valid list each kind starts from: every value its own fallback, so that it passes
 // its rule unchanged.
 Values startingValues(std::uint32_t kind) {
-    if (kind <= 2) return {u"0", u"5", u"0", u"0"};
-    if (kind == 3) return {u"false", u"false", u"false", u"false", u"false", u"false", u"false", u"false", u"0", u"0"};
-    return {u"1", u"0", u"0"};
+    const ExpectedKind& k = expectedKinds().at(kind);
+    if (k.family == Family::Changeover) return {u"0", u"5", u"0", u"0"};
+    if (k.family == Family::Rotary) return {u"1", u"0", u"0"};
+    Values values(k.contacts, u"false");
+    values.insert(values.end(), {u"0", u"0"});
+    return values;
 }
 
 // Where a kind keeps Max. voltage and Max. current.
 std::vector<std::size_t> electricalIndexes(std::uint32_t kind) {
-    if (kind <= 2) return {2, 3};
-    if (kind == 3) return {8, 9};
-    return {1, 2};
+    const ExpectedKind& k = expectedKinds().at(kind);
+    if (k.family == Family::Changeover) return {2, 3};
+    if (k.family == Family::Rotary) return {1, 2};
+    return {k.contacts, k.contacts + 1U};
 }
 
-constexpr std::uint32_t kRotaryKinds[] = {4, 5, 6, 7};
-constexpr int kRotaryPositions[] = {12, 6, 4, 3};
+// A number past the last kind, which names none.
+const std::uint32_t kNoKind = kindCount() + 1;
 
 class ValueCheck : public AttachedPlugin {
 protected:
@@ -95,7 +100,7 @@ protected:
             {u"nan", u"5"},
             {u"1e400", u"5"},
         };
-        for (const std::uint32_t kind : {0u, 1u, 2u}) expectRules(kind, 1, until);
+        for (const std::uint32_t kind : kindsOf(Family::Changeover)) expectRules(kind, 1, until);
     }
 
     // Puts each typed value at `index` of the kind's starting list and compares the result.
@@ -118,7 +123,7 @@ TEST_F(ValueCheck, ChangeoverPositionIsExactlyZeroOrOne) {
         {u"0", u"0"},  {u"1", u"1"},  {u"2", u"0"}, {u" 1", u"0"},
         {u"1 ", u"0"}, {u"01", u"0"}, {u"", u"0"},  {u"true", u"0"},
     };
-    for (const std::uint32_t kind : {0u, 1u, 2u}) expectRules(kind, 0, position);
+    for (const std::uint32_t kind : kindsOf(Family::Changeover)) expectRules(kind, 0, position);
 }
 
 TEST_F(ValueCheck, UntilTakesTheUsersSeparator) {
@@ -141,7 +146,7 @@ TEST_F(ValueCheck, ALocaleLookUpThatFailsOrGivesNothingMeansAPoint) {
 TEST_F(ValueCheck, UntilEndsAtAUnitOutsideAsciiRightAfterItsDigits) {
     // U+0130 narrowed to eight bits would read as the digit "0".
     const std::u16string sep(1, decimalSeparator());
-    for (const std::uint32_t kind : {0u, 1u, 2u}) {
+    for (const std::uint32_t kind : kindsOf(Family::Changeover)) {
         expectRules(kind, 1,
                     {{.typed = u"1" + sep + u"5\u0130", .kept = u"5"},
                      {.typed = u"1e1\u0130", .kept = u"5"},
@@ -158,25 +163,28 @@ TEST(UserNumberFormat, HasTheSeparatorThisRunWasPreparedFor) {
 }
 
 TEST_F(ValueCheck, DilContactsAreExactlyTrueOrFalse) {
-    for (std::size_t contact = 0; contact < 8; ++contact) {
-        expectRules(3, contact,
-                    {
-                        {u"true", u"true"},
-                        {u"false", u"false"},
-                        {u"True", u"false"},
-                        {u"FALSE", u"false"},
-                        {u" true", u"false"},
-                        {u"1", u"false"},
-                        {u"", u"false"},
-                    });
+    for (const std::uint32_t kind : kindsOf(Family::Dil)) {
+        for (std::size_t contact = 0; contact < expectedKinds().at(kind).contacts; ++contact) {
+            expectRules(kind, contact,
+                        {
+                            {u"true", u"true"},
+                            {u"false", u"false"},
+                            {u"True", u"false"},
+                            {u"FALSE", u"false"},
+                            {u" true", u"false"},
+                            {u"1", u"false"},
+                            {u"", u"false"},
+                        });
+        }
     }
 }
 
 TEST_F(ValueCheck, RotaryPositionIsAWholeNumberFromOneToN) {
-    for (std::size_t k = 0; k < std::size(kRotaryKinds); ++k) {
-        const std::u16string n = utf16(std::to_string(kRotaryPositions[k]));
-        const std::u16string beyond = utf16(std::to_string(kRotaryPositions[k] + 1));
-        expectRules(kRotaryKinds[k], 0,
+    for (const std::uint32_t kind : kindsOf(Family::Rotary)) {
+        const int positions = expectedKinds().at(kind).positions;
+        const std::u16string n = utf16(std::to_string(positions));
+        const std::u16string beyond = utf16(std::to_string(positions + 1));
+        expectRules(kind, 0,
                     {
                         {u"0", u"1"},
                         {u"1", u"1"},
@@ -205,7 +213,7 @@ TEST_F(ValueCheck, RotaryPositionIsAWholeNumberFromOneToN) {
 
 TEST_F(ValueCheck, ARotaryPositionOfOneSpelledOtherwiseStaysAsTyped) {
     // The fallback is "1" itself: only another spelling of 1 shows that 1 passes.
-    for (const std::uint32_t kind : kRotaryKinds) {
+    for (const std::uint32_t kind : kindsOf(Family::Rotary)) {
         expectRules(
             kind, 0,
             {{.typed = u" 1", .kept = u" 1"}, {.typed = u"01", .kept = u"01"}, {.typed = u"+1", .kept = u"+1"}});
@@ -213,7 +221,8 @@ TEST_F(ValueCheck, ARotaryPositionOfOneSpelledOtherwiseStaysAsTyped) {
 }
 
 TEST_F(ValueCheck, ElectricalValuesComeBackInTheLibrarysNormalForm) {
-    for (std::uint32_t kind = 0; kind < 8; ++kind) {
+    for (const ExpectedKind& k : expectedKinds()) {
+        const std::uint32_t kind = k.kind;
         for (const std::size_t index : electricalIndexes(kind)) {
             expectRules(kind, index,
                         {
@@ -290,7 +299,7 @@ TEST_F(ValueCheck, AListLongerThanAFewHundredUnitsComesBackWholeOrCutAtCapacityL
 }
 
 TEST_F(ValueCheck, AnUnknownKindRunsNoRuleButRewritesTheList) {
-    for (const std::uint32_t kind : {8u, 9u, 0x80000000u, 0xFFFFFFFFu}) {
+    for (const std::uint32_t kind : {kindCount(), kNoKind, 0x80000000u, 0xFFFFFFFFu}) {
         EXPECT_EQ(check(kind, u"a;b;c"), u"a;b;") << kind;
         EXPECT_EQ(check(kind, u";;2;True;1500 V;"), u";;2;True;1500 V;") << kind;
     }
@@ -298,7 +307,7 @@ TEST_F(ValueCheck, AnUnknownKindRunsNoRuleButRewritesTheList) {
 }
 
 TEST_F(ValueCheck, ATextWithoutASemicolonIsLeftAsItWas) {
-    for (std::uint32_t kind = 0; kind < 10; ++kind) {
+    for (std::uint32_t kind = 0; kind <= kNoKind; ++kind) {
         for (const std::u16string_view text : {u"", u"1", u"0 5 0 0"}) {
             const TextBuffer buffer(16, text);
             const auto before = buffer.snapshot();
@@ -362,13 +371,13 @@ TEST_F(ValueCheck, TheHostTextIsReadUpToItsNulAndNoFurtherThanCapacity) {
         {.kind = 5, .text = u"7;7;7;9;9;9;", .capacity = 6, .raised = std::nullopt,
          .after = u"1;7;7" + nul + u"9;9;9;" + nul},
         // The first ";" lies past the capacity: there is no list.
-        {.kind = 9, .text = u"ab;cd;", .capacity = 2, .raised = std::nullopt, .after = u"ab;cd;" + nul},
+        {.kind = kNoKind, .text = u"ab;cd;", .capacity = 2, .raised = std::nullopt, .after = u"ab;cd;" + nul},
         // One unit: the list of one empty value, written back as the empty text.
-        {.kind = 9, .text = u";x;", .capacity = 1, .raised = std::nullopt, .after = nul + u"x;" + nul},
+        {.kind = kNoKind, .text = u";x;", .capacity = 1, .raised = std::nullopt, .after = nul + u"x;" + nul},
         // Two values within the capacity are one short of a rotary switch's three.
         {.kind = 4, .text = u"1;2;3;", .capacity = 4, .raised = kListIndexError, .after = u"1;2;3;" + nul},
         // Nothing past the NUL is part of the text.
-        {.kind = 9, .text = u"a;" + nul + u"b;c;", .capacity = 16, .raised = std::nullopt,
+        {.kind = kNoKind, .text = u"a;" + nul + u"b;c;", .capacity = 16, .raised = std::nullopt,
          .after = u"a;" + nul + u"b;c;" + nul},
         // A third value past the NUL does not make up the rotary switch's three.
         {.kind = 4, .text = u"1;2;" + nul + u"3;", .capacity = 16, .raised = kListIndexError,
@@ -384,7 +393,7 @@ TEST_F(ValueCheck, TheHostTextIsReadUpToItsNulAndNoFurtherThanCapacity) {
 
 TEST_F(ValueCheck, ACapacityBelowOneReadsNothingAndWritesNothing) {
     for (const std::int32_t capacity : {0, -1, INT32_MIN}) {
-        for (const std::uint32_t kind : {0u, 4u, 9u}) {
+        for (const std::uint32_t kind : {0u, 4u, kNoKind}) {
             const TextBuffer buffer(16, u"13;1500 V;x;");
             const auto before = buffer.snapshot();
             EXPECT_EQ(catchRaised([&] { call(buffer, kind, capacity); }), std::nullopt) << capacity;
@@ -396,9 +405,9 @@ TEST_F(ValueCheck, ACapacityBelowOneReadsNothingAndWritesNothing) {
 
 TEST_F(ValueCheck, TheLanguageIsKeptForLaterCalls) {
     const TextBuffer buffer(16, u"1;");
-    call(buffer, 9, 0, 0x7777000A);  // capacity 0 and garbage above the 16-bit language
+    call(buffer, kNoKind, 0, 0x7777000A);  // capacity 0 and garbage above the 16-bit language
     EXPECT_EQ(positionControlLabel(), u"Posición");
-    call(buffer, 9, 16, 9);
+    call(buffer, kNoKind, 16, 9);
     EXPECT_EQ(positionControlLabel(), u"Position");
 }
 

@@ -83,7 +83,7 @@ std::string pointsHtml(const Sheet& sheet, const Switch& s) {
 }
 
 std::string parametersHtml(const Sheet& sheet, const Switch& s) {
-    const std::vector<ValueRule> rules = validationRules(sheet.session, s.kind);
+    const std::vector<LearnedRule> rules = validationRules(sheet.session, s.kind);
     const auto label = [&](std::string_view text) { return sheet.page.local(text); };
     const std::vector<Meaning> meanings = parameterMeanings(sheet.session, s.kind, s.truth, sheet.language, label);
     std::vector<std::vector<std::string>> rows;
@@ -245,7 +245,7 @@ std::string pageHtml(Session& session, std::uint16_t language) {
     const std::uint32_t kinds = session.kindCount();
     const std::optional<Catalogue> palette = session.palette(language);
     if (!palette || palette->items.size() != kinds) throw SetupError("the plug-in gave no catalogue in this language");
-    const std::string library = id.texts.size() == 5 ? id.texts[4] + " " + id.texts[2] : "Kovask";
+    const std::string library = id.texts.libraryName + " " + id.texts.version;
     const std::string page = hostsim::utf8(palette->page);
     std::string out = "<!DOCTYPE html>\n<html " + sheet.page.htmlAttributes() +
                       ">\n<head>\n<meta charset=\"utf-8\">\n" + "<title>" + escaped(page) + " &mdash; " +

@@ -44,18 +44,20 @@ Report identityReport(Session& session) {
     struct Role {
         const char* text;
         const char* key;
+        std::string IdentityStrings::*string;
     };
-    static const Role kRoles[] = {{"description", "description"},
-                                  {"author", "author"},
-                                  {"version", "version"},
-                                  {"web address", "webAddress"},
-                                  {"library name", "libraryName"}};
+    static const Role kRoles[] = {{"description", "description", &IdentityStrings::description},
+                                  {"author", "author", &IdentityStrings::author},
+                                  {"version", "version", &IdentityStrings::version},
+                                  {"web address", "webAddress", &IdentityStrings::webAddress},
+                                  {"library name", "libraryName", &IdentityStrings::libraryName}};
     Report r;
     Table table({"pair", "role", "text"});
     Json texts = Json::object();
-    for (std::size_t i = 0; i < id.texts.size() && i < std::size(kRoles); ++i) {
-        table.row({std::to_string(i + 1), kRoles[i].text, quoted(id.texts[i])});
-        texts.set(kRoles[i].key, id.texts[i]);
+    for (std::size_t i = 0; i < std::size(kRoles); ++i) {
+        const std::string& text = id.texts.*kRoles[i].string;
+        table.row({std::to_string(i + 1), kRoles[i].text, quoted(text)});
+        texts.set(kRoles[i].key, text);
     }
     r.text =
         table.render() + field("GetTypOp", std::to_string(id.typOp)) + field("RInCompo", std::to_string(id.rInCompo));

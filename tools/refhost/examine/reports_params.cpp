@@ -13,7 +13,7 @@ const char* typeName(char type) {
 
 // What became of one value, from what the plug-in wrote back and, for a number, what the
 // value-text library itself makes of the text.
-std::string verdict(Session& session, const ValueRule& rule, const std::string& before, const std::string& after) {
+std::string verdict(Session& session, const LearnedRule& rule, const std::string& before, const std::string& after) {
     if (after == before) return "met: kept";
     const ValueReading reading = rule.type == 'f' ? session.readValue(before) : ValueReading{};
     if (reading.valid && after == reading.normalForm) return "met: normal form (" + number(reading.number) + ")";
@@ -65,7 +65,7 @@ Report checkReport(Session& session, std::uint16_t kind, const std::string& valu
 }
 
 Report describeCheck(Session& session, std::uint16_t kind, std::uint16_t language, const Checked& checked) {
-    const std::vector<ValueRule> rules = validationRules(session, kind);
+    const std::vector<LearnedRule> rules = validationRules(session, kind);
     Report r;
     r.text = field("language", languageText(language)) + field("typed", quoted(checked.before)) +
              field("after CtlValCompo", quoted(checked.after));

@@ -8,8 +8,8 @@
 namespace refhost {
 namespace {
 
-ValueRule ruleOf(Word which, std::vector<std::string> range = {}, std::string unit = {}) {
-    ValueRule rule;
+LearnedRule ruleOf(Word which, std::vector<std::string> range = {}, std::string unit = {}) {
+    LearnedRule rule;
     rule.rule = which;
     rule.range = std::move(range);
     rule.unit = std::move(unit);
@@ -17,7 +17,7 @@ ValueRule ruleOf(Word which, std::vector<std::string> range = {}, std::string un
 }
 
 // The position's rule, from its control: 0 or 1 for a changeover, low to N for a rotary.
-std::optional<ValueRule> positionRule(const Control& control) {
+std::optional<LearnedRule> positionRule(const Control& control) {
     if (control.raised) return std::nullopt;
     if (control.type == 1) return ruleOf(Word::RuleZeroOrOne);
     if (control.type == 3 && control.low && control.value) {
@@ -27,7 +27,7 @@ std::optional<ValueRule> positionRule(const Control& control) {
     return std::nullopt;
 }
 
-ValueRule typeRule(const SchemaEntry& entry) {
+LearnedRule typeRule(const SchemaEntry& entry) {
     if (entry.type() == u'b') return ruleOf(Word::RuleTrueFalse);
     if (entry.type() == u'i') return ruleOf(Word::RuleWhole);
     return ruleOf(Word::RuleNumber, {}, hostsim::utf8(entry.unit));
@@ -35,15 +35,15 @@ ValueRule typeRule(const SchemaEntry& entry) {
 
 }  // namespace
 
-std::string ValueRule::text(std::uint16_t language) const {
+std::string LearnedRule::text(std::uint16_t language) const {
     return word(language, rule, range) + (unit.empty() ? std::string() : " (" + unit + ")");
 }
 
-std::vector<ValueRule> validationRules(Session& session, std::uint16_t kind) {
+std::vector<LearnedRule> validationRules(Session& session, std::uint16_t kind) {
     const Schema schema = session.schema(kind, 9);
-    std::vector<ValueRule> rules;
+    std::vector<LearnedRule> rules;
     for (const SchemaEntry& entry : schema.entries) {
-        ValueRule rule = typeRule(entry);
+        LearnedRule rule = typeRule(entry);
         rule.fallback = hostsim::utf8(entry.defaultValue());
         rule.type = static_cast<char>(entry.type());
         rules.push_back(rule);

@@ -12,7 +12,9 @@
 
 namespace refhost {
 
-struct ValueRule {
+// The rule of one value as the host learned it from the plug-in's answers, with what it
+// takes to say it in words; the plug-in's own rules stay in its kinds table.
+struct LearnedRule {
     Word rule = Word::RuleNumber;    // "exactly 0 or 1", "a whole number, {0} to {1}", ...
     std::vector<std::string> range;  // the places of a range: its lowest and highest value
     std::string unit;                // a number's unit, as the schema gives it
@@ -24,6 +26,6 @@ struct ValueRule {
 };
 
 // The rules of `kind`'s values in list order; values after them are carried over.
-std::vector<ValueRule> validationRules(Session& session, std::uint16_t kind);
+std::vector<LearnedRule> validationRules(Session& session, std::uint16_t kind);
 
 }  // namespace refhost

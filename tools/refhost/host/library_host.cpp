@@ -82,14 +82,14 @@ std::vector<std::u16string> LibraryHost::defaults(std::uint32_t kind) {
     return values;
 }
 
-std::vector<std::string> LibraryHost::identity() {
+IdentityStrings LibraryHost::identity() {
     step("Identity, the library's name");
     std::uint8_t buffers[5][256] = {};
     const auto at = [&](int i) { return reinterpret_cast<hostsim::Slot>(buffers[i]); };
     api().Identity(at(0), 255, at(1), 255, at(2), 255, at(3), 255, at(4), 255);
-    std::vector<std::string> texts;
-    for (const auto& buffer : buffers) texts.emplace_back(reinterpret_cast<const char*>(buffer + 1), buffer[0]);
-    return texts;
+    const auto text = [&](int i) { return std::string(reinterpret_cast<const char*>(buffers[i] + 1), buffers[i][0]); };
+    return {
+        .description = text(0), .author = text(1), .version = text(2), .webAddress = text(3), .libraryName = text(4)};
 }
 
 bool LibraryHost::lockFreeWithin(std::chrono::milliseconds limit) {

@@ -3,6 +3,7 @@
 // holds the value-text library; and what the library said of itself, read once.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,19 @@ namespace refhost {
 struct Unavailable {
     std::string reason;
     bool valueText = false;  // it is the value-text library that could not be loaded
+};
+
+// The five identity strings by what each says, in the order Identity hands them out.
+struct IdentityStrings {
+    std::string description;  // pair 1
+    std::string author;       // pair 2, the author's initials
+    std::string version;      // pair 3
+    std::string webAddress;   // pair 4, the maker's web address
+    std::string libraryName;  // pair 5
+    // The five in pair order, for what treats every pair alike.
+    [[nodiscard]] std::array<std::string, 5> inPairOrder() const {
+        return {description, author, version, webAddress, libraryName};
+    }
 };
 
 // The files a host loads.
@@ -68,7 +82,7 @@ public:
     std::vector<std::u16string> defaults(std::uint32_t kind);
     std::u16string defaultList(std::uint32_t kind) { return joinValues(defaults(kind)); }
     // The five identity strings, each asked with the longest length, 255.
-    std::vector<std::string> identity();
+    IdentityStrings identity();
 
     // Whether another thread's call of a locking export (SupImage on no bitmap) returns
     // within `limit`; the same thread every time, left behind when it stays blocked.

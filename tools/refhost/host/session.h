@@ -13,6 +13,7 @@
 
 #include "hostsim/host_bitmaps.h"
 #include "hostsim/host_memory.h"
+#include "hostsim/host_records.h"
 #include "refhost/host/entries.h"
 #include "refhost/host/library_host.h"
 #include "refhost/host/raised_names.h"
@@ -21,9 +22,9 @@
 namespace refhost {
 
 struct Identity {
-    std::vector<std::string> texts;  // the five identity strings in order
-    std::uint16_t typOp = 0;         // GetTypOp
-    std::int32_t rInCompo = 0;       // RInCompo
+    IdentityStrings texts;
+    std::uint16_t typOp = 0;    // GetTypOp
+    std::int32_t rInCompo = 0;  // RInCompo
 };
 
 struct ListingLine {
@@ -85,8 +86,12 @@ struct Element {
     std::uint16_t number = 0;
     std::uint16_t pinCount = 0;
     ElementPin pins[2];
-    double values[10] = {};
+    double values[hostsim::element::kValueCount] = {};
 };
+
+// The element in one entry of the host's element array, the entry at `slot`: hostsim's
+// reading of the record's fields, in the form the reports and the checks take.
+Element elementAt(const std::byte* record, std::uint16_t slot);
 
 struct Expansion {
     std::vector<std::string> paramTexts;

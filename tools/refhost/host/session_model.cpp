@@ -16,27 +16,22 @@ using hostsim::read;
 using hostsim::write;
 using namespace reading;
 
-namespace {
-
-Element readElement(const std::byte* e, std::uint16_t slot) {
-    namespace el = hostsim::element;
+Element elementAt(const std::byte* record, std::uint16_t slot) {
+    const hostsim::element::Fields f = hostsim::element::readFields(record);
     Element out;
     out.slot = slot;
-    out.tag = read<std::uint32_t>(e, el::kTag);
-    out.type = read<std::uint16_t>(e, el::kType);
-    out.componentIndex = read<std::uint32_t>(e, el::kComponentIndex);
-    out.reserved = read<std::uint32_t>(e, el::kReserved);
-    out.number = read<std::uint16_t>(e, el::kNumber);
-    out.pinCount = read<std::uint16_t>(e, el::kPinCount);
-    out.pins[0] = {read<std::uint32_t>(e, el::kPin0Tag), read<std::uint16_t>(e, el::kPin0Number),
-                   read<std::uint8_t>(e, el::kPin0Flag), read<std::int16_t>(e, el::kPoint0)};
-    out.pins[1] = {read<std::uint32_t>(e, el::kPin1Tag), read<std::uint16_t>(e, el::kPin1Number),
-                   read<std::uint8_t>(e, el::kPin1Flag), read<std::int16_t>(e, el::kPoint1)};
-    for (std::size_t i = 0; i < 10; ++i) out.values[i] = el::value(e, i);
+    out.tag = f.tag;
+    out.type = f.type;
+    out.componentIndex = f.componentIndex;
+    out.reserved = f.reserved;
+    out.number = f.number;
+    out.pinCount = f.pinCount;
+    for (std::size_t p = 0; p < 2; ++p) out.pins[p] = {f.pinTags[p], f.pins[p].number, f.pins[p].flag, f.pins[p].point};
+    for (std::size_t v = 0; v < hostsim::element::kValueCount; ++v) {
+        std::memcpy(&out.values[v], &f.values[v], sizeof(double));
+    }
     return out;
 }
-
-}  // namespace
 
 Expansion Session::expand(std::uint16_t kind, const std::vector<std::string>& paramTexts, std::uint16_t counter,
                           std::uint16_t slot, std::uint16_t language, std::uint32_t entries) {
@@ -73,7 +68,7 @@ Expansion Session::expand(std::uint16_t kind, const std::vector<std::string>& pa
             }
             break;
         }
-        out.elements.push_back(readElement(e, static_cast<std::uint16_t>(s)));
+        out.elements.push_back(elementAt(e, static_cast<std::uint16_t>(s)));
     }
     out.reports = takeReports();
     return out;

@@ -92,7 +92,7 @@ void identityAt(LibraryHost& host, std::size_t maximum, std::vector<std::unique_
 Outcome identityWellFormed(CheckRun& run) {
     LibraryHost& host = run.host();
     run.step("Identity, each pair with the longest length, 255");
-    const std::vector<std::string> texts = host.identity();
+    const std::array<std::string, 5> texts = host.identity().inPairOrder();
     Verdict verdict;
     std::size_t longest = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {

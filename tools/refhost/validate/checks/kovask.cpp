@@ -1,14 +1,14 @@
 // Kovask's own answers, run when the library names itself Kovask: its identity, its
 // catalogue, schemas, connection points, value rules, elements and controls.
-#include <cstring>
-
 #include "hostsim/expected_geometry.h"
+#include "hostsim/expected_kinds.h"
 #include "hostsim/host_memory.h"
 #include "hostsim/host_records.h"
 #include "hostsim/text_conversion.h"
 #include "refhost/examine/truth.h"
 #include "refhost/host/library_host.h"
 #include "refhost/host/library_texts.h"
+#include "refhost/host/session.h"
 #include "refhost/validate/checks/check.h"
 
 namespace refhost::validate {
@@ -18,10 +18,11 @@ using hostsim::Slot;
 namespace rec = hostsim::record;
 namespace el = hostsim::element;
 
-constexpr std::uint32_t kKinds = 8;
+using hostsim::ExpectedKind;
+using hostsim::Family;
 
 void requireKovask(LibraryHost& host) {
-    const std::string name = host.identity()[4];
+    const std::string name = host.identity().libraryName;
     if (name != "Kovask") throw Unavailable{"the library names itself \"" + name + "\", not Kovask"};
 }
 
@@ -29,7 +30,7 @@ Outcome identity(CheckRun& run) {
     LibraryHost& host = run.host();
     requireKovask(host);
     run.step("Identity, GetTypOp and RInCompo");
-    const std::vector<std::string> texts = host.identity();
+    const std::array<std::string, 5> texts = host.identity().inPairOrder();
     Verdict verdict;
     const char* expected[5] = {"Divers Interrupteurs", "Qre", "V16.0", nullptr, "Kovask"};
     for (std::size_t i = 0; i < 5; ++i) {
@@ -78,12 +79,15 @@ Outcome schemas(CheckRun& run) {
     requireKovask(host);
     constexpr std::u16string_view kChangeover = u"Position;ft0;;Until;ft5;s;Max. voltage;ft0;Volts;Max. current;ft0;A;";
     constexpr std::u16string_view kRotary = u"Position;it1;;Max. voltage;ft0;Volts;Max. current;ft0;A;";
-    std::u16string dil;
-    for (int i = 1; i <= 8; ++i) dil += u"Open " + hostsim::utf16(std::to_string(i)) + u";btfalse;;";
-    dil += u"Max. voltage;ft0;Volts;Max. current;ft0;A;";
     Verdict verdict;
-    for (std::uint32_t kind = 0; kind < kKinds; ++kind) {
-        const std::u16string_view expected = kind < 3 ? kChangeover : kind == 3 ? std::u16string_view(dil) : kRotary;
+    for (const ExpectedKind& k : hostsim::expectedKinds()) {
+        const std::uint32_t kind = k.kind;
+        std::u16string dil;
+        for (int i = 1; i <= k.contacts; ++i) dil += u"Open " + hostsim::utf16(std::to_string(i)) + u";btfalse;;";
+        dil += u"Max. voltage;ft0;Volts;Max. current;ft0;A;";
+        const std::u16string_view expected = k.family == Family::Changeover ? kChangeover
+                                             : k.family == Family::Dil      ? std::u16string_view(dil)
+                                                                            : kRotary;
         const std::string what = "GetValCompo, kind " + std::to_string(kind);
         run.step(what);
         const std::u16string text = askText([&](Slot b, std::size_t n) { host.api().GetValCompo(b, n, kind, 9); });
@@ -161,19 +165,7 @@ std::vector<Element> elementsOf(LibraryHost& host, std::uint32_t kind, const std
                                   counter.address(), 0, 9, 0, 0);
     std::vector<Element> out;
     for (std::uint16_t s = 0; s < hostsim::read<std::uint16_t>(counter.data(), 0) && s < 16; ++s) {
-        const el::Fields f = el::readFields(elements.entry(s));
-        Element e;
-        e.slot = s;
-        e.tag = f.tag;
-        e.type = f.type;
-        e.componentIndex = f.componentIndex;
-        e.reserved = f.reserved;
-        e.number = f.number;
-        e.pinCount = f.pinCount;
-        for (std::size_t p = 0; p < 2; ++p)
-            e.pins[p] = {f.pinTags[p], f.pins[p].number, f.pins[p].flag, f.pins[p].point};
-        for (std::size_t v = 0; v < 10; ++v) std::memcpy(&e.values[v], &f.values[v], sizeof(double));
-        out.push_back(e);
+        out.push_back(elementAt(elements.entry(s), s));
     }
     return out;
 }
@@ -183,30 +175,30 @@ std::vector<Element> elementsOf(LibraryHost& host, std::uint32_t kind, const std
 Outcome elements(CheckRun& run) {
     LibraryHost& host = run.host();
     requireKovask(host);
-    const std::uint32_t counts[kKinds] = {4, 6, 8, 8, 12, 12, 12, 12};
-    const int positions[kKinds] = {0, 0, 0, 0, 12, 6, 4, 3};
     Verdict verdict;
-    for (std::uint32_t kind = 0; kind < kKinds; ++kind) {
+    for (const ExpectedKind& k : hostsim::expectedKinds()) {
+        const std::uint32_t kind = k.kind;
         const std::string what = "InitParCompo with the defaults, kind " + std::to_string(kind);
         run.step(what);
         const std::vector<Element> made = elementsOf(host, kind, host.defaultList(kind));
-        bool typed = made.size() == counts[kind];
+        const bool rotary = k.family == Family::Rotary;
+        bool typed = made.size() == k.elements();
         for (const Element& e : made) {
-            const double until = kind < 3 ? 5.0 : 1.0e37;
-            typed = typed && e.type == (kind < 4 ? 11 : 30000) && e.values[1] == until;
+            const double until = k.family == Family::Changeover ? 5.0 : 1.0e37;
+            typed = typed && e.type == (rotary ? 30000 : 11) && e.values[1] == until;
         }
         verdict.expect(
             typed, what,
-            std::to_string(counts[kind]) + " elements of type " + (kind < 4 ? "11" : "30000") + " with their Until",
+            std::to_string(k.elements()) + " elements of type " + (rotary ? "30000" : "11") + " with their Until",
             std::to_string(made.size()) + " elements");
-        for (int p = 1; p <= positions[kind]; ++p) {
+        const int positions = rotary ? k.positions : 0;
+        for (int p = 1; p <= positions; ++p) {
             const std::string at = "kind " + std::to_string(kind) + " at position " + std::to_string(p);
             run.step("InitParCompo, " + at);
             const std::u16string values = hostsim::utf16(std::to_string(p)) + u";0;0;";
             const PointGroups groups = joinedPoints(elementsOf(host, kind, values), 12 + 4).groups;
             PointGroups expected;
-            const int circuits = 12 / positions[kind];
-            for (int c = 0; c < circuits; ++c) expected.push_back({c * positions[kind] + p - 1, 12 + c});
+            for (int c = 0; c < k.circuits; ++c) expected.push_back({c * positions + p - 1, 12 + c});
             verdict.expect(groups == expected, at, groupsText(expected), groupsText(groups));
         }
     }
@@ -216,10 +208,12 @@ Outcome elements(CheckRun& run) {
 Outcome controls(CheckRun& run) {
     LibraryHost& host = run.host();
     requireKovask(host);
-    const std::int32_t types[kKinds] = {1, 1, 1, 0, 3, 3, 3, 3};
-    const double ends[kKinds] = {1, 1, 1, 0, 12, 6, 4, 3};
     Verdict verdict;
-    for (std::uint32_t kind = 0; kind < kKinds; ++kind) {
+    for (const ExpectedKind& k : hostsim::expectedKinds()) {
+        const std::uint32_t kind = k.kind;
+        const std::int32_t expectedType = k.controlType();
+        // The value at offset 8: the position a changeover switch stands at, N for a rotary one.
+        const double end = k.family == Family::Rotary ? k.positions : 1;
         const std::string what = "TypeCompoVisual, kind " + std::to_string(kind) + " at position 1";
         run.step(what);
         hostsim::RecordByValue record{};
@@ -228,10 +222,10 @@ Outcome controls(CheckRun& run) {
         hostsim::GuardedBlock descriptor(hostsim::descriptor::kSize);
         const std::int32_t type = host.api().TypeCompoVisual(record, descriptor.address(), 0);
         const double value = hostsim::read<double>(descriptor.data(), 8);
-        const bool held = type == types[kind] && (type == 0 || value == ends[kind]);
+        const bool held = type == expectedType && (type == 0 || value == end);
         verdict.expect(held, what,
-                       "the control type " + std::to_string(types[kind]) +
-                           (types[kind] == 0 ? "" : " with " + std::to_string(ends[kind]) + " at offset 8"),
+                       "the control type " + std::to_string(expectedType) +
+                           (expectedType == 0 ? "" : " with " + std::to_string(end) + " at offset 8"),
                        "the type " + std::to_string(type) + ", " + std::to_string(value) + " at offset 8");
     }
     return verdict.outcome();

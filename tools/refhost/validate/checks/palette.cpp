@@ -104,9 +104,9 @@ Outcome listingRunsToItsEnd(CheckRun& run) {
     LibraryHost& host = run.host();
     const Catalogue& catalogue = host.catalogue();
     const auto items = static_cast<std::uint32_t>(catalogue.items.size());
-    const std::vector<std::string> identity = host.identity();
-    const std::string identityLine =
-        identity[4] + " " + identity[1] + " " + identity[2] + " " + identity[3] + " " + identity[0];
+    const IdentityStrings identity = host.identity();
+    const std::string identityLine = identity.libraryName + " " + identity.author + " " + identity.version + " " +
+                                     identity.webAddress + " " + identity.description;
     Verdict verdict;
     for (std::uint32_t line = 0; line <= items + 2; ++line) {
         const std::string what = "PrintCompo, line " + std::to_string(line);
