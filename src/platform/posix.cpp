@@ -10,6 +10,7 @@
 #include <atomic>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -41,9 +42,15 @@ struct LiveBitmap {
 std::vector<LiveBitmap> bitmaps;
 std::uintptr_t lastBitmapHandle = 0;
 
-// How often the calling thread holds PluginLock: a host-side check that every call
-// leaves the lock as often as it entered it.
-thread_local std::uint32_t lockDepthOfThisThread = 0;
+// How often PluginLock is held, and by which thread: a host-side check that every call
+// leaves the lock as often as it entered it. Kept beside the lock rather than per thread:
+// the library has no thread-local storage, because glibc gives a dlopen'd library's
+// thread-locals blocks from malloc, and the leak checker of the sanitized build (GCC 12's)
+// misreads the range of such a block that starts 16 bytes into a page (it takes the
+// allocator's header before it for glibc's), so that its scan at exit faults whenever the
+// main thread's block happens to land there.
+std::atomic<std::thread::id> lockOwner{};
+std::uint32_t lockDepthOfOwner = 0;  // changed only by the owner, while it holds the lock
 
 // The system calls as the layer makes them itself.
 
@@ -154,7 +161,10 @@ int liveBitmaps() {
     return static_cast<int>(bitmaps.size());
 }
 
-std::uint32_t lockDepth() { return lockDepthOfThisThread; }
+std::uint32_t lockDepth() {
+    // Only this thread itself puts its id there, and takes it away before it lets go.
+    return lockOwner.load(std::memory_order_relaxed) == std::this_thread::get_id() ? lockDepthOfOwner : 0;
+}
 
 // Constant-initialised: the plug-in's operator new may run before any constructor does.
 constinit NativeSystem nativeSystem = {
@@ -174,10 +184,10 @@ constinit NativeSystem nativeSystem = {
 
 void lockEnter() {
     pluginLock.lock();
-    ++lockDepthOfThisThread;
+    if (lockDepthOfOwner++ == 0) lockOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
 }
 void lockLeave() {
-    --lockDepthOfThisThread;
+    if (--lockDepthOfOwner == 0) lockOwner.store(std::thread::id(), std::memory_order_relaxed);
     pluginLock.unlock();
 }
 
