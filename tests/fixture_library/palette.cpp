@@ -115,7 +115,9 @@ KOVASK_EXPORT void KOVASK_CALL GetCompo(Slot buffer, Slot capacity, Slot languag
 KOVASK_EXPORT void KOVASK_CALL ImagCompo(Slot entry, Slot handle, Slot) {
     callBoundaryVoid([&](platform::UnwindFrame& frame) {
         std::uintptr_t loaded = 0;
-        if constexpr (kBreak == Break::Deadlock) {
+        // A plain if, not if constexpr: the deadlocking variant still compiles the other
+        // branches, so that no variant's build finds their counters unused.
+        if (kBreak == Break::Deadlock) {
             const std::lock_guard<std::mutex> bitmaps(bitmapLock);
             std::this_thread::sleep_for(kWhileLoading);
             const FixtureLock lock(frame);
