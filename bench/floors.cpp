@@ -282,15 +282,15 @@ constexpr std::uint16_t kRotaryContact = 30000;
 constexpr double kNoUntil = 1.0e37;
 
 // The elements of one component from slot `out` on, the first numbered `first`.
-void writeElements(std::byte* out, std::uint32_t component, std::uint16_t first, const KindShape& shape,
+void writeElements(std::byte* out, std::uint32_t component, std::uint16_t first, const hostsim::ExpectedKind& kind,
                    const std::array<double, 21>& v) {
     const auto at = [&](std::size_t e) { return out + e * hostsim::element::kSize; };
     const auto number = [&](std::size_t e) { return static_cast<std::uint16_t>(first + e); };
-    switch (shape.family) {
-        case Family::Changeover:
+    switch (kind.family) {
+        case hostsim::Family::Changeover:
             // Pole p: contact A from common point 3p to 3p + 1, contact B through A's pin 0
             // to 3p + 2, in the opposite state.
-            for (std::size_t p = 0; p < shape.groups; ++p) {
+            for (std::size_t p = 0; p < kind.poles; ++p) {
                 const std::uint16_t a = number(2 * p);
                 const auto common = static_cast<std::int16_t>(3 * p);
                 writeContact(at(2 * p), component, a,
@@ -301,25 +301,25 @@ void writeElements(std::byte* out, std::uint32_t component, std::uint16_t first,
                               static_cast<std::int16_t>(common + 2), 1.0 - v[1], v[2], v[3], v[4], 0.0});
             }
             break;
-        case Family::Dil:
+        case hostsim::Family::Dil:
             // Contact k from point k - 1 to point k - 1 + K, in the state of "Open k".
-            for (std::size_t k = 0; k < shape.groups; ++k) {
+            for (std::size_t k = 0; k < kind.contacts; ++k) {
                 const std::uint16_t n = number(k);
                 writeContact(at(k), component, n,
                              {kSwitchContact, n, 1, static_cast<std::int16_t>(k), n, 0,
-                              static_cast<std::int16_t>(k + shape.groups), v[k + 1], kNoUntil, v[shape.groups + 1U],
-                              v[shape.groups + 2U], 0.0});
+                              static_cast<std::int16_t>(k + kind.contacts), v[k + 1], kNoUntil, v[kind.contacts + 1U],
+                              v[kind.contacts + 2U], 0.0});
             }
             break;
-        case Family::Rotary:
+        case hostsim::Family::Rotary:
             // Circuit c: its first element from common point 12 + c to its first position
             // point, each further position tied to that element's pin 1.
-            for (std::size_t c = 0; c < shape.groups; ++c) {
-                const std::uint16_t f = number(c * shape.positions);
-                for (std::size_t p = 0; p < shape.positions; ++p) {
-                    const std::uint16_t n = number(c * shape.positions + p);
-                    const auto point = static_cast<std::int16_t>(c * shape.positions + p);
-                    writeContact(at(c * shape.positions + p), component, n,
+            for (std::size_t c = 0; c < kind.circuits; ++c) {
+                const std::uint16_t f = number(c * kind.positions);
+                for (std::size_t p = 0; p < kind.positions; ++p) {
+                    const std::uint16_t n = number(c * kind.positions + p);
+                    const auto point = static_cast<std::int16_t>(c * kind.positions + p);
+                    writeContact(at(c * kind.positions + p), component, n,
                                  {kRotaryContact, f, static_cast<std::uint8_t>(p == 0 ? 1 : 0),
                                   p == 0 ? static_cast<std::int16_t>(12 + c) : std::int16_t{-1}, n, 0, point, v[1],
                                   kNoUntil, v[2], v[3], static_cast<double>(p + 1)});
@@ -332,7 +332,7 @@ void writeElements(std::byte* out, std::uint32_t component, std::uint16_t first,
 }  // namespace
 
 void expand(const void* components, const void* elements, std::uint16_t index, std::uint16_t& slot,
-            std::uint16_t& counter, std::uint16_t language, const KindShape& shape) {
+            std::uint16_t& counter, std::uint16_t language, const hostsim::ExpectedKind& row) {
     using namespace hostsim;
     const Locked lock;
     const auto toFloat = reinterpret_cast<StrVumToFloatFn>(valueTextFunction("StrVumToFloat"));
@@ -360,9 +360,9 @@ void expand(const void* components, const void* elements, std::uint16_t index, s
     std::memcpy(&array, elements, sizeof array);
     std::uint32_t elementCount = 0;
     std::memcpy(&elementCount, array - 4, 4);
-    const std::uint16_t count = shape.elements();
+    const auto count = static_cast<std::uint16_t>(row.elements());
     if (std::uint32_t{slot} + count > elementCount) std::abort();
-    writeElements(array + std::size_t{slot} * element::kSize, index, static_cast<std::uint16_t>(counter + 1), shape,
+    writeElements(array + std::size_t{slot} * element::kSize, index, static_cast<std::uint16_t>(counter + 1), row,
                   vector);
     counter = static_cast<std::uint16_t>(counter + count);
     slot = static_cast<std::uint16_t>(slot + count - 1);

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hostsim/expected_kinds.h"
+
 namespace bench::floors {
 
 // A piece of a text that an export writes: a text of the string table by number, or a
@@ -57,19 +59,6 @@ struct ListingTarget {
 void listingLine(std::int32_t line, std::uint16_t language, std::span<const Piece> catalogue,
                  std::u16string_view identityLine, const ListingTarget& target);
 
-// What the contract makes of a kind's elements: the family and the counts it reads.
-enum class Family : std::uint8_t { Changeover, Dil, Rotary };
-struct KindShape {
-    Family family;
-    std::uint8_t groups;         // the poles, the contacts or the circuits
-    std::uint8_t positions = 0;  // a rotary circuit's positions
-    [[nodiscard]] std::uint16_t elements() const {
-        return static_cast<std::uint16_t>(family == Family::Changeover ? 2 * groups
-                                          : family == Family::Dil      ? groups
-                                                                       : groups * positions);
-    }
-};
-
 // InitParCompo: under the lock, StrVumToFloat looked up, the component read through the
 // host's variable and checked against the array's count, its twenty texts read through
 // the value-text library (a number a second time), the language stored, and the
@@ -77,6 +66,6 @@ struct KindShape {
 // states them, after one check that all of its slots lie in the array; the slot and the
 // counter handed back.
 void expand(const void* components, const void* elements, std::uint16_t index, std::uint16_t& slot,
-            std::uint16_t& counter, std::uint16_t language, const KindShape& shape);
+            std::uint16_t& counter, std::uint16_t language, const hostsim::ExpectedKind& row);
 
 }  // namespace bench::floors

@@ -92,28 +92,8 @@ std::vector<Piece> schemaPieces(std::uint32_t kind) {
     return pieces;
 }
 
-using floors::KindShape;
-
-// What the expansion makes of each kind, by kind: two contacts a changeover pole, one a
-// DIL contact, one a rotary circuit's position.
-std::vector<KindShape> allShapes() {
-    std::vector<KindShape> shapes;
-    for (const hostsim::ExpectedKind& k : hostsim::expectedKinds()) {
-        switch (k.family) {
-            case hostsim::Family::Changeover:
-                shapes.push_back({floors::Family::Changeover, k.poles});
-                break;
-            case hostsim::Family::Dil:
-                shapes.push_back({floors::Family::Dil, k.contacts});
-                break;
-            case hostsim::Family::Rotary:
-                shapes.push_back({floors::Family::Rotary, k.circuits, k.positions});
-                break;
-        }
-    }
-    return shapes;
-}
-const std::vector<KindShape> kShapes = allShapes();
+// What the expansion makes of each kind, by kind, as the host's side knows the kinds.
+const std::vector<hostsim::ExpectedKind>& kKindRows = hostsim::expectedKinds();
 
 // The most elements one component of any kind expands into.
 std::uint32_t mostElements() {
@@ -141,19 +121,19 @@ std::vector<std::uint16_t> circuitKinds(std::uint32_t elements) {
     std::vector<std::uint16_t> kinds;
     std::uint32_t left = elements;
     for (std::uint16_t k = 0;; k = static_cast<std::uint16_t>((k + 1) % kKinds)) {
-        if (kShapes[k].elements() > left) break;
+        if (kKindRows[k].elements() > left) break;
         kinds.push_back(k);
-        left -= kShapes[k].elements();
+        left -= kKindRows[k].elements();
     }
     while (left > 0) {
         std::uint16_t best = kKinds;
         for (std::uint16_t k = 0; k < kKinds; ++k) {
-            const std::uint16_t count = kShapes[k].elements();
-            if (count <= left && (best == kKinds || count > kShapes[best].elements())) best = k;
+            const std::uint16_t count = kKindRows[k].elements();
+            if (count <= left && (best == kKinds || count > kKindRows[best].elements())) best = k;
         }
         if (best == kKinds) fail("no mix of the kinds gives " + std::to_string(elements) + " elements");
         kinds.push_back(best);
-        left -= kShapes[best].elements();
+        left -= kKindRows[best].elements();
     }
     return kinds;
 }
@@ -257,14 +237,14 @@ struct Workload::Host {
         std::uint16_t counter = 0;
         for (std::size_t i = 0; i < circuit.size(); ++i) {
             expandFloor(*circuitComponents, *floorElements, static_cast<std::uint16_t>(i), slot, counter,
-                        kShapes[circuit[i]]);
+                        kKindRows[circuit[i]]);
             ++slot;
         }
     }
     static void expandFloor(const hostsim::HostArray& array, const hostsim::HostArray& into, std::uint16_t index,
-                            std::uint16_t& slot, std::uint16_t& counter, const KindShape& shape) {
+                            std::uint16_t& slot, std::uint16_t& counter, const hostsim::ExpectedKind& kind) {
         floors::expand(reinterpret_cast<const void*>(array.reference()),
-                       reinterpret_cast<const void*>(into.reference()), index, slot, counter, kLanguage, shape);
+                       reinterpret_cast<const void*>(into.reference()), index, slot, counter, kLanguage, kind);
     }
 
     // The identity line as the host builds it from Identity's five strings.
@@ -304,9 +284,9 @@ struct Workload::Host {
             const auto pluginCalls =
                 valueTextCalls([&] { expand(components, byPlugin, k, pluginSlot, pluginCounter); });
             const auto floorCalls =
-                valueTextCalls([&] { expandFloor(components, byFloor, k, floorSlot, floorCounter, kShapes[k]); });
+                valueTextCalls([&] { expandFloor(components, byFloor, k, floorSlot, floorCounter, kKindRows[k]); });
             if (byPlugin.snapshot() != byFloor.snapshot() || pluginCounter != floorCounter || pluginSlot != floorSlot ||
-                pluginCalls != floorCalls || pluginCounter != 100 + kShapes[k].elements()) {
+                pluginCalls != floorCalls || pluginCounter != 100 + kKindRows[k].elements()) {
                 fail("the InitParCompo floor of kind " + std::to_string(k) + " does other work than the export");
             }
         }
@@ -503,7 +483,7 @@ void addExpansions(Host& h, CaseList& cases) {
         cases.add(name + " floor", [&h, k] {
             std::uint16_t slot = 0;
             std::uint16_t counter = 0;
-            Host::expandFloor(h.components, h.elements, k, slot, counter, kShapes[k]);
+            Host::expandFloor(h.components, h.elements, k, slot, counter, kKindRows[k]);
         });
     }
     const std::string circuitName = "Circuit of " + std::to_string(kCircuitElements) + " elements";
