@@ -81,6 +81,12 @@ constexpr std::pair<Fault, std::string_view> kFaultNames[] = {
     {Fault::PinFlag2, "pin-flag-2"},
     {Fault::PinPointOutside, "pin-point-outside"},
     {Fault::ElementReserved, "element-reserved"},
+    {Fault::ReportThreeMissing, "report-3-missing"},
+    {Fault::ReportSixSilent, "report-6-silent"},
+    {Fault::ReportSevenWrongNumber, "report-7-wrong-number"},
+    {Fault::EmptyVectorCounted, "empty-vector-counted"},
+    {Fault::LockNotReentrant, "lock-not-reentrant"},
+    {Fault::LockFreeExportLocks, "lock-free-export-locks"},
 };
 
 Fault askedFault() {

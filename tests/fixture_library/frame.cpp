@@ -1,8 +1,10 @@
 // The fixture's frame: attach, identity, the two fixed answers and the calculation step.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "base/checked.h"
 #include "base/counted_array.h"
@@ -71,6 +73,39 @@ void raiseInvalidFlag() {
 void rememberLanguage(std::uint16_t language) { currentLanguage = language; }
 
 namespace {
+// How often this thread holds the lock, for the fault under which it cannot hold it twice.
+thread_local int heldHere = 0;
+
+// The lock for the length of one call of an export that takes none, under the fault
+// that makes it take one.
+class LockedUnderFault {
+public:
+    explicit LockedUnderFault(Fault fault) : locked_(faulty(fault)) {
+        if (locked_) enterLock();
+    }
+    ~LockedUnderFault() {
+        if (locked_) leaveLock();
+    }
+    LockedUnderFault(const LockedUnderFault&) = delete;
+    LockedUnderFault& operator=(const LockedUnderFault&) = delete;
+
+private:
+    bool locked_;
+};
+}  // namespace
+
+void enterLock() {
+    while (heldHere > 0 && faulty(Fault::LockNotReentrant)) std::this_thread::sleep_for(std::chrono::seconds(1));
+    platform::lockEnter();
+    ++heldHere;
+}
+
+void leaveLock() {
+    --heldHere;
+    platform::lockLeave();
+}
+
+namespace {
 std::uint32_t valueModule = 0;
 }  // namespace
 
@@ -132,6 +167,7 @@ KOVASK_EXPORT void KOVASK_CALL PElectro(Slot, Slot window, Slot language, Slot t
 
 KOVASK_EXPORT void KOVASK_CALL Identity(Slot b1, Slot m1, Slot b2, Slot m2, Slot b3, Slot m3, Slot b4, Slot m4, Slot b5,
                                         Slot m5) {
+    const LockedUnderFault lock(Fault::LockFreeExportLocks);
     const Slot buffers[5] = {b1, b2, b3, b4, b5};
     const Slot maxima[5] = {m1, m2, m3, m4, m5};
     for (std::size_t i = 0; i < 5; ++i) {
