@@ -9,7 +9,7 @@ std::span<const Check> checks() {
     static const std::vector<Check> all = [] {
         std::vector<Check> list;
         for (const auto group :
-             {frameChecks(), attachChecks(), paletteChecks(), bitmapChecks(), itemChecks(), expansionChecks(),
+             {frameChecks(), attachChecks(), reportChecks(), paletteChecks(), bitmapChecks(), itemChecks(), expansionChecks(),
               valueChecks(), capacityChecks(), errorChecks(), threadChecks(), kovaskChecks()}) {
             list.insert(list.end(), group.begin(), group.end());
         }
