@@ -152,6 +152,14 @@ std::vector<Provocation> provocations() {
              }}};
 }
 
+// The report `p` sent, and the messages it brought, with the error it raised if any: a
+// raised error leaves the call all the same, and the threads that wait on its end with it.
+std::string sentAndSeen(const Provocation& p, LibraryHost& host, hostsim::HostWindow& window) {
+    window.clear();
+    const auto raised = hostsim::catchRaised([&] { p.send(host, window); });
+    return describe(window.messages()) + (raised ? ", then raised " + errorText(*raised) : "");
+}
+
 // A host window on the calling thread, as a host's main window is, with the library
 // attached to it.
 void attachTo(LibraryHost& host, const hostsim::HostWindow& window) {
@@ -205,9 +213,7 @@ Outcome windowCallsBack(CheckRun& run) {
     Verdict verdict;
     for (const Provocation& p : provocations()) {
         run.step(p.what + ", its window procedure calling nothing");
-        window.clear();
-        p.send(host, window);
-        const std::string alone = describe(window.messages());
+        const std::string alone = sentAndSeen(p, host, window);
         const std::string what = p.what + ", its window procedure calling GetCompo on the reporting thread";
         CallBack back;
         std::u16string answered;
@@ -229,12 +235,10 @@ Outcome windowCallsBack(CheckRun& run) {
             run.endWith(stalled.outcome());
         });
         run.step(what);
-        window.clear();
-        p.send(host, window);
+        const std::string seen = sentAndSeen(p, host, window);
         back.reportOver();
         (void)watchdog.returned(hostsim::kGetInTime);
         window.setHandler({});
-        const std::string seen = describe(window.messages());
         verdict.expect(back.entered() && seen == alone, what,
                        "message 1028 calling back, and the report as without it: " + alone, seen);
         verdict.expect(answered == expected, what + ": GetCompo's answer", "the catalogue, as outside a report",
@@ -284,11 +288,10 @@ Outcome lockFreeExportsAnswer(CheckRun& run) {
         });
         const std::string what = c.what + " on another thread while " + report.what + " waits in its report";
         run.step(what);
-        window.clear();
-        report.send(host, window);
+        const std::string seen = sentAndSeen(report, host, window);
         window.setHandler({});
         if (!tookUp) throw hostsim::TestBedFault("the test bed's lock-free caller thread did not take up " + c.what);
-        const std::string got = !reported ? "no message 1028 to wait in: " + describe(window.messages())
+        const std::string got = !reported ? "no message 1028 to wait in: " + seen
                                           : c.what + " did not return within 5 s: it waits for the lock";
         if (!verdict.expect(reported && returned, what, "it returns within 5 s", got)) {
             (void)other.returned(hostsim::kGetInTime);  // it comes once the report is over
