@@ -73,8 +73,11 @@ void raiseInvalidFlag() {
 void rememberLanguage(std::uint16_t language) { currentLanguage = language; }
 
 namespace {
-// How often this thread holds the lock, for the fault under which it cannot hold it twice.
-thread_local int heldHere = 0;
+// The thread that holds the lock and how often, for the fault under which it cannot hold
+// it twice; written only by that thread while it holds it (no thread-local storage: no
+// shared library of the native build has any).
+std::atomic<std::thread::id> holder{};
+int holderDepth = 0;
 
 // The lock for the length of one call of an export that takes none, under the fault
 // that makes it take one.
@@ -95,13 +98,14 @@ private:
 }  // namespace
 
 void enterLock() {
-    while (heldHere > 0 && faulty(Fault::LockNotReentrant)) std::this_thread::sleep_for(std::chrono::seconds(1));
+    while (faulty(Fault::LockNotReentrant) && holder.load() == std::this_thread::get_id())
+        std::this_thread::sleep_for(std::chrono::seconds(1));
     platform::lockEnter();
-    ++heldHere;
+    if (holderDepth++ == 0) holder = std::this_thread::get_id();
 }
 
 void leaveLock() {
-    --heldHere;
+    if (--holderDepth == 0) holder = std::thread::id();
     platform::lockLeave();
 }
 
