@@ -91,8 +91,7 @@ std::vector<MissingCase> missingCases(LibraryHost& host, Verdict& verdict) {
                          }});
     } else {
         verdict.notChecked(
-            "the report of StrToStrVum missing: refhost_partial_valuetext, built with refhost, is not "
-            "beside it");
+            "the report of StrToStrVum missing: refhost_partial_valuetext, built with refhost, is not beside it");
     }
     if (const std::uint32_t decoy = decoyModule(host)) {
         const std::string noFloat = "StrVumToFloat=nil, error = 6";
@@ -104,8 +103,7 @@ std::vector<MissingCase> missingCases(LibraryHost& host, Verdict& verdict) {
             {"InitParCompo on the host's null vector, no StrVumToFloat", decoy, noFloat, expansionLeaving(true, true)});
     } else {
         verdict.notChecked(
-            "the reports of StrVumToFloat missing: the library's own file, loaded as a value-text "
-            "library, has a value-text function");
+            "the reports of StrVumToFloat missing: the library's own file, as a value-text library, has one");
     }
     cases.push_back({"InitParCompo on the host's null vector", host.valueLibrary(), "TVal=false, error = 7",
                      expansionLeaving(true, true)});
