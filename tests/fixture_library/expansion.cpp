@@ -154,7 +154,7 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL InitParCompo(Slot, Slot index, Slot slot,
             built = vectorOf(records.at(component), toFloat);
         }
         const CountedArray vector = given ? passed : CountedArray(nullptr, sizeof(double));
-        rememberLanguage(low16(language));
+        rememberLanguage(languageSlot(language));
         Elements out(elements, slot, counter);
         if (!out.begin()) return std::uint8_t{0};
         const double kind = entry(vector, built, 0);
