@@ -2,6 +2,7 @@
 // the low half of its slot and a one-byte Boolean from the low byte, whatever the rest of
 // the slot holds, and every Boolean result the byte 0 or 1. Both take the calls of the
 // frame's sweep, which knows every export's slots.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
