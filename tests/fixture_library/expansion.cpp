@@ -142,7 +142,7 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL InitParCompo(Slot, Slot index, Slot slot,
             fixture::report(fixture::kReportNoStrVumToFloatExpand);
             return std::uint8_t{0};
         }
-        const bool given = lowByte(useGiven) != 0;
+        const bool given = faulty(Fault::InitParUseGivenWholeSlot) ? low32(useGiven) != 0 : lowByte(useGiven) != 0;
         if (given && passed.isNull()) {
             fixture::report(fixture::kReportEmptyVector);
             return std::uint8_t{0};

@@ -87,6 +87,8 @@ constexpr std::pair<Fault, std::string_view> kFaultNames[] = {
     {Fault::CalcResult2, "calc-result-2"},
     {Fault::ChangeResultFF, "change-result-ff"},
     {Fault::NumChgResult2, "numchg-result-2"},
+    {Fault::AttachLanguageWholeSlot, "attach-language-whole-slot"},
+    {Fault::InitParUseGivenWholeSlot, "initpar-usegiven-whole-slot"},
 };
 
 Fault askedFault() {

@@ -128,6 +128,8 @@ enum class Fault {
     CalcResult2,               // CalCompo answers 2
     ChangeResultFF,            // ChangeCompo answers 0xFF
     NumChgResult2,             // NumChgCompo answers 2
+    AttachLanguageWholeSlot,   // PElectro alone reads its language slot whole
+    InitParUseGivenWholeSlot,  // InitParCompo takes the given vector by the whole slot, not its low byte
 };
 bool faulty(Fault fault);
 
@@ -140,9 +142,10 @@ inline constexpr std::uint32_t kSelectorPositions = 3;
 inline constexpr std::uint16_t kFrench = 12;
 inline bool french(std::uint16_t language) { return language == kFrench; }
 
-// The language a slot passes: its low half (the fault LanguageWholeSlot reads the whole
-// slot, and a code above 0xFFFF is none of the fixture's languages: 0).
-std::uint16_t languageSlot(kovask::Slot slot);
+// The language a slot passes: its low half (the fault LanguageWholeSlot, or for PElectro's
+// `attaching` AttachLanguageWholeSlot, reads the whole slot, and a code above 0xFFFF is
+// none of the fixture's languages: 0).
+std::uint16_t languageSlot(kovask::Slot slot, bool attaching = false);
 
 // The language last given, as the host's other libraries keep it.
 void rememberLanguage(std::uint16_t language);

@@ -70,8 +70,9 @@ void raiseInvalidFlag() {
 
 void rememberLanguage(std::uint16_t language) { currentLanguage = language; }
 
-std::uint16_t languageSlot(Slot slot) {
-    if (faulty(Fault::LanguageWholeSlot) && low32(slot) > 0xFFFF) return 0;
+std::uint16_t languageSlot(Slot slot, bool attaching) {
+    const bool whole = faulty(Fault::LanguageWholeSlot) || (attaching && faulty(Fault::AttachLanguageWholeSlot));
+    if (whole && low32(slot) > 0xFFFF) return 0;
     return low16(slot);
 }
 
@@ -126,7 +127,7 @@ KOVASK_EXPORT void KOVASK_CALL PElectro(Slot, Slot window, Slot language, Slot t
             }
         }
         if (window != 0 || !faulty(Fault::WindowZeroKept)) setReportWindow(window);
-        rememberLanguage(languageSlot(language));
+        rememberLanguage(languageSlot(language, true));
         if (faulty(Fault::ReportOnAttach)) fixture::report(fixture::kReportHandleZero);
         if constexpr (kBreak == Break::Child) {
             static std::once_flag started;
