@@ -246,12 +246,12 @@ Outcome windowCallsBack(CheckRun& run) {
     return verdict.outcome();
 }
 
-// The exports that take no lock, as the sweep calls them on the first item (ImagCompo
-// without the SupImage that takes it).
-bool takesNoLock(const std::string& what) {
-    for (const std::string_view name :
+// The exports that take no lock, as the sweep calls them (ImagCompo without the SupImage
+// that takes it).
+bool takesNoLock(std::string_view name) {
+    for (const std::string_view free :
          {"GetTypOp", "Identity", "RInCompo", "TypeCompoVisual", "PointCompo", "CalCompo"}) {
-        if (what.starts_with(name) && (what.size() == name.size() || what[name.size()] == ',')) return true;
+        if (name == free) return true;
     }
     return false;
 }
@@ -261,11 +261,14 @@ Outcome lockFreeExportsAnswer(CheckRun& run) {
     const Sweep sweep(host, run.inputs());
     std::vector<SweepCall> calls;
     for (const SweepCall& c : sweep.calls()) {
-        if (takesNoLock(c.what)) calls.push_back(c);
+        if (takesNoLock(c.name)) calls.push_back(c);
     }
     hostsim::GuardedBlock icon(sizeof(Slot));
     icon.fill(std::byte{0});
-    calls.push_back({"ImagCompo, entry 0", [&host, &icon] { host.api().ImagCompo(0, icon.address(), 0); }});
+    calls.push_back({"ImagCompo", "ImagCompo, entry 0", [&host, &icon] {
+                         host.api().ImagCompo(0, icon.address(), 0);
+                         return SweepResult{};
+                     }});
     hostsim::HostWindow window(hostsim::HostWindow::Thread::Caller);
     attachTo(host, window);
     // Made before the reports, so that what the window procedure waits for is the call.
@@ -280,7 +283,7 @@ Outcome lockFreeExportsAnswer(CheckRun& run) {
         window.setHandler([&](const WindowMessage& m) {
             if (m.message != 1028) return;
             reported = true;
-            other.hand(c.call);
+            other.hand([call = c.call] { (void)call(); });
             tookUp = other.tookUp(hostsim::kGetInTime);
             returned = tookUp && other.returned(kAnswerTime);
         });
