@@ -81,6 +81,9 @@ constexpr std::pair<Fault, std::string_view> kFaultNames[] = {
     {Fault::PinFlag2, "pin-flag-2"},
     {Fault::PinPointOutside, "pin-point-outside"},
     {Fault::ElementReserved, "element-reserved"},
+    {Fault::RaisedContinuable, "raised-continuable"},
+    {Fault::ForeignConverted, "foreign-converted"},
+    {Fault::ForeignKeepsLock, "foreign-keeps-lock"},
 };
 
 Fault askedFault() {
