@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -101,12 +102,37 @@ public:
 private:
     bool locked_;
 };
+
+// Whether another thread gets the lock within `time`, for a thread that believes it holds
+// it: a call abandoned by a foreign exception gave the lock back through its unwind frame,
+// past leaveLock, and the other thread's entry puts the record right.
+bool anotherThreadGetsIt(std::chrono::seconds time) {
+    auto got = std::make_shared<std::atomic<bool>>(false);
+    std::thread probe([got] {
+        enterLock();
+        leaveLock();
+        *got = true;
+    });
+    const auto until = std::chrono::steady_clock::now() + time;
+    while (!*got && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (*got) {
+        probe.join();
+    } else {
+        probe.detach();  // it waits with this thread, for ever
+    }
+    return *got;
+}
 }  // namespace
 
 void enterLock() {
-    while (faulty(Fault::LockNotReentrant) && holder.load() == std::this_thread::get_id())
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+    const bool heldHere = holder.load() == std::this_thread::get_id();
+    if (heldHere && faulty(Fault::LockNotReentrant) && !anotherThreadGetsIt(std::chrono::seconds(10))) {
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
     platform::lockEnter();
+    // Whoever the record names holds the lock no longer when this thread has got it.
+    if (holder.load() != std::this_thread::get_id()) holderDepth = 0;
     if (holderDepth++ == 0) holder = std::this_thread::get_id();
 }
 
