@@ -81,6 +81,11 @@ constexpr std::pair<Fault, std::string_view> kFaultNames[] = {
     {Fault::PinFlag2, "pin-flag-2"},
     {Fault::PinPointOutside, "pin-point-outside"},
     {Fault::ElementReserved, "element-reserved"},
+    {Fault::VectorKept, "vector-kept"},
+    {Fault::VectorConstantCounted, "vector-constant-counted"},
+    {Fault::VectorKeptOnForeign, "vector-kept-on-foreign"},
+    {Fault::NanCompared, "nan-compared"},
+    {Fault::PseudoDenormalAsNoNumber, "pseudo-denormal-as-no-number"},
 };
 
 Fault askedFault() {

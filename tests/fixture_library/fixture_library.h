@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string_view>
 
 #include "platform/abi.h"
@@ -121,6 +122,12 @@ enum class Fault {
     PinFlag2,             // a pin's flag is 2
     PinPointOutside,      // a pin names a connection point the component lacks
     ElementReserved,      // an element's word at 12 is 1
+    // the parameter vector's reference and the value-text library's 80-bit values
+    VectorKept,                // the expansion gives back one reference fewer than it takes on a normal return
+    VectorConstantCounted,     // the expansion counts a vector whose reference count is negative
+    VectorKeptOnForeign,       // the reference is given back by destructors only, not when a foreign exception passes
+    NanCompared,               // a value from StrVumToFloat is compared with itself (x87) before it is classified
+    PseudoDenormalAsNoNumber,  // a pseudo-denormal from StrVumToFloat is taken for no number
 };
 bool faulty(Fault fault);
 
@@ -164,6 +171,10 @@ private:
     kovask::platform::UnwindFrame& frame_;
     int exceptions_;
 };
+
+// The number a value StrVumToFloat returned stands for, read by its bits (nothing for a
+// NaN or an encoding the x87 rejects), with the faults that misread it.
+std::optional<long double> valueTextNumber(long double returned);
 
 // The value-text library's module as attach found it, kept for the faults that call its
 // functions otherwise than the shared look-ups do (under the lock).
