@@ -43,7 +43,8 @@ CHECKS_FAILED = 5  # the exit code of a validation in which a check failed
 NOTHING_CHECKED = 6  # ... in which no check ran to a verdict
 CANNOT_SERVE = 3  # ... whose library or value-text library cannot be used
 WINE_DEBUG_LINE = re.compile(r"^[0-9a-f]{4}:(err|fixme|warn|trace):")  # Wine's own, not refhost's
-WINDOWS_ONLY = {"frame.exports-remove-their-slots", "frame.registers-kept", "values.read-as-defined"}
+WINDOWS_ONLY = {"frame.exports-remove-their-slots", "frame.registers-kept", "values.read-as-defined",
+                "values.read-by-their-bits"}
 
 
 def refhost(*args):

@@ -10,7 +10,7 @@ std::span<const Check> checks() {
         std::vector<Check> list;
         for (const auto group :
              {frameChecks(), attachChecks(), paletteChecks(), bitmapChecks(), itemChecks(), expansionChecks(),
-              valueChecks(), capacityChecks(), errorChecks(), threadChecks(), kovaskChecks()}) {
+              vectorChecks(), valueChecks(), capacityChecks(), errorChecks(), threadChecks(), kovaskChecks()}) {
             list.insert(list.end(), group.begin(), group.end());
         }
         return list;
