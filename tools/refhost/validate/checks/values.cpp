@@ -205,6 +205,11 @@ Outcome readByTheirBits(CheckRun& run) {
     if (const char* why = attachToPascalValueText(run)) return skipped(why);
     const FloatingPoint usual = readFloatingPoint();
     Verdict verdict;
+    bool numbers = false;
+    for (std::uint32_t kind = 0; kind < host.items(); ++kind) {
+        for (const SchemaEntry& e : host.schema(kind)) numbers = numbers || e.type() == u'f';
+    }
+    if (!numbers) verdict.notChecked("the values StrVumToFloat returns: no item has a number (type f) to hand it");
     for (const std::uint16_t control : hostsim::kPascalControlWords) {
         const hostsim::HostControlWord setting(control);
         expectFloatingPoint(readFloatingPoint());

@@ -129,6 +129,9 @@ void givenBackCases(CheckRun& run, Verdict& verdict) {
                 verdict.expect(after == kHeld, what,
                                "the vector's reference count back at " + std::to_string(kHeld) + ", as it came",
                                std::to_string(after) + " after the call " + howItEnded(caught, c.valueText));
+                // The vector's entries lie on read-only pages: a library that writes them faults here.
+                if (c.valueText == ValueText::Run && c.firstSlot == 0)
+                    verdict.expect(!caught, what + ", how it ended", "a return", howItEnded(caught, c.valueText));
                 if (c.valueText == ValueText::Raising) {
                     verdict.expect(
                         caught && caught->code == marking::kMarkedFault, what + ", what the caller saw",
