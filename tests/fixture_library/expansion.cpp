@@ -142,7 +142,7 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL InitParCompo(Slot, Slot index, Slot slot,
             fixture::report(fixture::kReportNoStrVumToFloatExpand);
             return std::uint8_t{0};
         }
-        const bool given = lowByte(useGiven) != 0;
+        const bool given = faulty(Fault::InitParUseGivenWholeSlot) ? low32(useGiven) != 0 : lowByte(useGiven) != 0;
         if (given && passed.isNull()) {
             fixture::report(fixture::kReportEmptyVector);
             return std::uint8_t{0};
@@ -154,7 +154,7 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL InitParCompo(Slot, Slot index, Slot slot,
             built = vectorOf(records.at(component), toFloat);
         }
         const CountedArray vector = given ? passed : CountedArray(nullptr, sizeof(double));
-        rememberLanguage(low16(language));
+        rememberLanguage(languageSlot(language));
         Elements out(elements, slot, counter);
         if (!out.begin()) return std::uint8_t{0};
         const double kind = entry(vector, built, 0);

@@ -81,6 +81,14 @@ constexpr std::pair<Fault, std::string_view> kFaultNames[] = {
     {Fault::PinFlag2, "pin-flag-2"},
     {Fault::PinPointOutside, "pin-point-outside"},
     {Fault::ElementReserved, "element-reserved"},
+    {Fault::LanguageWholeSlot, "language-whole-slot"},
+    {Fault::MakeIndexWholeSlot, "make-index-whole-slot"},
+    {Fault::DonneWithPointsWholeSlot, "donne-withpoints-whole-slot"},
+    {Fault::CalcResult2, "calc-result-2"},
+    {Fault::ChangeResultFF, "change-result-ff"},
+    {Fault::NumChgResult2, "numchg-result-2"},
+    {Fault::AttachLanguageWholeSlot, "attach-language-whole-slot"},
+    {Fault::InitParUseGivenWholeSlot, "initpar-usegiven-whole-slot"},
 };
 
 Fault askedFault() {

@@ -121,6 +121,15 @@ enum class Fault {
     PinFlag2,             // a pin's flag is 2
     PinPointOutside,      // a pin names a connection point the component lacks
     ElementReserved,      // an element's word at 12 is 1
+    // the narrow arguments and the Boolean results
+    LanguageWholeSlot,         // every language slot read whole: 0xFFFF000C is no language, not French
+    MakeIndexWholeSlot,        // MakeCompo reads its component index from the whole slot
+    DonneWithPointsWholeSlot,  // DonneCompo asks for the points by the whole slot, not its low byte
+    CalcResult2,               // CalCompo answers 2
+    ChangeResultFF,            // ChangeCompo answers 0xFF
+    NumChgResult2,             // NumChgCompo answers 2
+    AttachLanguageWholeSlot,   // PElectro alone reads its language slot whole
+    InitParUseGivenWholeSlot,  // InitParCompo takes the given vector by the whole slot, not its low byte
 };
 bool faulty(Fault fault);
 
@@ -132,6 +141,11 @@ inline constexpr std::uint32_t kSelectorPositions = 3;
 // The two languages of the fixture; every other code reads English.
 inline constexpr std::uint16_t kFrench = 12;
 inline bool french(std::uint16_t language) { return language == kFrench; }
+
+// The language a slot passes: its low half (the fault LanguageWholeSlot, or for PElectro's
+// `attaching` AttachLanguageWholeSlot, reads the whole slot, and a code above 0xFFFF is
+// none of the fixture's languages: 0).
+std::uint16_t languageSlot(kovask::Slot slot, bool attaching = false);
 
 // The language last given, as the host's other libraries keep it.
 void rememberLanguage(std::uint16_t language);

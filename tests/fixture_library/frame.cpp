@@ -70,6 +70,12 @@ void raiseInvalidFlag() {
 
 void rememberLanguage(std::uint16_t language) { currentLanguage = language; }
 
+std::uint16_t languageSlot(Slot slot, bool attaching) {
+    const bool whole = faulty(Fault::LanguageWholeSlot) || (attaching && faulty(Fault::AttachLanguageWholeSlot));
+    if (whole && low32(slot) > 0xFFFF) return 0;
+    return low16(slot);
+}
+
 namespace {
 std::uint32_t valueModule = 0;
 }  // namespace
@@ -121,7 +127,7 @@ KOVASK_EXPORT void KOVASK_CALL PElectro(Slot, Slot window, Slot language, Slot t
             }
         }
         if (window != 0 || !faulty(Fault::WindowZeroKept)) setReportWindow(window);
-        rememberLanguage(low16(language));
+        rememberLanguage(languageSlot(language, true));
         if (faulty(Fault::ReportOnAttach)) fixture::report(fixture::kReportHandleZero);
         if constexpr (kBreak == Break::Child) {
             static std::once_flag started;
@@ -175,4 +181,4 @@ KOVASK_EXPORT std::int32_t KOVASK_CALL RInCompo(Slot, Slot, Slot, Slot) { return
     Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, \
         Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot, Slot
 
-KOVASK_EXPORT std::uint8_t KOVASK_CALL CalCompo(FIXTURE_SLOTS_29) { return 1; }
+KOVASK_EXPORT std::uint8_t KOVASK_CALL CalCompo(FIXTURE_SLOTS_29) { return faulty(Fault::CalcResult2) ? 2 : 1; }

@@ -106,9 +106,10 @@ std::vector<std::u16string> listingLines(std::uint16_t language) {
 KOVASK_EXPORT void KOVASK_CALL GetCompo(Slot buffer, Slot capacity, Slot language, Slot) {
     callBoundaryVoid([&](platform::UnwindFrame& frame) {
         const FixtureLock lock(frame);
-        rememberLanguage(low16(language));
+        rememberLanguage(languageSlot(language));
         if (signed32(capacity) < 1 && faulty(Fault::CapacityZeroSilent)) return;
-        writeText(static_cast<char16_t*>(pointerSlot(buffer)), signed32(capacity), catalogueText(low16(language)));
+        writeText(static_cast<char16_t*>(pointerSlot(buffer)), signed32(capacity),
+                  catalogueText(languageSlot(language)));
     });
 }
 
@@ -150,7 +151,8 @@ KOVASK_EXPORT void KOVASK_CALL DonneCompo(Slot handle, Slot record, Slot withPoi
         if (faulty(Fault::SymbolLeaksACopy)) (void)loadSymbol(recordKind(pointerSlot(record)));  // never given back
         symbolsHandedOut.insert(symbol);
         storeField<std::uintptr_t>(pointerSlot(handle), 0, symbol);
-        if (lowByte(withPoints) != 0 || faulty(Fault::SymbolPointsUnasked)) placePoints(pointerSlot(record));
+        const bool asked = faulty(Fault::DonneWithPointsWholeSlot) ? low32(withPoints) != 0 : lowByte(withPoints) != 0;
+        if (asked || faulty(Fault::SymbolPointsUnasked)) placePoints(pointerSlot(record));
     });
 }
 
@@ -167,7 +169,7 @@ KOVASK_EXPORT void KOVASK_CALL SupImage(Slot handle) {
 KOVASK_EXPORT std::uint8_t KOVASK_CALL PrintCompo(Slot, Slot buffer, Slot capacity, Slot line, Slot language, Slot,
                                                   Slot first, Slot second, Slot endFlag, Slot) {
     return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
-        rememberLanguage(low16(language));
+        rememberLanguage(languageSlot(language));
         std::vector<std::u16string> lines;
         {
             const FixtureLock lock(frame);

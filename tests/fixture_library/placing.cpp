@@ -59,11 +59,11 @@ void writeStrayBytes(void* record, std::uint16_t points) {
     if (faulty(Fault::PointPastCount)) storeField<std::int16_t>(record, cr::kPoints + points * cr::kPointSize, 1);
 }
 
-std::byte* recordAt(Slot components, Slot index) {
+std::byte* recordAt(Slot components, std::uint32_t index) {
     const CountedArray records = CountedArray::byReference(pointerSlot(components), cr::kSize);
-    if (faulty(Fault::ChangePastArraySilent) && low16(index) >= records.count()) return nullptr;
-    if (faulty(Fault::WrongError) && low16(index) >= records.count()) throw OverflowError();
-    return records.at(low16(index));
+    if (faulty(Fault::ChangePastArraySilent) && index >= records.count()) return nullptr;
+    if (faulty(Fault::WrongError) && index >= records.count()) throw OverflowError();
+    return records.at(index);
 }
 
 }  // namespace
@@ -92,8 +92,9 @@ KOVASK_EXPORT void KOVASK_CALL PointCompo(Slot record) { placePoints(pointerSlot
 KOVASK_EXPORT std::uint8_t KOVASK_CALL MakeCompo(Slot, Slot index, Slot components, Slot, Slot, Slot, Slot language) {
     return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
         const FixtureLock lock(frame);
-        rememberLanguage(low16(language));
-        std::byte* record = recordAt(components, index);
+        rememberLanguage(languageSlot(language));
+        std::byte* record =
+            recordAt(components, faulty(Fault::MakeIndexWholeSlot) ? low32(index) : std::uint32_t{low16(index)});
         if (record == nullptr) return std::uint8_t{1};
         placePoints(record);
         writeName(record, recordKind(record));
@@ -105,16 +106,17 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL MakeCompo(Slot, Slot index, Slot componen
 KOVASK_EXPORT std::uint8_t KOVASK_CALL ChangeCompo(Slot, Slot index, Slot, Slot components, Slot, Slot, Slot language) {
     return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
         const FixtureLock lock(frame);
-        rememberLanguage(low16(language));
-        std::byte* record = recordAt(components, index);
+        rememberLanguage(languageSlot(language));
+        std::byte* record = recordAt(components, low16(index));
         if (record != nullptr) writeName(record, recordKind(record));
-        return std::uint8_t{0};
+        return faulty(Fault::ChangeResultFF) ? std::uint8_t{0xFF} : std::uint8_t{0};
     });
 }
 
 KOVASK_EXPORT std::uint8_t KOVASK_CALL NumChgCompo(Slot a, Slot index, Slot c, Slot components, Slot e, Slot f, Slot,
                                                    Slot, Slot) {
-    return ChangeCompo(a, low16(index), c, components, e, f, rememberedLanguage());
+    const std::uint8_t changed = ChangeCompo(a, low16(index), c, components, e, f, rememberedLanguage());
+    return faulty(Fault::NumChgResult2) ? std::uint8_t{2} : changed;
 }
 
 // Only the selector has a position control: positions 1 to 3, labelled.
@@ -132,8 +134,10 @@ KOVASK_EXPORT std::int32_t KOVASK_CALL TypeCompoVisual(ComponentRecordBytes reco
     storeField<double>(d, 24, 1.0);
     storeField<std::uint16_t>(d, 32, 3);
     storeField<std::uint8_t>(d, 34, 0);
-    // The same in both languages; a fault's fills all 31 units.
-    const std::u16string_view label = faulty(Fault::LabelNoNul) ? u"Position of the selector, 1 to 3" : u"Position";
+    // In the language last given; a fault's fills all 31 units.
+    const std::u16string_view label = faulty(Fault::LabelNoNul)      ? u"Position of the selector, 1 to 3"
+                                      : french(rememberedLanguage()) ? u"Choix"
+                                                                     : u"Position";
     const std::size_t units = std::min<std::size_t>(label.size() + 1, 31);
     for (std::size_t u = 0; u < units; ++u) {
         storeField<char16_t>(d, 36 + u * 2, u < label.size() ? label[u] : u'\0');

@@ -83,7 +83,7 @@ std::vector<std::u16string> splitList(std::u16string_view text) {
 KOVASK_EXPORT void KOVASK_CALL GetValCompo(Slot buffer, Slot capacity, Slot kind, Slot language) {
     callBoundaryVoid([&](platform::UnwindFrame& frame) {
         const FixtureLock lock(frame);
-        rememberLanguage(low16(language));
+        rememberLanguage(languageSlot(language));
         if (signed32(capacity) < 1 && faulty(Fault::SchemaNulBeforeError))
             static_cast<char16_t*>(pointerSlot(buffer))[0] = u'\0';
         if (low32(kind) >= kComponents && !(low32(kind) == kComponents && faulty(Fault::SchemaPastTheLast))) return;
@@ -100,7 +100,7 @@ KOVASK_EXPORT void KOVASK_CALL CtlValCompo(Slot buffer, Slot capacity, Slot kind
         if (toFloat == nullptr) return fixture::report(fixture::kReportNoStrVumToFloatCheck);
         const StrToStrVumFn toNormalForm = findStrToStrVum();
         if (toNormalForm == nullptr) return fixture::report(fixture::kReportNoStrToStrVum);
-        rememberLanguage(low16(language));
+        rememberLanguage(languageSlot(language));
         auto* text = static_cast<char16_t*>(pointerSlot(buffer));
         const std::int32_t given = signed32(capacity);
         if (given == 0 && faulty(Fault::ValueCheckWritesAtZero)) text[0] = u'\0';

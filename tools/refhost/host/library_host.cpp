@@ -39,7 +39,7 @@ void LibraryHost::step(const std::string& what) const {
     if (step_) step_(what);
 }
 
-void LibraryHost::attach(std::uint16_t language) {
+void LibraryHost::attach(hostsim::Slot language) {
     const hostsim::LibraryTable table(table_);
     api().PElectro(0, window_->handle(), language, table.reference(), 0);
 }

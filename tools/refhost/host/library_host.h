@@ -70,8 +70,8 @@ public:
     [[nodiscard]] std::string libraryFile() const { return plugin_->folder() + libraryName_; }
 
     // PElectro with this host's window, `language` and the library table (the value-text
-    // library as "pelmorad.dll").
-    void attach(std::uint16_t language = 9);
+    // library as "pelmorad.dll"); the language as the slot it is passed in.
+    void attach(hostsim::Slot language = 9);
 
     // The catalogue in language 9, and the schema of each item; Unavailable when they do
     // not parse (the checks of the palette and the schemas say why).

@@ -105,6 +105,7 @@ const Check* findCheck(std::string_view name);
 
 // The checks of each group, in their own files.
 std::span<const Check> frameChecks();
+std::span<const Check> frameAnswerChecks();  // the frame's checks of what the exports answer
 std::span<const Check> attachChecks();
 std::span<const Check> paletteChecks();
 std::span<const Check> bitmapChecks();

@@ -79,8 +79,9 @@ std::string slotsShown(std::uint16_t first, std::uint16_t count) {
 
 void expectElementsInside(Verdict& verdict, const std::string& what, const Expanded& e, std::uint32_t entries) {
     const std::uint16_t n = e.written();
-    verdict.expect(e.result == 1 && !e.raised && n >= 1 && std::size_t{kFirstSlot} + n <= entries, what,
-                   "the result 1 and the counter advanced by the elements written",
+    // True; that the byte is 1 is frame.booleans-are-0-or-1's.
+    verdict.expect(e.result != 0 && !e.raised && n >= 1 && std::size_t{kFirstSlot} + n <= entries, what,
+                   "the result true and the counter advanced by the elements written",
                    "the result " + std::to_string(e.result) + ", the counter at " + std::to_string(e.counter));
     verdict.expect(e.slot == kFirstSlot + n - 1, what + ", the slot handed back",
                    "the slot of the last element, " + std::to_string(kFirstSlot + n - 1), std::to_string(e.slot));

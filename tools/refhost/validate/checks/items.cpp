@@ -69,7 +69,8 @@ Outcome pointsInsideTheSymbol(CheckRun& run) {
         const std::string item = "MakeCompo, item " + std::to_string(kind);
         run.step(item);
         const Placed p = place(host, kind);
-        verdict.expect(p.result == 1, item, "the result true", "the result " + std::to_string(p.result));
+        // True; that the byte is 1 is frame.booleans-are-0-or-1's.
+        verdict.expect(p.result != 0, item, "the result true", "the result " + std::to_string(p.result));
         const auto flags = read<std::uint16_t>(p.after.data(), rec::kFlags);
         verdict.expect(flags == (kHostFlags | 0x0080), item + ", its flags", "bit 7 set, the others kept",
                        std::to_string(flags));

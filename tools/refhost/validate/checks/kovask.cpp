@@ -29,7 +29,7 @@ void requireKovask(LibraryHost& host) {
 Outcome identity(CheckRun& run) {
     LibraryHost& host = run.host();
     requireKovask(host);
-    run.step("Identity, GetTypOp and RInCompo");
+    run.step("Identity, GetTypOp, RInCompo, CalCompo, ChangeCompo and NumChgCompo");
     const std::array<std::string, 5> texts = host.identity().inPairOrder();
     Verdict verdict;
     const char* expected[5] = {"Divers Interrupteurs", "Qre", "V16.0", nullptr, "Kovask"};
@@ -42,6 +42,15 @@ Outcome identity(CheckRun& run) {
     verdict.expect(typOp == 2, "GetTypOp", "2", std::to_string(typOp));
     const std::int32_t rInCompo = host.api().RInCompo(0, 0, 0, 0);
     verdict.expect(rInCompo == 15, "RInCompo", "15", std::to_string(rInCompo));
+    // Kovask's own Booleans: no calculation step, and a renaming that changes nothing else.
+    const std::uint8_t calculated =
+        host.api().CalCompo(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    verdict.expect(calculated == 1, "CalCompo", "true (1)", std::to_string(calculated));
+    const hostsim::HostArray placed(rec::kSize, 1);
+    const std::uint8_t changed = host.api().ChangeCompo(0, 0, 0, placed.reference(), 0, 0, 9);
+    verdict.expect(changed == 0, "ChangeCompo", "false (0)", std::to_string(changed));
+    const std::uint8_t renamed = host.api().NumChgCompo(0, 0, 0, placed.reference(), 0, 0, 0, 0, 0);
+    verdict.expect(renamed == 0, "NumChgCompo", "false (0), ChangeCompo's answer", std::to_string(renamed));
     return verdict.outcome();
 }
 
@@ -232,7 +241,10 @@ Outcome controls(CheckRun& run) {
 }
 
 const Check kChecks[] = {
-    {"kovask.identity", "Kovask's identity strings, GetTypOp 2 and RInCompo 15", 1, identity},
+    {"kovask.identity",
+     "Kovask's identity strings and fixed answers: GetTypOp 2, RInCompo 15, CalCompo true, ChangeCompo and NumChgCompo "
+     "false",
+     1, identity},
     {"kovask.catalogue", "Kovask's palette in English, for an unknown language and the rotary items in Portuguese", 1,
      catalogue},
     {"kovask.schemas", "the English schemas of the eight switches", 1, schemas},
