@@ -179,6 +179,7 @@ def main():
     parser.add_argument("--list", action="store_true", help="print the sample and stop")
     parser.add_argument("--part", default="1/1", help="K/N: every N-th mutant of the sample from the K-th")
     args = parser.parse_args()
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)  # --list | head ends quietly
     sample, part, parts = sample_of(args)
     if args.list:
         for s in sample:
