@@ -49,9 +49,8 @@ CUT_AT_ONE = ("the process ended during: GetCompo, language 9, capacity 1, into 
               "wrote past the end of a buffer of capacity 1")
 # What the report says of a check whose process ended, in the runs where the call it ended in
 # is known: (fixture variant, fault) -> the check, its detail with the step a user reads (a
-# pattern where the threads' timing chooses the calls), and whether the row holds only
-# natively: where only there the process ends, or where under Wine the threads' check
-# writes no step after its threads are stuck (its first step of the round is the last).
+# pattern where the threads' timing chooses the calls), and whether the process ends only
+# natively.
 ENDED_AT = {
     ("capacity", None): ("text.capacity-never-overrun", CUT_AT_ONE, False),
     ("overrun", None): ("text.capacity-never-overrun", CUT_AT_ONE, False),
@@ -66,7 +65,7 @@ ENDED_AT = {
         "into a buffer of exactly that size: wrote past the end of a buffer of capacity 0", True),
     ("deadlock", None): ("threads.no-deadlock", re.compile(
         r"no new step for 10 s \(a hang or a deadlock\); last step: after the run's end, still in a call: "
-        r"thread [1-4] in [A-Z].*"), True),
+        r"thread [1-4] in [A-Z].*"), False),
 }
 
 
