@@ -16,6 +16,10 @@ inline constexpr std::uint32_t kConversionError = 0xE04B0001;
 inline constexpr std::uint32_t kListIndexError = 0xE04B0002;
 inline constexpr std::uint32_t kNoMemoryError = 0xC0000017;
 
+// The flag of a structured exception that no handler may resume (EXCEPTION_NONCONTINUABLE),
+// which every error the plug-in raises carries.
+inline constexpr std::uint32_t kNonContinuable = 0x1;
+
 // Raises `code` the way code that is not the plug-in's (the host's window procedure, a
 // value-text library) raises a fault: under Wine a structured exception, natively a C++
 // exception of the host's own that catchRaised knows.
@@ -31,12 +35,14 @@ using RaiseWatch = std::function<void(std::uint32_t code)>;
 std::optional<std::uint32_t> catchRaised(const std::function<void()>& body, const RaiseWatch& watch = {});
 
 // What was raised, with where: the instruction that raised it and, for an access
-// violation, the address it touched (under Wine; natively a raised error has neither).
+// violation, the address it touched; and the flags it was raised with (under Wine;
+// natively a raised error has none of these, being a C++ exception).
 struct Caught {
     std::uint32_t code = 0;
     std::uintptr_t instruction = 0;
     std::optional<std::uintptr_t> accessed;
     bool write = false;
+    std::optional<std::uint32_t> flags;  // the structured exception's ExceptionFlags
 };
 std::optional<Caught> catchFault(const std::function<void()>& body, const RaiseWatch& watch = {});
 

@@ -17,17 +17,20 @@ struct ForeignFault {
 void raiseForeign(std::uint32_t code) { throw ForeignFault{code}; }
 
 std::optional<Caught> catchFault(const std::function<void()>& body, const RaiseWatch& watch) {
-    std::optional<Caught> caught;
+    std::optional<std::uint32_t> code;
     try {
         body();
     } catch (const kovask::platform::RaisedError& error) {
-        caught = Caught{error.code, 0, std::nullopt, false};
+        code = error.code;
     } catch (const ForeignFault& fault) {
-        caught = Caught{fault.code, 0, std::nullopt, false};
+        code = fault.code;
     } catch (const pelmorad::ValueTextFault& fault) {
-        caught = Caught{fault.code(), 0, std::nullopt, false};
+        code = fault.code();
     }
-    if (caught && watch) watch(caught->code);
+    if (!code) return std::nullopt;
+    if (watch) watch(*code);
+    Caught caught;
+    caught.code = *code;
     return caught;
 }
 

@@ -3,32 +3,29 @@
 #include <windows.h>
 
 #include "hostsim/faults.h"
+#include "platform/win32_chain.h"
 
 namespace hostsim {
 
+static_assert(kNonContinuable == EXCEPTION_NONCONTINUABLE);
+
 namespace {
 
-// A registration record of our own: {next, handler} as Windows reads it, then what the
-// handler needs to come back.
+using kovask::platform::CatchingRegistration;
+
+// A catching registration of our own, then what the handler needs.
 struct Catcher {
-    Catcher* next;
-    void* handler;
-    void* jump[5];
+    CatchingRegistration registration;  // first: the handler finds the catcher from it
     Caught caught;
     const RaiseWatch* watch;
     DWORD resumable;  // a continuable exception of this code is resumed (0: none is)
     std::uint32_t resumed;
 };
 
-void* currentRegistration() {
-    void* head = nullptr;
-    asm volatile("movl %%fs:0, %0" : "=r"(head));
-    return head;
-}
-void setCurrentRegistration(void* head) { asm volatile("movl %0, %%fs:0" : : "r"(head) : "memory"); }
-
 extern "C" EXCEPTION_DISPOSITION __cdecl catcherHandler(EXCEPTION_RECORD* record, void* establisher, CONTEXT*, void*) {
-    if ((record->ExceptionFlags & (0x2 | 0x4)) != 0) return ExceptionContinueSearch;  // unwinding
+    using kovask::platform::kExitUnwinding;
+    using kovask::platform::kUnwinding;
+    if ((record->ExceptionFlags & (kUnwinding | kExitUnwinding)) != 0) return ExceptionContinueSearch;
     auto* catcher = static_cast<Catcher*>(establisher);
     if (catcher->watch != nullptr && *catcher->watch) (*catcher->watch)(record->ExceptionCode);
     if (catcher->resumable != 0 && record->ExceptionCode == catcher->resumable &&
@@ -38,27 +35,17 @@ extern "C" EXCEPTION_DISPOSITION __cdecl catcherHandler(EXCEPTION_RECORD* record
     }
     catcher->caught.code = record->ExceptionCode;
     catcher->caught.instruction = reinterpret_cast<std::uintptr_t>(record->ExceptionAddress);
+    catcher->caught.flags = record->ExceptionFlags;
     if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
         catcher->caught.write = record->ExceptionInformation[0] == 1;
         catcher->caught.accessed = record->ExceptionInformation[1];
     }
-    // Run the unwind pass of every frame between the raise and us, then come back.
-    RtlUnwind(establisher, nullptr, record, nullptr);
-    __builtin_longjmp(catcher->jump, 1);
+    kovask::platform::catchBack(record, establisher);
 }
 
-// Kept out of line so that the jump buffer's frame stays that of this function.
-__attribute__((noinline)) bool runCaught(Catcher& catcher, const std::function<void()>& body) {
-    catcher.next = static_cast<Catcher*>(currentRegistration());
-    catcher.handler = reinterpret_cast<void*>(&catcherHandler);
-    if (__builtin_setjmp(catcher.jump) == 0) {
-        setCurrentRegistration(&catcher);
-        body();
-        setCurrentRegistration(catcher.next);
-        return false;
-    }
-    setCurrentRegistration(catcher.next);
-    return true;
+bool runCaught(Catcher& catcher, const std::function<void()>& body) {
+    catcher.registration.handler = reinterpret_cast<void*>(&catcherHandler);
+    return kovask::platform::runCatching(catcher.registration, body);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32_chain.h"
 #include "platform/win32_runtime.h"
 #include "platform/win32_threads.h"
 
@@ -14,17 +15,6 @@ HINSTANCE ownModule = nullptr;
 // The host's application window, kept as the plug-in's own: there is no application
 // object in this library to hand it to.
 HWND applicationWindow = nullptr;
-
-constexpr DWORD kUnwinding = 0x2;      // the unwind pass of a structured exception
-constexpr DWORD kExitUnwinding = 0x4;  // an unwind on thread or process exit
-
-void* currentRegistration() {
-    void* head = nullptr;
-    asm volatile("movl %%fs:0, %0" : "=r"(head));
-    return head;
-}
-
-void setCurrentRegistration(void* head) { asm volatile("movl %0, %%fs:0" : : "r"(head) : "memory"); }
 
 extern "C" EXCEPTION_DISPOSITION __cdecl unwindFrameHandler(EXCEPTION_RECORD* record, void* establisher,
                                                             CONTEXT* /*ctx*/, void* /*dispatcher*/) {

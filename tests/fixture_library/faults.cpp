@@ -89,6 +89,9 @@ constexpr std::pair<Fault, std::string_view> kFaultNames[] = {
     {Fault::NumChgResult2, "numchg-result-2"},
     {Fault::AttachLanguageWholeSlot, "attach-language-whole-slot"},
     {Fault::InitParUseGivenWholeSlot, "initpar-usegiven-whole-slot"},
+    {Fault::RaisedContinuable, "raised-continuable"},
+    {Fault::ForeignConverted, "foreign-converted"},
+    {Fault::ForeignKeepsLock, "foreign-keeps-lock"},
 };
 
 Fault askedFault() {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string_view>
 
 #include "platform/abi.h"
@@ -130,6 +131,10 @@ enum class Fault {
     NumChgResult2,             // NumChgCompo answers 2
     AttachLanguageWholeSlot,   // PElectro alone reads its language slot whole
     InitParUseGivenWholeSlot,  // InitParCompo takes the given vector by the whole slot, not its low byte
+    // the errors raised and the exceptions passing through
+    RaisedContinuable,  // GetCompo's range error of capacity 0 raised continuable (Windows)
+    ForeignConverted,   // a foreign exception out of a report becomes the no-memory error
+    ForeignKeepsLock,   // a report takes the lock by hand, so that a foreign exception leaves it taken
 };
 bool faulty(Fault fault);
 
@@ -215,6 +220,15 @@ void placePoints(void* record);
 
 // The catalogue text in `language`: the page and the two items.
 std::u16string catalogueText(std::uint16_t language);
+
+// Raises `code` as the shared boundary does, but continuable: a handler may resume it, and
+// then it returns (boundary_faults_win32.cpp; natively the boundary's own error).
+void raiseContinuable(std::uint32_t code);
+
+// Calls `call`, which sends a report; a foreign exception out of it comes out as the
+// fixture's own no-memory error (boundary_faults_win32.cpp: a handler of its own on the
+// thread's chain; boundary_faults_posix.cpp: a catch of the native stand-in).
+void convertingForeign(const std::function<void()>& call);
 
 // Starts a process that waits half a minute, with the calling process's handles
 // (child_posix.cpp, child_win32.cpp).

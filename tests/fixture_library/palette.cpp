@@ -104,6 +104,10 @@ std::vector<std::u16string> listingLines(std::uint16_t language) {
 }  // namespace
 
 KOVASK_EXPORT void KOVASK_CALL GetCompo(Slot buffer, Slot capacity, Slot language, Slot) {
+    // Before the call takes anything: the error is as documented but for its flag.
+    if (signed32(capacity) < 1 && faulty(Fault::RaisedContinuable)) {
+        raiseContinuable(static_cast<std::uint32_t>(ErrorCode::Range));
+    }
     callBoundaryVoid([&](platform::UnwindFrame& frame) {
         const FixtureLock lock(frame);
         rememberLanguage(languageSlot(language));

@@ -23,6 +23,15 @@ void setReportWindow(std::uintptr_t window) {
 }
 
 void report(std::u16string_view text) {
+    if (faulty(Fault::ForeignConverted)) return convertingForeign([text] { kovask::reportToHost(text); });
+    if (faulty(Fault::ForeignKeepsLock)) {
+        // Taken and left by hand, not counted on the call's unwind frame: an exception out of
+        // the host's window skips the leaving.
+        kovask::platform::lockEnter();
+        kovask::reportToHost(text);
+        kovask::platform::lockLeave();
+        return;
+    }
     if (!channelFaulty()) return kovask::reportToHost(text);
     if (reportWindow == 0) return;
     const std::uintptr_t buffer = kovask::platform::sendMessage(reportWindow, 1029, 10000, 0);

@@ -1,5 +1,6 @@
 // The errors every library of this host raises where its contract has one: the right
-// code, nothing written, and the lock free afterwards, also after a report.
+// code, non-continuable, nothing written, and the lock free afterwards, also after a
+// report; and the host's own exceptions, which pass through a library unchanged.
 #include <climits>
 #include <functional>
 
@@ -21,7 +22,7 @@ namespace el = hostsim::element;
 // One input that the contract answers with an error (or, for a report, with messages to
 // the host window): what it raised, and the host memory before and after.
 struct Provoked {
-    std::optional<std::uint32_t> raised;
+    std::optional<hostsim::Caught> raised;
     bool unchanged = true;
 };
 
@@ -36,7 +37,7 @@ template <class Take>
 Provoked watching(Take take, const std::function<void()>& call) {
     const auto before = take();
     Provoked out;
-    out.raised = hostsim::catchRaised(call);
+    out.raised = hostsim::catchFault(call);
     out.unchanged = take() == before;
     return out;
 }
@@ -158,12 +159,24 @@ std::string codesShown(const std::vector<std::uint32_t>& codes) {
 Outcome raisedAsDocumented(CheckRun& run) {
     LibraryHost& host = run.host();
     Verdict verdict;
+    bool flagsUnknown = false;
     for (const ErrorCase& c : errorCases(host, run.inputs())) {
         run.step(c.what);
         const Provoked p = c.provoke();
-        const bool right = p.raised && std::find(c.codes.begin(), c.codes.end(), *p.raised) != c.codes.end();
-        verdict.expect(right, c.what, codesShown(c.codes), p.raised ? errorText(*p.raised) : "no error");
+        const bool right = p.raised && std::find(c.codes.begin(), c.codes.end(), p.raised->code) != c.codes.end();
+        verdict.expect(right, c.what, codesShown(c.codes), p.raised ? errorText(p.raised->code) : "no error");
         verdict.expect(p.unchanged, c.what + ", the host's memory", "nothing written", "written");
+        if (p.raised && !p.raised->flags) flagsUnknown = true;
+        if (p.raised && p.raised->flags) {
+            // A host handler that resumed a continuable error would send the call on past it.
+            verdict.expect((*p.raised->flags & hostsim::kNonContinuable) != 0, c.what + ", its flags",
+                           "raised non-continuable", "raised continuable: a host handler could resume the call");
+        }
+    }
+    if (flagsUnknown) {
+        verdict.notChecked(
+            "the errors' non-continuable flag: in this build they are C++ exceptions, which carry no "
+            "flags (under Windows they are checked)");
     }
     return verdict.outcome();
 }
@@ -180,11 +193,19 @@ std::vector<ErrorCase> reportCases(LibraryHost& host) {
             expansionCase(host, "InitParCompo on the host's null vector", {}, 0, 0, true)};
 }
 
-Outcome leaveTheLockFree(CheckRun& run) {
-    LibraryHost& host = run.host();
+// Whether another thread's locking call returns after `after`: a case of `verdict`, whose
+// got is `left` (what the call left taken) and the wait.
+bool lockFreeAfter(LibraryHost& host, Verdict& verdict, const std::string& after, const std::string& left) {
     // A lock left taken never comes free; a free one may take more than a second to show on a
     // machine under load (Wine starting the probe's thread among many processes).
     constexpr auto kWait = std::chrono::seconds(5);
+    return verdict.expect(host.lockFreeWithin(kWait), "after " + after,
+                          "the lock free: another thread's SupImage returns within 5 s",
+                          left + ": another thread's SupImage did not return within 5 s");
+}
+
+Outcome leaveTheLockFree(CheckRun& run) {
+    LibraryHost& host = run.host();
     Verdict verdict;
     std::vector<ErrorCase> cases = errorCases(host, run.inputs());
     for (ErrorCase& report : reportCases(host)) cases.push_back(std::move(report));
@@ -192,15 +213,62 @@ Outcome leaveTheLockFree(CheckRun& run) {
         run.step(c.what);
         const Provoked p = c.provoke();
         run.step("after " + c.what + ": SupImage on another thread");
-        const std::string ended = p.raised          ? "raised " + errorText(*p.raised)
+        const std::string ended = p.raised          ? "raised " + errorText(p.raised->code)
                                   : c.codes.empty() ? "reported to the host window"
                                                     : "returned";
         // A lock left taken stays taken: one case shows it, and each probe waits its time.
-        if (!verdict.expect(host.lockFreeWithin(kWait), "after " + c.what,
-                            "the lock free: another thread's SupImage returns within 5 s",
-                            c.what + " " + ended +
-                                " and left its lock taken by the thread that called it: another thread's SupImage "
-                                "did not return within 5 s")) {
+        if (!lockFreeAfter(host, verdict, c.what,
+                           c.what + " " + ended + " and left its lock taken by the thread that called it")) {
+            break;
+        }
+    }
+    host.attach();
+    return verdict.outcome();
+}
+
+// The host's own fault, raised by its window procedure at `message`: a code that no
+// library raises, so that one turned into an error of the library's shows.
+constexpr std::uint32_t windowFault(std::uint32_t message) { return 0xE0000000 | message; }
+
+Outcome foreignPassesThrough(CheckRun& run) {
+    LibraryHost& host = run.host();
+    // A window of this thread, as a host has it, so that what its procedure raises comes back
+    // to this thread through the library's SendMessageW. Under Wine a thread stops getting
+    // its window procedures' calls after 64 exceptions unwound through SendMessageW: this
+    // thread raises three, one at each message of the report, and a check runs in a process
+    // of its own.
+    hostsim::HostWindow window(hostsim::HostWindow::Thread::Caller);
+    std::uint32_t raiseAt = 0;
+    bool raisedThere = false;
+    window.setHandler([&](const hostsim::WindowMessage& m) {
+        if (m.message != raiseAt) return;
+        raisedThere = true;
+        hostsim::raiseForeign(windowFault(m.message));
+    });
+    run.step("PElectro with a window of this thread");
+    const hostsim::LibraryTable table(host.libraryTable());
+    host.api().PElectro(0, window.handle(), 9, table.reference(), 0);
+    const hostsim::LibraryTable zero({{u"x.dll", 0}});
+    Verdict verdict;
+    for (const std::uint32_t message : {1029U, 1028U, 1030U}) {
+        const std::string what =
+            "PElectro's report of a handle 0, the window raising at message " + std::to_string(message);
+        run.step(what);
+        raiseAt = message;
+        raisedThere = false;
+        const auto raised =
+            hostsim::catchRaised([&] { host.api().PElectro(0, window.handle(), 9, zero.reference(), 0); });
+        raiseAt = 0;
+        const std::uint32_t code = windowFault(message);
+        verdict.expect(raised == code, what, errorText(code) + " as the window raised it",
+                       raised        ? "converted into " + errorText(*raised)
+                       : raisedThere ? "swallowed: the call returned"
+                                     : "no exception: the report never sent message " + std::to_string(message));
+        run.step("after " + what + ": SupImage on another thread");
+        // A lock left taken stays taken: one case shows it, and each probe waits its time.
+        if (!lockFreeAfter(host, verdict, what,
+                           "PElectro, abandoned by the window's exception, left its lock taken by the thread that "
+                           "called it")) {
             break;
         }
     }
@@ -210,10 +278,13 @@ Outcome leaveTheLockFree(CheckRun& run) {
 
 const Check kChecks[] = {
     {"errors.raised-as-documented",
-     "bad capacities, indexes, lines, short lists and overflows raise their error, nothing written", 1,
+     "bad capacities, indexes, lines, short lists and overflows raise their error, non-continuable, nothing written", 1,
      raisedAsDocumented},
     {"errors.leave-the-lock-free", "after every raised error and report, another thread's locking call returns", 1,
      leaveTheLockFree},
+    {"errors.foreign-pass-through",
+     "the host window's own exception during a report comes out as it was raised, and the lock is free after it", 1,
+     foreignPassesThrough},
 };
 
 }  // namespace
