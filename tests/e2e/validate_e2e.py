@@ -44,7 +44,8 @@ CHECKS_FAILED = 5  # the exit code of a validation in which a check failed
 NOTHING_CHECKED = 6  # ... in which no check ran to a verdict
 CANNOT_SERVE = 3  # ... whose library or value-text library cannot be used
 WINE_DEBUG_LINE = re.compile(r"^[0-9a-f]{4}:(err|fixme|warn|trace):")  # Wine's own, not refhost's
-WINDOWS_ONLY = {"frame.exports-remove-their-slots", "frame.registers-kept", "values.read-as-defined"}
+WINDOWS_ONLY = {"frame.exports-remove-their-slots", "frame.registers-kept", "values.read-as-defined",
+                "values.read-by-their-bits"}
 CUT_AT_ONE = ("the process ended during: GetCompo, language 9, capacity 1, into a buffer of exactly that size: "
               "wrote past the end of a buffer of capacity 1")
 # What the report says of a check whose process ended, in the runs where the call it ended in
@@ -63,6 +64,9 @@ ENDED_AT = {
     (None, "value-check-writes-past-zero"): (
         "text.capacity-never-overrun", "the process ended during: CtlValCompo on the defaults of item 0, capacity 0, "
         "into a buffer of exactly that size: wrote past the end of a buffer of capacity 0", True),
+    (None, "vector-constant-counted"): (
+        "items.vector-given-back", "the process ended during: InitParCompo of item 0 building its own vector, passed "
+        "a constant vector (reference count -1 on a read-only page)", True),
     ("deadlock", None): ("threads.no-deadlock", re.compile(
         r"no new step for 10 s \(a hang or a deadlock\); last step: after the run's end, still in a call: "
         r"thread [1-4] in [A-Z].*"), False),

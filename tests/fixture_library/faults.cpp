@@ -92,6 +92,11 @@ constexpr std::pair<Fault, std::string_view> kFaultNames[] = {
     {Fault::RaisedContinuable, "raised-continuable"},
     {Fault::ForeignConverted, "foreign-converted"},
     {Fault::ForeignKeepsLock, "foreign-keeps-lock"},
+    {Fault::VectorKept, "vector-kept"},
+    {Fault::VectorConstantCounted, "vector-constant-counted"},
+    {Fault::VectorKeptOnForeign, "vector-kept-on-foreign"},
+    {Fault::NanCompared, "nan-compared"},
+    {Fault::PseudoDenormalAsNoNumber, "pseudo-denormal-as-no-number"},
 };
 
 Fault askedFault() {

@@ -7,6 +7,7 @@
 #include "refhost/host/library_host.h"
 #include "refhost/host/library_texts.h"
 #include "refhost/validate/checks/check.h"
+#include "refhost/validate/checks/decoy_module.h"
 
 namespace refhost::validate {
 namespace {
@@ -43,16 +44,6 @@ std::vector<WindowMessage> valueCheckMessages(LibraryHost& host) {
     const hostsim::TextBuffer buffer(5000, host.defaultList(0));
     host.api().CtlValCompo(buffer.address(), 5000, 0, 9, 0, 0, 0);
     return host.window().messages();
-}
-
-// A module that has neither value-text function: the library's own file, loaded as a
-// value-text library. An entry that names it as "pelmorad.dll" shows, through a report of
-// the value check, which entry an attach took.
-std::uint32_t decoyModule(LibraryHost& host) {
-    const std::uint32_t module = host.plugin().loadValueLibraryFile(host.libraryFile());
-    const bool lacksBoth = host.plugin().valueLibraryFileProcedure(host.libraryFile(), "StrVumToFloat") == nullptr &&
-                           host.plugin().valueLibraryFileProcedure(host.libraryFile(), "StrToStrVum") == nullptr;
-    return lacksBoth ? module : 0;
 }
 
 Outcome attachWithTable(CheckRun& run) {
