@@ -30,6 +30,7 @@ import tempfile
 import time
 import unittest
 import xml.etree.ElementTree as ElementTree
+from concurrent.futures import ThreadPoolExecutor
 
 import host
 from json_test import REFERENCE, keys_and_types
@@ -43,7 +44,33 @@ CHECKS_FAILED = 5  # the exit code of a validation in which a check failed
 NOTHING_CHECKED = 6  # ... in which no check ran to a verdict
 CANNOT_SERVE = 3  # ... whose library or value-text library cannot be used
 WINE_DEBUG_LINE = re.compile(r"^[0-9a-f]{4}:(err|fixme|warn|trace):")  # Wine's own, not refhost's
-WINDOWS_ONLY = {"frame.exports-remove-their-slots", "frame.registers-kept", "values.read-as-defined"}
+WINDOWS_ONLY = {"frame.exports-remove-their-slots", "frame.registers-kept", "values.read-as-defined",
+                "values.read-by-their-bits"}
+CUT_AT_ONE = ("the process ended during: GetCompo, language 9, capacity 1, into a buffer of exactly that size: "
+              "wrote past the end of a buffer of capacity 1")
+# What the report says of a check whose process ended, in the runs where the call it ended in
+# is known: (fixture variant, fault) -> the check, its detail with the step a user reads (a
+# pattern where the threads' timing chooses the calls), and whether the process ends only
+# natively.
+ENDED_AT = {
+    ("capacity", None): ("text.capacity-never-overrun", CUT_AT_ONE, False),
+    ("overrun", None): ("text.capacity-never-overrun", CUT_AT_ONE, False),
+    (None, "identity-no-modulo"): (
+        "identity.well-formed", "the process ended during: Identity, each pair with length 256 into as many bytes "
+        "and one", False),
+    ("element", None): (
+        "items.expansion-inside-the-array", "the process ended during: InitParCompo, item 1, one entry short: "
+        "4 entries", True),
+    (None, "value-check-writes-past-zero"): (
+        "text.capacity-never-overrun", "the process ended during: CtlValCompo on the defaults of item 0, capacity 0, "
+        "into a buffer of exactly that size: wrote past the end of a buffer of capacity 0", True),
+    (None, "vector-constant-counted"): (
+        "items.vector-given-back", "the process ended during: InitParCompo of item 0 building its own vector, passed "
+        "a constant vector (reference count -1 on a read-only page)", True),
+    ("deadlock", None): ("threads.no-deadlock", re.compile(
+        r"no new step for 10 s \(a hang or a deadlock\); last step: after the run's end, still in a call: "
+        r"thread [1-4] in [A-Z].*"), False),
+}
 
 
 def refhost(*args):
@@ -131,6 +158,8 @@ def one_run():
             expect(c["ended"] is None and c["expected"] is None and c["cases"] > 0, f"{c['name']}: {c}")
     if kovask:
         expect(all(c["status"] == "passed" for c in checks if c["name"].startswith(KOVASK_GROUP)), "kovask group")
+    for problem in ended_problems(library, checks):
+        problems.append(problem)
     stopped = sorted(name for cause in doc["summary"]["causes"] for name in cause["checks"])
     expect(stopped == sorted(crashed), f"the causes name {stopped}, not {sorted(crashed)}")
     expect(doc["summary"]["ran"] == doc["summary"]["passed"] + doc["summary"]["failed"], "summary: ran")
@@ -140,6 +169,22 @@ def one_run():
     print(f"validate {os.path.basename(library)}{' with ' + ARGS.fault if ARGS.fault else ''}: {len(checks)} checks, failed {failed}, "
           f"{doc['summary']['seconds']:.1f} s, {len(problems)} problems")
     return 1 if problems else 0
+
+
+def ended_problems(library, checks):
+    """What the report says otherwise than ENDED_AT of the check whose process ended."""
+    variant = re.fullmatch(r"(?:lib)?Fixture(?:_(\w+))?\.(?:dll|so)", os.path.basename(library))
+    row = ENDED_AT.get((variant.group(1), ARGS.fault)) if variant else None
+    if row is None or (row[2] and ARGS.wine):
+        return []
+    name, words, _ = row
+    detail = next((c["detail"] for c in checks if c["name"] == name), None) or ""
+    if not (words.fullmatch(detail) if isinstance(words, re.Pattern) else detail == words):
+        return [f"{name}: ended with {detail!r}, not {getattr(words, 'pattern', words)!r}"]
+    threads = [int(t) for t in re.findall(r"thread (\d+) in ", detail)]
+    if threads != sorted(set(threads)) or not all(1 <= t <= 4 for t in threads):
+        return [f"{name}: the threads named are {threads}, not each of 1 to 4 at most once, in order"]
+    return []
 
 
 def junit_problems(root, checks):
@@ -246,10 +291,31 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(re.findall(r"^  skipped  (.*)$", text, re.M), ["kovask.{identity, catalogue, controls} (3 checks)"])
         self.assertEqual(text.count("not Kovask"), 1, text)
 
-    def test_the_summary_names_what_the_strictness_left_out(self):
-        text = refhost("validate", "--strictness", "1", "--include", "^identity\\.").stdout.decode("utf-8")
-        self.assertIn("not checked: the check threads.no-deadlock (from strictness 2)", text)
-        self.assertIn("not checked: every language but 9", text)
+    def test_the_summary_names_what_the_strictness_the_selection_and_the_system_left_out(self):
+        # Each strictness on either side of where a part begins: its "not checked" lines, word for word.
+        languages = ("every language but 9, the codes 0 and 1036, the frame's sweep over every item, and the "
+                     "bitmaps taken and given back many times (from strictness 4)")
+        capacities = "every capacity, in every language, and the code 65535 (from strictness 8)"
+        threads = "the threads' longer runs: {} threads for {} s here, 7 for 3.0 s at 10"
+        cases = ((1, [languages, capacities]), (2, [languages, capacities, threads.format(3, "0.6")]),
+                 (3, [languages, capacities, threads.format(3, "0.9")]), (4, [capacities, threads.format(4, "1.2")]),
+                 (7, [capacities, threads.format(5, "2.1")]), (8, [threads.format(6, "2.4")]), (10, []))
+        chosen = ("palette.bitmaps-given-back", "frame.registers-kept")
+        include = "^(" + "|".join(re.escape(name) for name in chosen) + ")$"
+        with ThreadPoolExecutor(len(cases)) as pool:
+            runs = pool.map(lambda case: refhost("validate", "--strictness", str(case[0]), "--include", include),
+                            cases)
+        for (level, parts), result in zip(cases, runs):
+            with self.subTest(strictness=level):
+                above = [f"the check {name} (from strictness {n})" for name, n in listed().items() if n > level]
+                at_level = sum(n <= level for n in listed().values())
+                system = ["palette.bitmaps-given-back: the rounds of every bitmap taken and given back: the system "
+                          "gives no count of GDI objects"] if ARGS.wine and level >= 4 else []
+                skipped = [] if ARGS.wine else ["the skipped check frame.registers-kept"]
+                text = result.stdout.decode("utf-8")
+                self.assertEqual(re.findall(r"^not checked: (.*)$", text, re.M),
+                                 parts + above + [f"{at_level - 2} checks that --include and --exclude left out"] +
+                                 system + skipped, text)
 
     def test_list_json_is_the_list(self):
         doc = json.loads(refhost("validate", "--list", "--json").stdout.decode("utf-8"))

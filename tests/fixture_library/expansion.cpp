@@ -1,6 +1,7 @@
 // The fixture's expansion: the button is one switch contact, the selector one rotary
 // contact per position.
-#include <cmath>
+#include <atomic>
+#include <optional>
 #include <vector>
 
 #include "base/checked.h"
@@ -97,14 +98,44 @@ private:
     std::uint16_t slot_;
 };
 
+// The reference on the host's vector, held through the call's unwind frame as the plug-in
+// holds it; with a fault, counted on a constant too, held by a destructor alone (which a
+// foreign exception's unwind passes by), or one of it kept on a normal return.
+class VectorReference {
+public:
+    VectorReference(platform::UnwindFrame& frame, std::int32_t* word)
+        : framed_(frame, faulty(Fault::VectorKeptOnForeign) ? nullptr : word) {
+        if (word == nullptr) return;
+        const bool constant = std::atomic_ref<std::int32_t>(*word).load() < 0;
+        // A constant's count may lie on a read-only page, where this faults.
+        if (constant && faulty(Fault::VectorConstantCounted)) platform::interlockedIncrement(word);
+        if (constant) return;
+        counted_ = word;
+        if (faulty(Fault::VectorKeptOnForeign)) platform::interlockedIncrement(word);
+    }
+    ~VectorReference() {
+        if (faulty(Fault::VectorKeptOnForeign) && counted_ != nullptr) platform::interlockedDecrement(counted_);
+    }
+    VectorReference(const VectorReference&) = delete;
+    VectorReference& operator=(const VectorReference&) = delete;
+
+    void returning() const {
+        if (faulty(Fault::VectorKept) && counted_ != nullptr) platform::interlockedIncrement(counted_);
+    }
+
+private:
+    ArrayReference framed_;
+    std::int32_t* counted_ = nullptr;
+};
+
 // The parameter vector from the record: its kind, then the numbers of its twenty texts.
 std::vector<double> vectorOf(const std::byte* record, StrVumToFloatFn toFloat) {
     std::vector<double> values{static_cast<double>(recordKind(record))};
     for (std::size_t i = 0; i < component_record::kParamTextCount; ++i) {
         char16_t text[component_record::kParamTextUnits + 1];
         copyParamText(record, i, text);
-        const long double number = toFloat(text);
-        values.push_back(std::isnan(number) ? 0.0 : static_cast<double>(number));
+        const std::optional<long double> number = valueTextNumber(toFloat(text));
+        values.push_back(number ? static_cast<double>(*number) : 0.0);
     }
     return values;
 }
@@ -135,7 +166,7 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL InitParCompo(Slot, Slot index, Slot slot,
                                                     Slot counter, Slot, Slot language, Slot parameters, Slot useGiven) {
     return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
         const CountedArray passed(pointerSlot(parameters), sizeof(double));
-        const ArrayReference reference(frame, passed.referenceWord());
+        const VectorReference reference(frame, passed.referenceWord());
         const FixtureLock lock(frame);
         const StrVumToFloatFn toFloat = findStrVumToFloat();
         if (toFloat == nullptr) {
@@ -166,6 +197,7 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL InitParCompo(Slot, Slot index, Slot slot,
         if (kind == 0.0) expandButton(out, component, entry(vector, built, 1), entry(vector, built, 2));
         if (kind == 1.0) expandSelector(out, component, entry(vector, built, 1), entry(vector, built, 2));
         out.handBackSlot();
+        reference.returning();
         return std::uint8_t{1};
     });
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/abi.h"
@@ -135,6 +136,12 @@ enum class Fault {
     RaisedContinuable,  // GetCompo's range error of capacity 0 raised continuable (Windows)
     ForeignConverted,   // a foreign exception out of a report becomes the no-memory error
     ForeignKeepsLock,   // a report takes the lock by hand, so that a foreign exception leaves it taken
+    // the parameter vector's reference and the value-text library's 80-bit values
+    VectorKept,                // the expansion gives back one reference fewer than it takes on a normal return
+    VectorConstantCounted,     // the expansion counts a vector whose reference count is negative
+    VectorKeptOnForeign,       // the reference is given back by destructors only, not when a foreign exception passes
+    NanCompared,               // a value from StrVumToFloat is compared with itself (x87) before it is classified
+    PseudoDenormalAsNoNumber,  // a pseudo-denormal from StrVumToFloat is taken for no number
     // the reports of a missing value-text function or vector, and the lock during a report
     ReportThreeMissing,      // CtlValCompo without StrToStrVum reports error 2, not 3
     ReportSixSilent,         // InitParCompo without StrVumToFloat answers 0 and reports nothing
@@ -195,6 +202,10 @@ private:
     kovask::platform::UnwindFrame& frame_;
     int exceptions_;
 };
+
+// The number a value StrVumToFloat returned stands for, read by its bits (nothing for a
+// NaN or an encoding the x87 rejects), with the faults that misread it.
+std::optional<long double> valueTextNumber(long double returned);
 
 // The value-text library's module as attach found it, kept for the faults that call its
 // functions otherwise than the shared look-ups do (under the lock).

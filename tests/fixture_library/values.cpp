@@ -1,10 +1,11 @@
 // The fixture's parameters: the schema of each component, and the value check.
-#include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/errors.h"
+#include "base/extended.h"
 #include "base/host_text.h"
 #include "base/number_text.h"
 #include "fixture_library/fixture_library.h"
@@ -57,9 +58,26 @@ std::u16string normalised(const std::u16string& value, StrVumToFloatFn toFloat, 
         normal.assign(scratch.begin(), scratch.end());
         while (!normal.empty() && normal.back() == u'\0') normal.pop_back();
     }
-    const long double number = toFloat(normal.c_str());
-    if (std::isnan(number) || number < 0) return u"0";
+    const std::optional<long double> number = valueTextNumber(toFloat(normal.c_str()));
+    if (!number || *number < 0) return u"0";
     return normal;
+}
+
+bool pseudoDenormal(long double value) {
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, sizeof signAndExponent);
+    return (signAndExponent & 0x7FFF) == 0 && (significand >> 63) != 0;
+}
+
+// A compare takes the value as an operand: under a Pascal host's control word a signalling
+// NaN, a pseudo-NaN, a pseudo-infinity or an unnormal traps there. Out of line, so that the
+// compiler, which counts an unordered compare as harmless, cannot make it before the fault
+// is asked for.
+[[gnu::noinline]] std::optional<long double> comparedFirst(long double value) {
+    if (value != value) return std::nullopt;
+    return extendedNumber(value);
 }
 
 std::u16string checkedFirst(std::uint32_t kind, const std::u16string& value) {
@@ -79,6 +97,12 @@ std::vector<std::u16string> splitList(std::u16string_view text) {
 }
 
 }  // namespace
+
+std::optional<long double> fixture::valueTextNumber(long double returned) {
+    if (faulty(Fault::NanCompared)) return comparedFirst(returned);
+    if (faulty(Fault::PseudoDenormalAsNoNumber) && pseudoDenormal(returned)) return std::nullopt;
+    return extendedNumber(returned);
+}
 
 KOVASK_EXPORT void KOVASK_CALL GetValCompo(Slot buffer, Slot capacity, Slot kind, Slot language) {
     callBoundaryVoid([&](platform::UnwindFrame& frame) {

@@ -5,7 +5,7 @@
 #include "refhost/host/library_host.h"
 #include "refhost/host/library_texts.h"
 #include "refhost/validate/checks/check.h"
-#include "refhost/validate/checks/lacking_value_text.h"
+#include "refhost/validate/checks/decoy_module.h"
 #include "refhost/validate/checks/report_messages.h"
 
 namespace refhost::validate {

@@ -116,6 +116,7 @@ std::span<const Check> paletteChecks();
 std::span<const Check> bitmapChecks();
 std::span<const Check> itemChecks();
 std::span<const Check> expansionChecks();
+std::span<const Check> vectorChecks();
 std::span<const Check> valueChecks();
 std::span<const Check> capacityChecks();
 std::span<const Check> errorChecks();

@@ -1,5 +1,7 @@
 // The palette: the catalogue text, the icons, and the listing.
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "hostsim/faults.h"
 #include "hostsim/host_bitmaps.h"
@@ -74,14 +76,18 @@ struct ListingLine {
     std::byte numbers[21];  // first, second, end flag
 };
 
+// The capacity of the buffer each listing line is asked into: a longer line is cut to
+// kListingCapacity - 1 units and its NUL.
+constexpr std::size_t kListingCapacity = 512;
+
 ListingLine listingLine(LibraryHost& host, std::uint32_t line) {
-    hostsim::TextBuffer buffer(512);
+    hostsim::TextBuffer buffer(kListingCapacity);
     buffer.markAll();
     const std::vector<std::byte> before = buffer.snapshot();
     hostsim::GuardedBlock block(21);
     block.fill(std::byte{0xEE});
     std::byte* n = block.data();
-    host.api().PrintCompo(0, buffer.address(), 512, line, 9, 0, reinterpret_cast<Slot>(n),
+    host.api().PrintCompo(0, buffer.address(), kListingCapacity, line, 9, 0, reinterpret_cast<Slot>(n),
                           reinterpret_cast<Slot>(n + 10), reinterpret_cast<Slot>(n + 20), 0);
     ListingLine out;
     out.bufferWritten = buffer.snapshot() != before;
@@ -97,6 +103,29 @@ std::string numbersShown(const std::byte* numbers) {
     return std::to_string(extendedToDouble(reinterpret_cast<const std::uint8_t*>(numbers))) + " and " +
            std::to_string(extendedToDouble(reinterpret_cast<const std::uint8_t*>(numbers + 10))) + ", end flag " +
            std::to_string(static_cast<int>(numbers[20]));
+}
+
+// Whether a listing line is `expected` as the buffer holds it: the whole line, or, when it
+// is longer than the buffer, its first kListingCapacity - 1 units and the NUL. Line 0
+// begins with a prefix of the library's own, so there only its end is known: the page and
+// ":" when the line fits, else a start of them that reaches the buffer's last unit.
+bool lineHeld(const std::u16string& got, const std::u16string& expected, bool pageLine) {
+    const std::size_t room = kListingCapacity - 1;
+    if (!pageLine) return got == expected.substr(0, room);
+    if (got.size() < room) return got.ends_with(expected);
+    if (got.size() > room) return false;
+    for (std::size_t start = 1; start <= std::min(expected.size(), got.size()); ++start) {
+        if (got.ends_with(std::u16string_view(expected).substr(0, start))) return true;
+    }
+    return false;
+}
+
+std::string lineExpected(const std::u16string& expected, bool pageLine) {
+    const std::string cut = expected.size() > kListingCapacity - 1
+                                ? ", cut to its first " + std::to_string(kListingCapacity - 1) + " units"
+                                : "";
+    return pageLine ? "a line that ends with " + shown(expected) + " (or a start of it at the buffer's end)"
+                    : shown(expected) + cut;
 }
 
 // Line 0 names the page, lines 1 to n the items, line n + 1 is the identity line, and the
@@ -121,11 +150,10 @@ Outcome listingRunsToItsEnd(CheckRun& run) {
                            got.bufferWritten ? "the buffer written: " + shown(got.text) : numbersShown(got.numbers));
             break;
         }
-        std::u16string expected = line == 0       ? catalogue.page + u":"
-                                  : line <= items ? catalogue.items[line - 1]
-                                                  : hostsim::utf16(identityLine);
-        const bool textHeld = line == 0 ? got.text.ends_with(expected) : got.text == expected;
-        verdict.expect(textHeld, what, line == 0 ? "a line that ends with " + shown(expected) : shown(expected),
+        const std::u16string expected = line == 0       ? catalogue.page + u":"
+                                        : line <= items ? catalogue.items[line - 1]
+                                                        : hostsim::utf16(identityLine);
+        verdict.expect(lineHeld(got.text, expected, line == 0), what, lineExpected(expected, line == 0),
                        shown(got.text));
         const bool numbersHeld = std::memcmp(got.numbers, line == 0 ? kMinusOne : kZero, 10) == 0 &&
                                  std::memcmp(got.numbers + 10, kMinusOne, 10) == 0 && got.numbers[20] == std::byte{0};

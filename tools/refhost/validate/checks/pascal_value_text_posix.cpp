@@ -9,4 +9,9 @@ const char* pascalValueTextUnavailable() {
 
 std::uint32_t pascalValueText(LibraryHost& /*host*/) { return 0; }
 
+void markValueText(LibraryHost& /*host*/, const std::u16string& /*text*/, marking::MarkedAnswer /*answer*/,
+                   const ExtendedBits& /*extended*/) {}
+
+void forgetMarks(LibraryHost& /*host*/) {}
+
 }  // namespace refhost::validate

@@ -9,8 +9,8 @@ std::span<const Check> checks() {
     static const std::vector<Check> all = [] {
         std::vector<Check> list;
         for (const auto group : {frameChecks(), frameAnswerChecks(), attachChecks(), reportChecks(), paletteChecks(),
-                                 bitmapChecks(), itemChecks(), expansionChecks(), valueChecks(), capacityChecks(),
-                                 errorChecks(), threadChecks(), kovaskChecks()}) {
+                                 bitmapChecks(), itemChecks(), expansionChecks(), vectorChecks(), valueChecks(),
+                                 capacityChecks(), errorChecks(), threadChecks(), kovaskChecks()}) {
             list.insert(list.end(), group.begin(), group.end());
         }
         return list;

@@ -16,7 +16,7 @@
 #include "refhost/host/raised_names.h"
 #include "refhost/validate/checks/call_sweep.h"
 #include "refhost/validate/checks/check.h"
-#include "refhost/validate/checks/lacking_value_text.h"
+#include "refhost/validate/checks/decoy_module.h"
 #include "refhost/validate/checks/report_messages.h"
 
 namespace refhost::validate {

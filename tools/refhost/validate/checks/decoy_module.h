@@ -1,5 +1,5 @@
-// Modules to stand in the library table as "pelmorad.dll" that lack value-text functions,
-// so that the reports of a missing function can be asked of any library.
+// Modules that lack value-text functions, to stand in the library table as "pelmorad.dll":
+// an attach to one makes the library's look-ups fail, so that it reports them.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,7 @@
 namespace refhost::validate {
 
 // A module that has neither value-text function: the library's own file, loaded as a
-// value-text library; 0 when it has one of them after all. An entry that names it as
-// "pelmorad.dll" shows, through a report of the value check, which entry an attach took.
+// value-text library; 0 when the library has one of the two names after all.
 std::uint32_t decoyModule(LibraryHost& host);
 
 // The validator's own library with StrVumToFloat alone (refhost_partial_valuetext beside

@@ -1,4 +1,4 @@
-#include "refhost/validate/checks/lacking_value_text.h"
+#include "refhost/validate/checks/decoy_module.h"
 
 #include "hostsim/loader.h"
 
@@ -6,7 +6,7 @@ namespace refhost::validate {
 namespace {
 
 // `path` loaded as a value-text library when it has StrVumToFloat (or, with `withToFloat`
-// false, not) and never StrToStrVum.
+// false, not) and never StrToStrVum; 0 otherwise.
 std::uint32_t loadedLacking(LibraryHost& host, const std::string& path, bool withToFloat) {
     hostsim::Plugin& plugin = host.plugin();
     const std::uint32_t module = plugin.loadValueLibraryFile(path);
