@@ -170,12 +170,17 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL InitParCompo(Slot, Slot index, Slot slot,
         const FixtureLock lock(frame);
         const StrVumToFloatFn toFloat = findStrVumToFloat();
         if (toFloat == nullptr) {
-            fixture::report(fixture::kReportNoStrVumToFloatExpand);
+            if (!faulty(Fault::ReportSixSilent)) fixture::report(fixture::kReportNoStrVumToFloatExpand);
             return std::uint8_t{0};
         }
         const bool given = faulty(Fault::InitParUseGivenWholeSlot) ? low32(useGiven) != 0 : lowByte(useGiven) != 0;
         if (given && passed.isNull()) {
-            fixture::report(fixture::kReportEmptyVector);
+            if (faulty(Fault::EmptyVectorCounted)) {
+                void* count = pointerSlot(counter);
+                storeField<std::uint16_t>(count, 0, static_cast<std::uint16_t>(loadField<std::uint16_t>(count, 0) + 1));
+            }
+            fixture::report(faulty(Fault::ReportSevenWrongNumber) ? u"0101;Fixture.dll; TVal=false, error = 6"
+                                                                  : fixture::kReportEmptyVector);
             return std::uint8_t{0};
         }
         const std::uint16_t component = low16(index);

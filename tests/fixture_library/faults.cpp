@@ -97,6 +97,12 @@ constexpr std::pair<Fault, std::string_view> kFaultNames[] = {
     {Fault::VectorKeptOnForeign, "vector-kept-on-foreign"},
     {Fault::NanCompared, "nan-compared"},
     {Fault::PseudoDenormalAsNoNumber, "pseudo-denormal-as-no-number"},
+    {Fault::ReportThreeMissing, "report-3-missing"},
+    {Fault::ReportSixSilent, "report-6-silent"},
+    {Fault::ReportSevenWrongNumber, "report-7-wrong-number"},
+    {Fault::EmptyVectorCounted, "empty-vector-counted"},
+    {Fault::LockNotReentrant, "lock-not-reentrant"},
+    {Fault::LockFreeExportLocks, "lock-free-export-locks"},
 };
 
 Fault askedFault() {

@@ -142,6 +142,13 @@ enum class Fault {
     VectorKeptOnForeign,       // the reference is given back by destructors only, not when a foreign exception passes
     NanCompared,               // a value from StrVumToFloat is compared with itself (x87) before it is classified
     PseudoDenormalAsNoNumber,  // a pseudo-denormal from StrVumToFloat is taken for no number
+    // the reports of a missing value-text function or vector, and the lock during a report
+    ReportThreeMissing,      // CtlValCompo without StrToStrVum reports error 2, not 3
+    ReportSixSilent,         // InitParCompo without StrVumToFloat answers 0 and reports nothing
+    ReportSevenWrongNumber,  // the host's null vector is reported as error 6
+    EmptyVectorCounted,      // the host's counter goes up by one before the null vector is reported
+    LockNotReentrant,        // a thread that holds the lock waits for itself when it enters it again
+    LockFreeExportLocks,     // Identity takes the lock
 };
 bool faulty(Fault fault);
 
@@ -170,18 +177,23 @@ inline constexpr std::u16string_view kReportNoStrToStrVum = u"0101;Fixture.dll; 
 inline constexpr std::u16string_view kReportNoStrVumToFloatExpand = u"0101;Fixture.dll; StrVumToFloat=nil, error = 6";
 inline constexpr std::u16string_view kReportEmptyVector = u"0101;Fixture.dll; TVal=false, error = 7";
 
+// PluginLock, entered and left; with the fault LockNotReentrant a second entry by the
+// thread that holds it waits for ever, as a lock that is not recursive does.
+void enterLock();
+void leaveLock();
+
 // PluginLock for one call, counted on the call's unwind frame like the plug-in's own.
 class FixtureLock {
 public:
     explicit FixtureLock(kovask::platform::UnwindFrame& frame)
         : frame_(frame), exceptions_(std::uncaught_exceptions()) {
-        kovask::platform::lockEnter();
+        enterLock();
         ++frame_.lockDepth;
     }
     ~FixtureLock() {
         if (kBreak == Break::Lock && std::uncaught_exceptions() > exceptions_) return;
         --frame_.lockDepth;
-        kovask::platform::lockLeave();
+        leaveLock();
     }
     FixtureLock(const FixtureLock&) = delete;
     FixtureLock& operator=(const FixtureLock&) = delete;

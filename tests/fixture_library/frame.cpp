@@ -1,8 +1,11 @@
 // The fixture's frame: attach, identity, the two fixed answers and the calculation step.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 #include "base/checked.h"
 #include "base/counted_array.h"
@@ -77,6 +80,68 @@ std::uint16_t languageSlot(Slot slot, bool attaching) {
 }
 
 namespace {
+// The thread that holds the lock and how often, for the fault under which it cannot hold
+// it twice; written only by that thread while it holds it (no thread-local storage: no
+// shared library of the native build has any).
+std::atomic<std::thread::id> holder{};
+int holderDepth = 0;
+
+// The lock for the length of one call of an export that takes none, under the fault
+// that makes it take one.
+class LockedUnderFault {
+public:
+    explicit LockedUnderFault(Fault fault) : locked_(faulty(fault)) {
+        if (locked_) enterLock();
+    }
+    ~LockedUnderFault() {
+        if (locked_) leaveLock();
+    }
+    LockedUnderFault(const LockedUnderFault&) = delete;
+    LockedUnderFault& operator=(const LockedUnderFault&) = delete;
+
+private:
+    bool locked_;
+};
+
+// Whether another thread gets the lock within `time`, for a thread that believes it holds
+// it: a call abandoned by a foreign exception gave the lock back through its unwind frame,
+// past leaveLock, and the other thread's entry puts the record right.
+bool anotherThreadGetsIt(std::chrono::seconds time) {
+    auto got = std::make_shared<std::atomic<bool>>(false);
+    std::thread probe([got] {
+        enterLock();
+        leaveLock();
+        *got = true;
+    });
+    const auto until = std::chrono::steady_clock::now() + time;
+    while (!*got && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (*got) {
+        probe.join();
+    } else {
+        probe.detach();  // it waits with this thread, for ever
+    }
+    return *got;
+}
+}  // namespace
+
+void enterLock() {
+    const bool heldHere = holder.load() == std::this_thread::get_id();
+    if (heldHere && faulty(Fault::LockNotReentrant) && !anotherThreadGetsIt(std::chrono::seconds(10))) {
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    platform::lockEnter();
+    // Whoever the record names holds the lock no longer when this thread has got it.
+    if (holder.load() != std::this_thread::get_id()) holderDepth = 0;
+    if (holderDepth++ == 0) holder = std::this_thread::get_id();
+}
+
+void leaveLock() {
+    if (--holderDepth == 0) holder = std::thread::id();
+    platform::lockLeave();
+}
+
+namespace {
 std::uint32_t valueModule = 0;
 }  // namespace
 
@@ -138,6 +203,7 @@ KOVASK_EXPORT void KOVASK_CALL PElectro(Slot, Slot window, Slot language, Slot t
 
 KOVASK_EXPORT void KOVASK_CALL Identity(Slot b1, Slot m1, Slot b2, Slot m2, Slot b3, Slot m3, Slot b4, Slot m4, Slot b5,
                                         Slot m5) {
+    const LockedUnderFault lock(Fault::LockFreeExportLocks);
     const Slot buffers[5] = {b1, b2, b3, b4, b5};
     const Slot maxima[5] = {m1, m2, m3, m4, m5};
     for (std::size_t i = 0; i < 5; ++i) {

@@ -123,7 +123,10 @@ KOVASK_EXPORT void KOVASK_CALL CtlValCompo(Slot buffer, Slot capacity, Slot kind
         const StrVumToFloatFn toFloat = findStrVumToFloat();
         if (toFloat == nullptr) return fixture::report(fixture::kReportNoStrVumToFloatCheck);
         const StrToStrVumFn toNormalForm = findStrToStrVum();
-        if (toNormalForm == nullptr) return fixture::report(fixture::kReportNoStrToStrVum);
+        if (toNormalForm == nullptr) {
+            return fixture::report(faulty(Fault::ReportThreeMissing) ? fixture::kReportNoStrVumToFloatCheck
+                                                                     : fixture::kReportNoStrToStrVum);
+        }
         rememberLanguage(languageSlot(language));
         auto* text = static_cast<char16_t*>(pointerSlot(buffer));
         const std::int32_t given = signed32(capacity);

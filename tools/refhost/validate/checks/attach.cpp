@@ -1,41 +1,17 @@
 // Attaching with the host's library table, and the identity strings.
 #include <algorithm>
-#include <regex>
 
 #include "hostsim/host_memory.h"
-#include "hostsim/text_conversion.h"
 #include "refhost/host/library_host.h"
 #include "refhost/host/library_texts.h"
 #include "refhost/validate/checks/check.h"
 #include "refhost/validate/checks/decoy_module.h"
+#include "refhost/validate/checks/report_messages.h"
 
 namespace refhost::validate {
 namespace {
 
 using hostsim::WindowMessage;
-
-std::string describe(const std::vector<WindowMessage>& messages) {
-    std::string out;
-    for (const WindowMessage& m : messages) {
-        out += (out.empty() ? "" : ", ") + std::to_string(m.message);
-        if (m.message == 1029) out += " (wParam " + std::to_string(m.wParam) + ")";
-        if (!m.text.empty()) out += " " + shown(m.text);
-        if (m.writtenPastText) out += " and unit " + std::to_string(*m.writtenPastText) + " written past its NUL";
-    }
-    return out.empty() ? "no message" : out;
-}
-
-// The messages of one report: 1029 asks for the buffer, 1028 and 1030 show it; the text
-// names the library and ends with its error number, and nothing after its NUL is written.
-bool isReport(const std::vector<WindowMessage>& messages, const hostsim::HostWindow& window, int error) {
-    if (messages.size() != 3) return false;
-    const auto buffer = reinterpret_cast<std::uintptr_t>(window.buffer());
-    const std::regex form("0101;[^;]+; .+, error = " + std::to_string(error));
-    return messages[0].message == 1029 && messages[0].wParam == 10000 && messages[0].lParam == 0 &&
-           messages[1].message == 1028 && messages[1].wParam == buffer && messages[2].message == 1030 &&
-           messages[2].wParam == buffer && std::regex_match(hostsim::utf8(messages[1].text), form) &&
-           !messages[1].writtenPastText;
-}
 
 // After an attach: whether the value check still reaches the value-text library (no
 // report of a missing function).
@@ -62,7 +38,8 @@ Outcome attachWithTable(CheckRun& run) {
         const std::vector<WindowMessage> seen = attach(what, &table, window.handle());
         verdict.expect(seen.empty(), "PElectro with " + what, "no report", describe(seen));
         const std::vector<WindowMessage> checked = valueCheckMessages(host);
-        verdict.expect(decoyTaken ? isReport(checked, window, 2) : checked.empty(), "CtlValCompo after it",
+        verdict.expect(decoyTaken ? isReport(checked, window, "StrVumToFloat=nil, error = 2") : checked.empty(),
+                       "CtlValCompo after it",
                        decoyTaken ? "the report of error 2: the entry without the value-text functions taken"
                                   : "the value-text library found: no report",
                        describe(checked));
@@ -84,10 +61,8 @@ Outcome attachWithTable(CheckRun& run) {
     }
     const hostsim::LibraryTable zero({{u"x.dll", 0}});
     std::vector<WindowMessage> seen = attach("an entry of handle 0", &zero, window.handle());
-    verdict.expect(isReport(seen, window, 1), "PElectro with an entry of handle 0",
-                   "1029 (wParam 10000), 1028 and 1030 with \"0101;<file>; <condition>, error = 1\", nothing after "
-                   "its NUL",
-                   describe(seen));
+    verdict.expect(isReport(seen, window, "Handle=0, error = 1"), "PElectro with an entry of handle 0",
+                   reportExpected("Handle=0, error = 1"), describe(seen));
     seen = valueCheckMessages(host);
     verdict.expect(seen.empty(), "CtlValCompo after the failed attach", "the earlier attach kept: no report",
                    describe(seen));

@@ -51,6 +51,10 @@ public:
     [[nodiscard]] virtual const std::string& libraryPath() const = 0;
     // Names the call that comes next, so that the runner can say where the process died.
     virtual void step(const std::string& what) = 0;
+    // Gives `outcome` as the check's and ends its process at once, from any thread: for a
+    // watchdog whose check's own thread is stuck where it cannot come back (a lock that
+    // waits for itself), so that the stall is a verdict and not a run to the time limit.
+    [[noreturn]] virtual void endWith(const Outcome& outcome) = 0;
 };
 
 // Names the buffer whose end the calls in its scope must not pass: a fault in the guard
@@ -107,6 +111,7 @@ const Check* findCheck(std::string_view name);
 std::span<const Check> frameChecks();
 std::span<const Check> frameAnswerChecks();  // the frame's checks of what the exports answer
 std::span<const Check> attachChecks();
+std::span<const Check> reportChecks();
 std::span<const Check> paletteChecks();
 std::span<const Check> bitmapChecks();
 std::span<const Check> itemChecks();

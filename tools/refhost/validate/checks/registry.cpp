@@ -8,9 +8,9 @@ namespace refhost::validate {
 std::span<const Check> checks() {
     static const std::vector<Check> all = [] {
         std::vector<Check> list;
-        for (const auto group : {frameChecks(), frameAnswerChecks(), attachChecks(), paletteChecks(), bitmapChecks(),
-                                 itemChecks(), expansionChecks(), vectorChecks(), valueChecks(), capacityChecks(),
-                                 errorChecks(), threadChecks(), kovaskChecks()}) {
+        for (const auto group : {frameChecks(), frameAnswerChecks(), attachChecks(), reportChecks(), paletteChecks(),
+                                 bitmapChecks(), itemChecks(), expansionChecks(), vectorChecks(), valueChecks(),
+                                 capacityChecks(), errorChecks(), threadChecks(), kovaskChecks()}) {
             list.insert(list.end(), group.begin(), group.end());
         }
         return list;

@@ -19,8 +19,12 @@ namespace {
 
 class ChildRun : public CheckRun {
 public:
-    ChildRun(const ChildArguments& arguments, std::function<void(const std::string&)> report)
-        : arguments_(arguments), report_(std::move(report)), inputs_(inputsFor(arguments.strictness)) {
+    using Ending = std::function<void(const Outcome&)>;
+    ChildRun(const ChildArguments& arguments, std::function<void(const std::string&)> report, Ending end)
+        : arguments_(arguments),
+          report_(std::move(report)),
+          end_(std::move(end)),
+          inputs_(inputsFor(arguments.strictness)) {
         inputs_.seed = arguments.seed;
         inputs_.repeat = arguments.repeat;
     }
@@ -45,11 +49,16 @@ public:
         lastStep_ = what;
         report_(what);
     }
+    [[noreturn]] void endWith(const Outcome& outcome) override {
+        end_(outcome);
+        endProcessNow(0);  // the outcome is written: the runner reads it, whatever the exit code
+    }
     [[nodiscard]] const std::string& lastStep() const { return lastStep_; }
 
 private:
     const ChildArguments& arguments_;
     std::function<void(const std::string&)> report_;
+    Ending end_;
     Inputs inputs_;
     std::unique_ptr<LibraryHost> host_;  // never destroyed: the process ends with it
     std::string unavailable_;
@@ -86,7 +95,9 @@ void runCheckProcess(const ChildArguments& arguments) {
         writeOutcome(file, skipped("no check is named " + arguments.check));
         endProcessNow(2);
     }
-    ChildRun run(arguments, [&file](const std::string& what) { writeStep(file, what); });
+    ChildRun run(
+        arguments, [&file](const std::string& what) { writeStep(file, what); },
+        [&file](const Outcome& outcome) { writeOutcome(file, outcome); });
     watchConventions();
     watchFaults(file);
     Outcome outcome;
@@ -103,7 +114,13 @@ void runCheckProcess(const ChildArguments& arguments) {
 Outcome runCheckInProcess(const ChildArguments& arguments) {
     const Check* check = findCheck(arguments.check);
     if (check == nullptr) throw UsageError("no check is named " + arguments.check + " (refhost validate --list)");
-    ChildRun run(arguments, [](const std::string& what) { printError("step: " + what); });
+    ChildRun run(
+        arguments, [](const std::string& what) { printError("step: " + what); },
+        [](const Outcome& outcome) {
+            printError(std::string(statusWord(outcome.status)) + ": " + outcome.detail + "; expected " +
+                       outcome.expected + "; got " + outcome.got);
+            endProcessNow(outcome.status == Status::Failed ? kExitChecksFailed : 0);
+        });
     const auto began = std::chrono::steady_clock::now();
     Outcome outcome = runBody(*check, run);
     outcome.check = check;
