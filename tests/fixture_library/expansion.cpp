@@ -107,8 +107,13 @@ public:
         : framed_(frame, faulty(Fault::VectorKeptOnForeign) ? nullptr : word) {
         if (word == nullptr) return;
         const bool constant = std::atomic_ref<std::int32_t>(*word).load() < 0;
-        // A constant's count may lie on a read-only page, where this faults.
-        if (constant && faulty(Fault::VectorConstantCounted)) platform::interlockedIncrement(word);
+        // A constant's count may lie on a read-only page, where this faults. A plain write, so
+        // that the fault is the library's own instruction: under ThreadSanitizer an atomic's
+        // fault lies inside the sanitizer's runtime, which holds the signal back and retries.
+        if (constant && faulty(Fault::VectorConstantCounted)) {
+            volatile std::int32_t* const count = word;
+            *count = *count + 1;
+        }
         if (constant) return;
         counted_ = word;
         if (faulty(Fault::VectorKeptOnForeign)) platform::interlockedIncrement(word);
