@@ -69,7 +69,9 @@ public:
         for (std::size_t p = 0; p < 2; ++p) {
             const std::size_t pin = er::kPins + p * er::kPinSize;
             storeField<std::uint32_t>(e, pin + er::kPinTag, er::kRecordTag);
-            storeField<std::uint16_t>(e, pin + er::kPinElementNumber, pins[p].number);
+            const std::uint16_t element =
+                faulty(Fault::PinElementOutside) ? static_cast<std::uint16_t>(number() + 100) : pins[p].number;
+            storeField<std::uint16_t>(e, pin + er::kPinElementNumber, element);
             storeField<std::uint8_t>(e, pin + er::kPinFlag, faulty(Fault::PinFlag2) ? 2 : pins[p].flag);
             const std::int16_t point = faulty(Fault::PinPointOutside) && pins[p].point >= 0 ? 4 : pins[p].point;
             storeField<std::int16_t>(e, er::kPinPoints + p * 2, point);

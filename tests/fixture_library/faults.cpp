@@ -103,6 +103,9 @@ constexpr std::pair<Fault, std::string_view> kFaultNames[] = {
     {Fault::EmptyVectorCounted, "empty-vector-counted"},
     {Fault::LockNotReentrant, "lock-not-reentrant"},
     {Fault::LockFreeExportLocks, "lock-free-export-locks"},
+    {Fault::IdentityTab, "identity-tab"},
+    {Fault::RaceIdentity, "race-identity"},
+    {Fault::PinElementOutside, "pin-element-outside"},
 };
 
 Fault askedFault() {

@@ -149,6 +149,10 @@ enum class Fault {
     EmptyVectorCounted,      // the host's counter goes up by one before the null vector is reported
     LockNotReentrant,        // a thread that holds the lock waits for itself when it enters it again
     LockFreeExportLocks,     // Identity takes the lock
+    // the rules the checks' mutants found without a fault of their own
+    IdentityTab,        // the maker's address starts with a tab, in its identity string and the listing alike
+    RaceIdentity,       // Identity's first string differs while another Identity runs
+    PinElementOutside,  // a pin names an element number past the expansion's last
 };
 bool faulty(Fault fault);
 

@@ -24,6 +24,9 @@ namespace {
 // PrintCompo stores its language before it takes the lock, as a host's other libraries do.
 std::atomic<std::uint16_t> currentLanguage{0};
 
+// The Identity calls in flight, for the fault whose answer differs only when two meet.
+std::atomic<int> identityCalls{0};
+
 // The broken variant's fault while it loads, in a static initialiser of its own: a read
 // of an address that no module has, which the optimiser cannot see through.
 [[maybe_unused]] const int crashedWhileLoading = [] {
@@ -215,6 +218,11 @@ KOVASK_EXPORT void KOVASK_CALL Identity(Slot b1, Slot m1, Slot b2, Slot m2, Slot
         buffer[0] = static_cast<std::uint8_t>(length);
         std::memcpy(buffer + 1, kIdentity[i].data(), length);
         if (faulty(Fault::IdentityNul) && length < most) buffer[length + 1] = 0;
+        if (faulty(Fault::IdentityTab) && i == 3 && length > 0) buffer[1] = '\t';
+        if (faulty(Fault::RaceIdentity) && i == 0) {
+            const CallInFlight call(identityCalls);
+            if (call.met() && length > 0) buffer[1] = '?';
+        }
     }
 }
 
