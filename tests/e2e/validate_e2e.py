@@ -73,6 +73,19 @@ ENDED_AT = {
 }
 
 
+# What the report says of a check that a fault fails, word for word, where the words come
+# from code of their own (the problems a broken call left, a listing line's numbers, what a
+# trap came out as): fault -> (check, detail, got, under Wine only).
+FAILED_WITH = {
+    "x87-stack": ("frame.floating-point-kept", "GetTypOp",
+                  "values left on the x87 stack (tag word 0x3FFF, not 0xFFFF), by GetTypOp", False),
+    "listing-first-number": ("palette.listing-runs-to-its-end", "PrintCompo, line 0, its numbers",
+                             "0.000000 and -1.000000, end flag 0", False),
+    "nan-compared": ("values.read-by-their-bits", "CtlValCompo and InitParCompo on item 0's values, every number a "
+                     "signalling NaN from StrVumToFloat, under control word 0x1372",
+                     "CtlValCompo raised floating-point invalid operation (0xC0000090)", True),
+}
+
 def refhost(*args):
     return host.refhost(*args)
 
@@ -158,8 +171,7 @@ def one_run():
             expect(c["ended"] is None and c["expected"] is None and c["cases"] > 0, f"{c['name']}: {c}")
     if kovask:
         expect(all(c["status"] == "passed" for c in checks if c["name"].startswith(KOVASK_GROUP)), "kovask group")
-    for problem in ended_problems(library, checks):
-        problems.append(problem)
+    problems += ended_problems(library, checks) + failed_problems(checks)
     stopped = sorted(name for cause in doc["summary"]["causes"] for name in cause["checks"])
     expect(stopped == sorted(crashed), f"the causes name {stopped}, not {sorted(crashed)}")
     expect(doc["summary"]["ran"] == doc["summary"]["passed"] + doc["summary"]["failed"], "summary: ran")
@@ -185,6 +197,16 @@ def ended_problems(library, checks):
     if threads != sorted(set(threads)) or not all(1 <= t <= 4 for t in threads):
         return [f"{name}: the threads named are {threads}, not each of 1 to 4 at most once, in order"]
     return []
+
+
+def failed_problems(checks):
+    """What the report says otherwise than FAILED_WITH of the check the fault fails."""
+    row = FAILED_WITH.get(ARGS.fault)
+    if row is None or (row[3] and not ARGS.wine):
+        return []
+    name, detail, got, _ = row
+    said = next(((c["detail"], c["got"]) for c in checks if c["name"] == name), None)
+    return [] if said == (detail, got) else [f"{name}: said {said!r}, not {(detail, got)!r}"]
 
 
 def junit_problems(root, checks):

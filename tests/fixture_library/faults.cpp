@@ -106,6 +106,7 @@ constexpr std::pair<Fault, std::string_view> kFaultNames[] = {
     {Fault::IdentityTab, "identity-tab"},
     {Fault::RaceIdentity, "race-identity"},
     {Fault::PinElementOutside, "pin-element-outside"},
+    {Fault::DescriptorByte0, "descriptor-byte-0"},
 };
 
 Fault askedFault() {

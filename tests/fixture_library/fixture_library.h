@@ -153,6 +153,7 @@ enum class Fault {
     IdentityTab,        // the maker's address starts with a tab, in its identity string and the listing alike
     RaceIdentity,       // Identity's first string differs while another Identity runs
     PinElementOutside,  // a pin names an element number past the expansion's last
+    DescriptorByte0,    // the button, which has no control, writes the descriptor's byte 0
 };
 bool faulty(Fault fault);
 

@@ -127,6 +127,7 @@ KOVASK_EXPORT std::int32_t KOVASK_CALL TypeCompoVisual(ComponentRecordBytes reco
         storeField<double>(d, 8, 1.0);
         return 1;
     }
+    if (kind == kButton && faulty(Fault::DescriptorByte0)) storeField<std::uint8_t>(d, 0, 0);
     if (kind != kSelector) return 0;
     storeField<double>(d, 0, 1.0);
     storeField<double>(d, 8, double{kSelectorPositions});
