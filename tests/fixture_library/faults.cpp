@@ -107,6 +107,7 @@ constexpr std::pair<Fault, std::string_view> kFaultNames[] = {
     {Fault::RaceIdentity, "race-identity"},
     {Fault::PinElementOutside, "pin-element-outside"},
     {Fault::DescriptorByte0, "descriptor-byte-0"},
+    {Fault::ControlType1Stray, "control-type-1-stray"},
 };
 
 Fault askedFault() {

@@ -154,6 +154,7 @@ enum class Fault {
     RaceIdentity,       // Identity's first string differs while another Identity runs
     PinElementOutside,  // a pin names an element number past the expansion's last
     DescriptorByte0,    // the button, which has no control, writes the descriptor's byte 0
+    ControlType1Stray,  // the selector's control is of type 1, and byte 24 is written besides its fields
 };
 bool faulty(Fault fault);
 

@@ -129,6 +129,13 @@ KOVASK_EXPORT std::int32_t KOVASK_CALL TypeCompoVisual(ComponentRecordBytes reco
     }
     if (kind == kButton && faulty(Fault::DescriptorByte0)) storeField<std::uint8_t>(d, 0, 0);
     if (kind != kSelector) return 0;
+    if (faulty(Fault::ControlType1Stray)) {
+        // A control of type 1 with its fields, and one byte that is none of them.
+        storeField<double>(d, 8, double{kSelectorPositions});
+        storeField<std::uint32_t>(d, 16, 0x00FFFFFF);
+        storeField<std::uint8_t>(d, 24, 0);
+        return 1;
+    }
     storeField<double>(d, 0, 1.0);
     storeField<double>(d, 8, double{kSelectorPositions});
     storeField<std::uint32_t>(d, 16, 0x00FFFFFF);
