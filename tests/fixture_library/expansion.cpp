@@ -25,6 +25,9 @@ namespace {
 
 constexpr double kNoTime = 1.0e37;
 
+// The InitParCompo calls in flight, for the fault whose answer differs only when two meet.
+std::atomic<int> expansionCalls{0};
+
 struct Pin {
     std::uint16_t number;
     std::uint8_t flag;
@@ -174,6 +177,9 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL InitParCompo(Slot, Slot index, Slot slot,
     return callBoundary<std::uint8_t>([&](platform::UnwindFrame& frame) {
         const CountedArray passed(pointerSlot(parameters), sizeof(double));
         const VectorReference reference(frame, passed.referenceWord());
+        // Counted before the lock, as a library that reads a shared scratch first might.
+        std::optional<CallInFlight> inFlight;
+        if (faulty(Fault::RaceExpansion)) inFlight.emplace(expansionCalls);
         const FixtureLock lock(frame);
         const StrVumToFloatFn toFloat = findStrVumToFloat();
         if (toFloat == nullptr) {
@@ -199,7 +205,7 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL InitParCompo(Slot, Slot index, Slot slot,
         const CountedArray vector = given ? passed : CountedArray(nullptr, sizeof(double));
         rememberLanguage(languageSlot(language));
         Elements out(elements, slot, counter);
-        if (!out.begin()) return std::uint8_t{0};
+        if (!out.begin() || (inFlight && inFlight->met())) return std::uint8_t{0};
         const double kind = entry(vector, built, 0);
         if (kind == 0.0) expandButton(out, component, entry(vector, built, 1), entry(vector, built, 2));
         if (kind == 1.0) expandSelector(out, component, entry(vector, built, 1), entry(vector, built, 2));

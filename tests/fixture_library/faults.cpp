@@ -108,6 +108,7 @@ constexpr std::pair<Fault, std::string_view> kFaultNames[] = {
     {Fault::PinElementOutside, "pin-element-outside"},
     {Fault::DescriptorByte0, "descriptor-byte-0"},
     {Fault::ControlType1Stray, "control-type-1-stray"},
+    {Fault::RaceExpansion, "race-expansion"},
 };
 
 Fault askedFault() {

@@ -155,6 +155,7 @@ enum class Fault {
     PinElementOutside,  // a pin names an element number past the expansion's last
     DescriptorByte0,    // the button, which has no control, writes the descriptor's byte 0
     ControlType1Stray,  // the selector's control is of type 1, and byte 24 is written besides its fields
+    RaceExpansion,      // InitParCompo writes nothing while another InitParCompo runs
 };
 bool faulty(Fault fault);
 
