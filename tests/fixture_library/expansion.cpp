@@ -200,6 +200,7 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL InitParCompo(Slot, Slot index, Slot slot,
         std::vector<double> built;
         if (!given) {
             const CountedArray records = CountedArray::byReference(pointerSlot(components), component_record::kSize);
+            if (faulty(Fault::ComponentPastArraySilent) && component >= records.count()) return std::uint8_t{0};
             built = vectorOf(records.at(component), toFloat);
         }
         const CountedArray vector = given ? passed : CountedArray(nullptr, sizeof(double));

@@ -109,6 +109,8 @@ constexpr std::pair<Fault, std::string_view> kFaultNames[] = {
     {Fault::DescriptorByte0, "descriptor-byte-0"},
     {Fault::ControlType1Stray, "control-type-1-stray"},
     {Fault::RaceExpansion, "race-expansion"},
+    {Fault::ComponentPastArraySilent, "component-past-array-silent"},
+    {Fault::NameCutLengthByte, "name-cut-length-byte"},
 };
 
 Fault askedFault() {

@@ -150,12 +150,14 @@ enum class Fault {
     LockNotReentrant,        // a thread that holds the lock waits for itself when it enters it again
     LockFreeExportLocks,     // Identity takes the lock
     // the rules the checks' mutants found without a fault of their own
-    IdentityTab,        // the maker's address starts with a tab, in its identity string and the listing alike
-    RaceIdentity,       // Identity's first string differs while another Identity runs
-    PinElementOutside,  // a pin names an element number past the expansion's last
-    DescriptorByte0,    // the button, which has no control, writes the descriptor's byte 0
-    ControlType1Stray,  // the selector's control is of type 1, and byte 24 is written besides its fields
-    RaceExpansion,      // InitParCompo writes nothing while another InitParCompo runs
+    IdentityTab,               // the library's name starts with a tab, in its identity string and the listing alike
+    RaceIdentity,              // Identity's first string differs while another Identity runs
+    PinElementOutside,         // a pin names an element number past the expansion's last
+    DescriptorByte0,           // the button, which has no control, writes the descriptor's byte 0
+    ControlType1Stray,         // the selector's control is of type 1, and byte 24 is written besides its fields
+    RaceExpansion,             // InitParCompo writes nothing while another InitParCompo runs
+    ComponentPastArraySilent,  // InitParCompo of a component past the array raises nothing
+    NameCutLengthByte,         // the library's name, cut, counts one character more in its length byte
 };
 bool faulty(Fault fault);
 

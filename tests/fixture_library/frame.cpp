@@ -216,9 +216,10 @@ KOVASK_EXPORT void KOVASK_CALL Identity(Slot b1, Slot m1, Slot b2, Slot m2, Slot
         std::size_t length = std::min<std::size_t>(kIdentity[i].size(), most);
         if (faulty(Fault::IdentityCutAtItsLength) && most == kIdentity[i].size()) --length;
         buffer[0] = static_cast<std::uint8_t>(length);
+        if (faulty(Fault::NameCutLengthByte) && i == 4 && length < kIdentity[i].size()) ++buffer[0];
         std::memcpy(buffer + 1, kIdentity[i].data(), length);
         if (faulty(Fault::IdentityNul) && length < most) buffer[length + 1] = 0;
-        if (faulty(Fault::IdentityTab) && i == 3 && length > 0) buffer[1] = '\t';
+        if (faulty(Fault::IdentityTab) && i == 4 && length > 0) buffer[1] = '\t';
         if (faulty(Fault::RaceIdentity) && i == 0) {
             const CallInFlight call(identityCalls);
             if (call.met() && length > 0) buffer[1] = '?';

@@ -194,7 +194,7 @@ KOVASK_EXPORT std::uint8_t KOVASK_CALL PrintCompo(Slot, Slot buffer, Slot capaci
         if (signed32(capacity) < 1 && faulty(Fault::ListingCapacityZeroSilent)) return std::uint8_t{0};
         std::u16string text(index < count ? std::u16string_view(lines[static_cast<std::size_t>(index)])
                                           : kIdentityLine);
-        if (faulty(Fault::IdentityTab) && index == count) text[text.find(u"example")] = u'\t';
+        if (faulty(Fault::IdentityTab) && index == count) text[0] = u'\t';
         if (faulty(Fault::RaceIdentityLine)) {
             // Every line counts as a call in flight; only the identity line answers otherwise.
             const CallInFlight call(listingCalls);

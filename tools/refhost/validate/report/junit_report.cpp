@@ -8,7 +8,8 @@ namespace refhost::validate {
 namespace {
 
 // Text as XML takes it in an attribute or an element: valid UTF-8, the five marks as
-// entities, and the control characters XML 1.0 cannot hold as "\xNN", as the log shows them.
+// entities, tab and line end as references, and the control characters XML 1.0 cannot hold
+// as "\xNN", as the log shows them.
 std::string xml(const std::string& text) {
     std::string out;
     for (const char c : validUtf8(text)) {
@@ -23,7 +24,10 @@ std::string xml(const std::string& text) {
             out += "&quot;";
         } else if (c == '\'') {
             out += "&apos;";
-        } else if (byte < 0x20 && c != '\n' && c != '\t') {
+        } else if (c == '\n' || c == '\t') {
+            // As references: a reader turns a raw tab or line end in an attribute into a blank.
+            out += c == '\n' ? "&#10;" : "&#9;";
+        } else if (byte < 0x20) {
             char escaped[8];
             std::snprintf(escaped, sizeof(escaped), "\\x%02X", byte);
             out += escaped;
