@@ -144,6 +144,10 @@ std::vector<double> vectorOf(const std::byte* record, StrVumToFloatFn toFloat) {
     for (std::size_t i = 0; i < component_record::kParamTextCount; ++i) {
         char16_t text[component_record::kParamTextUnits + 1];
         copyParamText(record, i, text);
+        if (faulty(Fault::ExpansionWholeRegister) && rejectedReadWhole(text, std::size(text))) {
+            values.push_back(0.0);
+            continue;
+        }
         const std::optional<long double> number = valueTextNumber(toFloat(text));
         values.push_back(number ? static_cast<double>(*number) : 0.0);
     }

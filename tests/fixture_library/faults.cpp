@@ -111,6 +111,7 @@ constexpr std::pair<Fault, std::string_view> kFaultNames[] = {
     {Fault::RaceExpansion, "race-expansion"},
     {Fault::ComponentPastArraySilent, "component-past-array-silent"},
     {Fault::NameCutLengthByte, "name-cut-length-byte"},
+    {Fault::ExpansionWholeRegister, "expansion-whole-register"},
 };
 
 Fault askedFault() {

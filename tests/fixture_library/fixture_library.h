@@ -158,6 +158,8 @@ enum class Fault {
     RaceExpansion,             // InitParCompo writes nothing while another InitParCompo runs
     ComponentPastArraySilent,  // InitParCompo of a component past the array raises nothing
     NameCutLengthByte,         // the library's name, cut, counts one character more in its length byte
+    ExpansionWholeRegister,    // the expansion asks StrToStrVum of each text, its Boolean read as the whole register
+                               // (Windows)
 };
 bool faulty(Fault fault);
 
@@ -220,6 +222,9 @@ std::optional<long double> valueTextNumber(long double returned);
 // functions otherwise than the shared look-ups do (under the lock).
 void keepValueLibrary(std::uint32_t module);
 std::uint32_t keptValueLibrary();
+// StrToStrVum on `buffer` through that module, its one-byte Boolean read as the whole
+// register, as the faults that misread it do.
+bool rejectedReadWhole(char16_t* buffer, std::int32_t capacity);
 
 // The report channel, through which a fault may break its rules: the window the reports
 // go to (PElectro, under the lock), and one report.

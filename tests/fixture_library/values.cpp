@@ -17,6 +17,16 @@
 using namespace kovask;
 using namespace fixture;
 
+namespace fixture {
+
+bool rejectedReadWhole(char16_t* buffer, std::int32_t capacity) {
+    using WholeRegister = std::uint32_t(KOVASK_CALL*)(char16_t* buffer, std::int32_t capacity);
+    const auto raw = reinterpret_cast<WholeRegister>(platform::findProcedure(keptValueLibrary(), "StrToStrVum"));
+    return raw(buffer, capacity) != 0;
+}
+
+}  // namespace fixture
+
 namespace {
 
 constexpr std::int32_t kScratchUnits = 5000;
@@ -40,9 +50,7 @@ std::u16string schema(std::uint32_t kind, std::uint16_t language) {
 // StrToStrVum's answer: its one-byte Boolean, or with a fault the whole register.
 bool notAValue(std::vector<char16_t>& scratch, StrToStrVumFn toNormalForm) {
     if (!faulty(Fault::ValueTextWholeRegister)) return toNormalForm(scratch.data(), kScratchUnits) != 0;
-    using WholeRegister = std::uint32_t(KOVASK_CALL*)(char16_t* buffer, std::int32_t capacity);
-    const auto raw = reinterpret_cast<WholeRegister>(platform::findProcedure(keptValueLibrary(), "StrToStrVum"));
-    return raw(scratch.data(), kScratchUnits) != 0;
+    return rejectedReadWhole(scratch.data(), kScratchUnits);
 }
 
 // An electrical value in the value-text library's normal form; "0" for one that it
